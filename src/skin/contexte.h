@@ -1,0 +1,43 @@
+#pragma once
+#include "motdepasse.h"
+#include "serviceui.h"
+#include "session.h"
+
+#include <QVariant>
+
+namespace cofrelis {
+
+// Shared drag state of the skinned windows: one drag at a time.
+struct EtatDeplacement
+{
+    QVariant Deplacement; // empty before the first press, then 1 while held and 0 after release
+    double PosX = 0;      // press point in twips from the window's left edge
+    double PosY = 0;      // and from its top edge
+    bool enCours() const { return Deplacement.isValid() && Deplacement.toInt() == 1; }
+};
+
+// Moves between the login dialog and the main window; the application implements it.
+class Navigation
+{
+public:
+    virtual ~Navigation() = default;
+    // The login succeeded: the login dialog is going away, the main window must show.
+    virtual void afficherPrincipale() = 0;
+    // The main window is going away (new account, change of account, other database).
+    virtual void afficherLogin() = 0;
+};
+
+// What the windows of one application share. Owned by the application, handed to every window.
+struct Contexte
+{
+    explicit Contexte(ServiceUi &service) : ui(service) {}
+
+    ServiceUi &ui;
+    Navigation *navigation = nullptr;
+    EtatSession session;
+    EtatDeplacement deplacement;
+    bool IconesModifiees = false;
+    LimitesHachage limites = LimitesHachage::interactives();
+};
+
+} // namespace cofrelis

@@ -1,0 +1,348 @@
+#include "base.h"
+
+#include "dossierprogramme.h"
+#include "reglages.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMessageAuthenticationCode>
+
+#include <sqlite3.h>
+
+namespace cofrelis {
+
+namespace {
+
+QString raisonSqlite(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("mémoire insuffisante");
+}
+
+QString plie(const QString &s)
+{
+    // Accented letters sort with their base letter, and case is ignored.
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r.toCaseFolded();
+}
+
+int comparerCollation(void *, int n1, const void *s1, int n2, const void *s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char *>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char *>(s2), n2);
+    return ComparerFrancais(a, b);
+}
+
+// SQLCipher 3 derives the page key from the passphrase with PBKDF2-HMAC-SHA1 (64,000 rounds)
+// and the file's 16-byte salt. Opening with that raw key skips the derivation, which would
+// otherwise cost tens of milliseconds at every operation.
+constexpr int ToursKdf = 64000;
+
+QByteArray pbkdf2Sha1(const QByteArray &motDePasse, const QByteArray &sel, int tours, int longueur)
+{
+    QByteArray cle;
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha1, motDePasse);
+    for (quint32 bloc = 1; cle.size() < longueur; ++bloc) {
+        QByteArray b = sel;
+        b.append(char(bloc >> 24)).append(char(bloc >> 16)).append(char(bloc >> 8)).append(char(bloc));
+        hmac.reset();
+        hmac.addData(b);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int i = 1; i < tours; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (int j = 0; j < t.size(); ++j)
+                t[j] = char(t[j] ^ u[j]);
+        }
+        cle += t;
+    }
+    return cle.left(longueur);
+}
+
+QByteArray cleBrute(const QString &chemin, const QString &motDePasse)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray sel = f.read(16);
+    if (sel.size() != 16)
+        return {};
+    // Derived once per process, file salt and password.
+    static QHash<QByteArray, QByteArray> cache;
+    const QByteArray mdp = motDePasse.toUtf8();
+    const QByteArray id = QCryptographicHash::hash(sel + '\0' + mdp, QCryptographicHash::Sha256);
+    auto it = cache.constFind(id);
+    if (it != cache.constEnd())
+        return *it;
+    const QByteArray cle = pbkdf2Sha1(mdp, sel, ToursKdf, 32);
+    cache.insert(id, cle);
+    return cle;
+}
+
+void verifierChiffrement(sqlite3 *db, const QString &chemin)
+{
+    sqlite3_stmt *st = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        ok = true;
+    sqlite3_finalize(st);
+    if (!ok) {
+        sqlite3_close(db);
+        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : le moteur de base de données "
+                                        "ne sait pas chiffrer les fichiers (SQLCipher absent).")
+                             .arg(chemin));
+    }
+}
+
+bool appliquerCle(sqlite3 *db, const QByteArray &pragma)
+{
+    return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QByteArray pragmaCle(const QString &motDePasse)
+{
+    QByteArray p = "PRAGMA key = '";
+    p += motDePasse.toUtf8().replace('\'', "''");
+    p += "'";
+    return p;
+}
+
+QByteArray pragmaCleBrute(const QByteArray &cle)
+{
+    return "PRAGMA key = \"x'" + cle.toHex().toUpper() + "'\"";
+}
+
+sqlite3 *ouvrirFichier(const QString &chemin, int drapeaux)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, drapeaux, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString raison = raisonSqlite(db);
+        sqlite3_close(db);
+        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : %2.").arg(chemin, raison));
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_create_collation_v2(db, Base::Collation, SQLITE_UTF8, nullptr, comparerCollation, nullptr);
+    return db;
+}
+
+} // namespace
+
+ErreurBase::ErreurBase(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+int ComparerFrancais(const QString &a, const QString &b)
+{
+    const int c = plie(a).compare(plie(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+Base::Base(sqlite3 *db, const QString &chemin) : m_db(db), m_chemin(chemin) {}
+
+Base::Base(Base &&autre) noexcept : m_db(autre.m_db), m_chemin(autre.m_chemin)
+{
+    autre.m_db = nullptr;
+}
+
+Base::~Base()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+Base Base::ouvrir(const QString &chemin, const QString &motDePasse)
+{
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        throw ErreurBase(QStringLiteral("La base « %1 » est introuvable.").arg(chemin));
+    if (!info.isFile() || !info.isReadable())
+        throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être lue.").arg(chemin));
+
+    sqlite3 *db = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE);
+    verifierChiffrement(db, chemin);
+
+    const QByteArray cle = cleBrute(chemin, motDePasse);
+    bool ok = !cle.isEmpty() && appliquerCle(db, pragmaCleBrute(cle))
+              && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        sqlite3_close(db);
+        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
+                                        "ne l'ouvre pas, ou le fichier n'est pas une base Cofrelis, "
+                                        "ou il est endommagé.")
+                             .arg(chemin));
+    }
+    return Base(db, chemin);
+}
+
+Base Base::creer(const QString &chemin, const QString &motDePasse)
+{
+    if (QFileInfo::exists(chemin))
+        throw ErreurBase(QStringLiteral("La base « %1 » existe déjà.").arg(chemin));
+    sqlite3 *db = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    verifierChiffrement(db, chemin);
+    if (!appliquerCle(db, pragmaCle(motDePasse))) {
+        const QString raison = raisonSqlite(db);
+        sqlite3_close(db);
+        QFile::remove(chemin);
+        throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : %2.").arg(chemin, raison));
+    }
+    return Base(db, chemin);
+}
+
+Base OuvrirBase()
+{
+    return Base::ouvrir(cheminBase(), Reglages().motDePasseBase());
+}
+
+void Base::echec(const QString &etape) const
+{
+    throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.")
+                         .arg(m_chemin, etape, raisonSqlite(m_db)));
+}
+
+Requete Base::preparer(const QString &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        echec(QStringLiteral("la préparation d'une requête"));
+    return Requete(st, this);
+}
+
+void Base::executer(const QString &sql)
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        echec(QStringLiteral("l'exécution d'une requête"));
+}
+
+bool Base::valeurEntiere(const QString &sql, long long &valeur)
+{
+    Requete r = preparer(sql);
+    if (!r.suivante() || r.estNull(0))
+        return false;
+    valeur = r.entier(0);
+    return true;
+}
+
+bool Base::tableExiste(const QString &nom)
+{
+    Requete r = preparer(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    r.lier(1, nom);
+    return r.suivante();
+}
+
+long long Base::dernierRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void Base::debuter()
+{
+    executer(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Base::valider()
+{
+    executer(QStringLiteral("COMMIT"));
+}
+
+Requete::Requete(sqlite3_stmt *stmt, const Base *base) : m_stmt(stmt), m_base(base) {}
+
+Requete::Requete(Requete &&autre) noexcept : m_stmt(autre.m_stmt), m_base(autre.m_base)
+{
+    autre.m_stmt = nullptr;
+}
+
+Requete::~Requete()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Requete &Requete::lier(int index, long long valeur)
+{
+    sqlite3_bind_int64(m_stmt, index, valeur);
+    return *this;
+}
+
+Requete &Requete::lier(int index, const QString &valeur)
+{
+    if (valeur.isNull())
+        return lierNull(index);
+    const QByteArray u = valeur.toUtf8();
+    sqlite3_bind_text(m_stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Requete &Requete::lier(int index, const QByteArray &octets)
+{
+    sqlite3_bind_blob(m_stmt, index, octets.constData(), int(octets.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Requete &Requete::lierNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+    return *this;
+}
+
+bool Requete::suivante()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant la lecture : %2.")
+                         .arg(m_base->chemin(), raisonSqlite(m_base->handle())));
+}
+
+void Requete::executer()
+{
+    while (suivante()) {
+    }
+}
+
+void Requete::reinitialiser()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Requete::nombreColonnes() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+bool Requete::estNull(int colonne) const
+{
+    return sqlite3_column_type(m_stmt, colonne) == SQLITE_NULL;
+}
+
+long long Requete::entier(int colonne) const
+{
+    return sqlite3_column_int64(m_stmt, colonne);
+}
+
+QString Requete::texte(int colonne) const
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonne));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, colonne)) : QString();
+}
+
+QByteArray Requete::octets(int colonne) const
+{
+    const void *b = sqlite3_column_blob(m_stmt, colonne);
+    return b ? QByteArray(static_cast<const char *>(b), sqlite3_column_bytes(m_stmt, colonne)) : QByteArray();
+}
+
+} // namespace cofrelis

@@ -1,0 +1,104 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cofrelis {
+
+// A database failure. Its message is French and names the file and the reason; the windows
+// show it and end the program (the store never shows anything itself).
+class ErreurBase : public std::runtime_error
+{
+public:
+    explicit ErreurBase(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class Requete;
+
+// One open database file, for the duration of one operation: nothing stays open between
+// operations, so the file may be copied over in between.
+class Base
+{
+public:
+    // Opens an existing file with its database password. Fails with ErreurBase when the file
+    // is missing, is not a database, or the password does not open it.
+    static Base ouvrir(const QString &chemin, const QString &motDePasse);
+    // Creates a new encrypted file (it must not exist yet).
+    static Base creer(const QString &chemin, const QString &motDePasse);
+
+    Base(Base &&autre) noexcept;
+    Base &operator=(Base &&) = delete;
+    Base(const Base &) = delete;
+    ~Base();
+
+    Requete preparer(const QString &sql);
+    void executer(const QString &sql);
+    // One number from a query such as "select max(Num) ...": false when the value is Null.
+    bool valeurEntiere(const QString &sql, long long &valeur);
+    bool tableExiste(const QString &nom);
+    long long dernierRowid() const;
+
+    void debuter();
+    void valider();
+
+    const QString &chemin() const { return m_chemin; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Name of the collation that compares texts without regard to case or accents.
+    static constexpr const char *Collation = "FRANCAIS";
+
+private:
+    Base(sqlite3 *db, const QString &chemin);
+    [[noreturn]] void echec(const QString &etape) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_chemin;
+};
+
+// The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
+// database password setting.
+Base OuvrirBase();
+
+// A prepared statement. Values are always bound, never spliced into the text.
+class Requete
+{
+public:
+    Requete(Requete &&autre) noexcept;
+    Requete(const Requete &) = delete;
+    ~Requete();
+
+    Requete &lier(int index, long long valeur);
+    Requete &lier(int index, const QString &valeur);  // a null QString binds Null
+    Requete &lier(int index, const QByteArray &octets);
+    Requete &lierNull(int index);
+
+    // Steps to the next row; false at the end.
+    bool suivante();
+    // Runs a statement that returns no row.
+    void executer();
+    void reinitialiser();
+
+    int nombreColonnes() const;
+    bool estNull(int colonne) const;
+    long long entier(int colonne) const;
+    QString texte(int colonne) const;
+    QByteArray octets(int colonne) const;
+
+private:
+    friend class Base;
+    Requete(sqlite3_stmt *stmt, const Base *base);
+    sqlite3_stmt *m_stmt = nullptr;
+    const Base *m_base = nullptr;
+};
+
+// Compares two texts as the collation does (exposed for tests).
+int ComparerFrancais(const QString &a, const QString &b);
+
+} // namespace cofrelis

@@ -1,0 +1,292 @@
+#include "donnees.h"
+
+#include "chiffre.h"
+
+#include <QFile>
+
+namespace cofrelis {
+
+namespace {
+
+const char *const NomsChampsDocument[12] = {"NumCompte", "Num", "NumDossier", "Titre", "LoginDocument", "MotDePasse",
+                                            "Url", "Fichier", "DateDebut", "DateFin", "Remarques", "NumIcone"};
+
+const QString Tri = QStringLiteral(" COLLATE FRANCAIS");
+
+QString colonne(int numChamp)
+{
+    return QString::fromLatin1(NomsChampsDocument[numChamp]);
+}
+
+// Sets one field of a document row by position: fields 3 to 10 hold a stored form, 11 a number.
+void ecrireChamp(Base &b, int rowid, int numChamp, const QString &valeur)
+{
+    Requete r = b.preparer(QStringLiteral("UPDATE Documents SET %1 = ?1 WHERE rowid = ?2").arg(colonne(numChamp)));
+    if (numChamp == ChampNumIcone) {
+        bool ok = false;
+        const long long n = valeur.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw ErreurBase(QStringLiteral("Numéro d'icône invalide : « %1 ».").arg(valeur));
+        r.lier(1, n);
+    } else {
+        r.lier(1, CouperFormeStockee(valeur.isNull() ? QString(QLatin1String("")) : valeur));
+    }
+    r.lier(2, rowid);
+    r.executer();
+}
+
+std::optional<long long> rowidDocument(Base &b, int numCompte, int numDocument, int numDossier)
+{
+    Requete r = b.preparer(QStringLiteral("SELECT rowid FROM Documents WHERE NumCompte = ?1 AND Num = ?2 "
+                                          "AND NumDossier = ?3 ORDER BY Titre%1 LIMIT 1").arg(Tri));
+    r.lier(1, numCompte).lier(2, numDocument).lier(3, numDossier);
+    if (!r.suivante())
+        return std::nullopt;
+    return r.entier(0);
+}
+
+} // namespace
+
+QStringList DossiersModeles()
+{
+    return {QStringLiteral("Banque"), QStringLiteral("Courrier"), QStringLiteral("Internet"),
+            QStringLiteral("Travail"), QStringLiteral("Personnel")};
+}
+
+void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones)
+{
+    // Built under another name and renamed, so a failure never leaves a half-made database.
+    const QString provisoire = chemin + QStringLiteral(".creation");
+    QFile::remove(provisoire);
+    try {
+        Base b = Base::creer(provisoire, motDePasse);
+        b.debuter();
+        b.executer(QStringLiteral("CREATE TABLE Compte (NumCompte INTEGER, Login TEXT, Pass TEXT)"));
+        b.executer(QStringLiteral("CREATE TABLE Dossiers (NumCompte INTEGER, Num INTEGER, Nom TEXT)"));
+        b.executer(QStringLiteral("CREATE TABLE Documents (NumCompte INTEGER, Num INTEGER, NumDossier INTEGER, "
+                                  "Titre TEXT, LoginDocument TEXT, MotDePasse TEXT, Url TEXT, Fichier TEXT, "
+                                  "DateDebut TEXT, DateFin TEXT, Remarques TEXT, NumIcone INTEGER)"));
+        b.executer(QStringLiteral("CREATE TABLE Icones (Num INTEGER, ico BLOB, Libelle TEXT)"));
+        b.executer(QStringLiteral("CREATE INDEX DossiersCompte ON Dossiers (NumCompte, Num)"));
+        b.executer(QStringLiteral("CREATE INDEX DocumentsDossier ON Documents (NumCompte, NumDossier, Num)"));
+        {
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (0, ?1, ?2)"));
+            const QStringList modeles = DossiersModeles();
+            for (int i = 0; i < modeles.size(); ++i) {
+                r.lier(1, i + 1).lier(2, modeles.at(i));
+                r.executer();
+                r.reinitialiser();
+            }
+        }
+        {
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Icones (Num, ico, Libelle) VALUES (?1, ?2, ?3)"));
+            for (const Icone &i : icones) {
+                r.lier(1, i.Num).lier(2, i.ico).lier(3, i.Libelle);
+                r.executer();
+                r.reinitialiser();
+            }
+        }
+        b.valider();
+    } catch (...) {
+        QFile::remove(provisoire);
+        throw;
+    }
+    if (!QFile::rename(provisoire, chemin)) {
+        QFile::remove(provisoire);
+        throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : le fichier ne peut pas être écrit.")
+                             .arg(chemin));
+    }
+}
+
+QString ProblemeBase(const QString &chemin, const QString &motDePasse)
+{
+    try {
+        Base b = Base::ouvrir(chemin, motDePasse);
+        for (const char *table : {"Compte", "Dossiers", "Documents", "Icones"})
+            if (!b.tableExiste(QString::fromLatin1(table)))
+                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.")
+                    .arg(chemin, QString::fromLatin1(table));
+    } catch (const ErreurBase &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QList<Compte> ListeComptes(Base &b)
+{
+    QList<Compte> comptes;
+    Requete r = b.preparer(QStringLiteral("SELECT NumCompte, Login, Pass FROM Compte ORDER BY NumCompte ASC, Login%1 ASC").arg(Tri));
+    while (r.suivante())
+        comptes.append({int(r.entier(0)), r.texte(1), r.texte(2)});
+    return comptes;
+}
+
+int ProchainNumCompte(Base &b)
+{
+    long long n = 0;
+    return b.valeurEntiere(QStringLiteral("SELECT max(NumCompte) FROM Compte"), n) ? int(n + 1) : 1;
+}
+
+std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie)
+{
+    Requete r = b.preparer(QStringLiteral("SELECT NumCompte, Login, Pass FROM Compte WHERE Login = ?1 ORDER BY NumCompte ASC LIMIT 1"));
+    r.lier(1, loginPlie);
+    if (!r.suivante())
+        return std::nullopt;
+    return Compte{int(r.entier(0)), r.texte(1), r.texte(2)};
+}
+
+void AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QString &hachage)
+{
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Compte (NumCompte, Login, Pass) VALUES (?1, ?2, ?3)"));
+    r.lier(1, numCompte).lier(2, loginPlie).lier(3, hachage);
+    r.executer();
+}
+
+void ModifierPass(Base &b, int numCompte, const QString &hachage)
+{
+    Requete r = b.preparer(QStringLiteral("UPDATE Compte SET Pass = ?1 WHERE NumCompte = ?2"));
+    r.lier(1, hachage).lier(2, numCompte);
+    r.executer();
+}
+
+QList<Dossier> DossiersDuCompte(Base &b, int numCompte)
+{
+    QList<Dossier> dossiers;
+    Requete r = b.preparer(QStringLiteral("SELECT NumCompte, Num, Nom FROM Dossiers WHERE NumCompte = ?1 ORDER BY Nom%1 ASC").arg(Tri));
+    r.lier(1, numCompte);
+    while (r.suivante())
+        dossiers.append({int(r.entier(0)), int(r.entier(1)), r.texte(2)});
+    return dossiers;
+}
+
+void GenererDossiersDefaut(Base &b, int numCompte)
+{
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) SELECT ?1, Num, Nom FROM Dossiers "
+                                          "WHERE NumCompte = 0 ORDER BY Nom%1 ASC").arg(Tri));
+    r.lier(1, numCompte);
+    r.executer();
+}
+
+int NouveauNumDossier(Base &b)
+{
+    long long n = 0;
+    return b.valeurEntiere(QStringLiteral("SELECT max(Num) FROM Dossiers"), n) ? int(n + 1) : 1;
+}
+
+int NouveauNumDocument(Base &b)
+{
+    long long n = 0;
+    return b.valeurEntiere(QStringLiteral("SELECT max(Num) FROM Documents"), n) ? int(n + 1) : 1;
+}
+
+LecteurDocuments::LecteurDocuments(Base &b)
+    : m_requete(b.preparer(QStringLiteral("SELECT NumCompte, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, "
+                                          "Fichier, DateDebut, DateFin, Remarques, NumIcone FROM Documents "
+                                          "WHERE NumCompte = ?1 AND NumDossier = ?2 ORDER BY NumDossier ASC, Titre%1 ASC")
+                               .arg(Tri)))
+{
+}
+
+QList<Document> LecteurDocuments::duDossier(int numCompte, int numDossier)
+{
+    QList<Document> docs;
+    m_requete.reinitialiser();
+    m_requete.lier(1, numCompte).lier(2, numDossier);
+    while (m_requete.suivante()) {
+        Document d;
+        d.NumCompte = int(m_requete.entier(0));
+        d.Num = int(m_requete.entier(1));
+        d.NumDossier = int(m_requete.entier(2));
+        for (int i = 0; i < 8; ++i) {
+            d.Null[i] = m_requete.estNull(3 + i);
+            d.Champs[i] = m_requete.texte(3 + i);
+        }
+        d.NumIcone = int(m_requete.entier(11));
+        docs.append(d);
+    }
+    return docs;
+}
+
+void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur)
+{
+    Base b = OuvrirBase();
+    const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
+    if (!rowid || numChamp < ChampTitre || numChamp > ChampNumIcone)
+        return;
+    ecrireChamp(b, int(*rowid), numChamp, valeur);
+}
+
+void SupprimerDocument(int numCompte, int numDocument, int numDossier)
+{
+    Base b = OuvrirBase();
+    const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
+    if (!rowid)
+        return;
+    Requete r = b.preparer(QStringLiteral("DELETE FROM Documents WHERE rowid = ?1"));
+    r.lier(1, *rowid);
+    r.executer();
+}
+
+void SupprimerDossier(int numCompte, int numDossier)
+{
+    // The folder row only: its documents stay in the table.
+    Base b = OuvrirBase();
+    Requete r = b.preparer(QStringLiteral("DELETE FROM Dossiers WHERE rowid = (SELECT rowid FROM Dossiers "
+                                          "WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1)").arg(Tri));
+    r.lier(1, numCompte).lier(2, numDossier);
+    r.executer();
+}
+
+void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier)
+{
+    Base b = OuvrirBase();
+    auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
+    if (!rowid) {
+        Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (?1, ?2, ?3)"));
+        r.lier(1, numCompte).lier(2, numDocument).lier(3, numDossier);
+        r.executer();
+        rowid = b.dernierRowid();
+    }
+    if (numChamp < ChampTitre || numChamp > ChampNumIcone)
+        return;
+    // A value the field cannot take is passed over: the record keeps what it had.
+    try {
+        ecrireChamp(b, int(*rowid), numChamp, valeur);
+    } catch (const ErreurBase &) {
+    }
+}
+
+void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
+{
+    Base b = OuvrirBase();
+    Requete cherche = b.preparer(QStringLiteral("SELECT rowid FROM Dossiers WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1").arg(Tri));
+    cherche.lier(1, numCompte).lier(2, numDossier);
+    const QString coupe = nom.left(255);
+    if (cherche.suivante()) {
+        Requete r = b.preparer(QStringLiteral("UPDATE Dossiers SET Nom = ?1 WHERE rowid = ?2"));
+        r.lier(1, coupe).lier(2, cherche.entier(0));
+        r.executer();
+    } else {
+        Requete r = b.preparer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (?1, ?2, ?3)"));
+        r.lier(1, numCompte).lier(2, numDossier).lier(3, coupe);
+        r.executer();
+    }
+}
+
+QList<Icone> ListeIcones(Base &b)
+{
+    QList<Icone> icones;
+    Requete r = b.preparer(QStringLiteral("SELECT Num, ico, Libelle FROM Icones ORDER BY Num ASC, Libelle%1 ASC").arg(Tri));
+    while (r.suivante())
+        icones.append({int(r.entier(0)), r.octets(1), r.texte(2)});
+    return icones;
+}
+
+QList<Icone> ListeIcones()
+{
+    Base b = OuvrirBase();
+    return ListeIcones(b);
+}
+
+} // namespace cofrelis

@@ -1,0 +1,110 @@
+#pragma once
+#include "base.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cofrelis {
+
+// --- Records ---------------------------------------------------------------------------
+
+struct Compte
+{
+    int NumCompte = 0;
+    QString Login;
+    QString Pass; // the master password's salted hash
+};
+
+struct Dossier
+{
+    int NumCompte = 0;
+    int Num = 0;
+    QString Nom;
+};
+
+// A document as stored: fields 3 to 10 in their stored (enciphered) form.
+struct Document
+{
+    int NumCompte = 0;
+    int Num = 0;
+    int NumDossier = 0;
+    QString Champs[8]; // Titre, LoginDocument, MotDePasse, Url, Fichier, DateDebut, DateFin, Remarques
+    bool Null[8] = {};
+    int NumIcone = 0;
+};
+
+struct Icone
+{
+    int Num = 0;
+    QByteArray ico; // the picture file's bytes
+    QString Libelle;
+};
+
+// Field numbers of table Documents, by position.
+enum ChampDocument {
+    ChampTitre = 3,
+    ChampLogin = 4,
+    ChampMotDePasse = 5,
+    ChampUrl = 6,
+    ChampFichier = 7,
+    ChampDateDebut = 8,
+    ChampDateFin = 9,
+    ChampRemarques = 10,
+    ChampNumIcone = 11
+};
+
+// --- The database file -----------------------------------------------------------------
+
+// Creates the four tables, the template folders of account 0 and the given icon library in
+// a new file. Nothing is left behind when it fails.
+void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones);
+
+// Template folders of a new file.
+QStringList DossiersModeles();
+
+// Why a file cannot serve as the database: empty when it opens with the password and holds
+// the four tables.
+QString ProblemeBase(const QString &chemin, const QString &motDePasse);
+
+// --- Accounts --------------------------------------------------------------------------
+
+QList<Compte> ListeComptes(Base &b);                        // by NumCompte, then login
+int ProchainNumCompte(Base &b);                             // highest + 1, 1 when empty
+std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie);
+void AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QString &hachage);
+void ModifierPass(Base &b, int numCompte, const QString &hachage);
+
+// --- Folders and documents -------------------------------------------------------------
+
+QList<Dossier> DossiersDuCompte(Base &b, int numCompte);    // by name
+void GenererDossiersDefaut(Base &b, int numCompte);
+int NouveauNumDossier(Base &b);                             // highest Num of all accounts + 1
+int NouveauNumDocument(Base &b);                            // highest Num + 1, 1 when empty
+
+// The documents of one folder, in the order of their stored titles.
+class LecteurDocuments
+{
+public:
+    explicit LecteurDocuments(Base &b);
+    QList<Document> duDossier(int numCompte, int numDossier);
+
+private:
+    Requete m_requete;
+};
+
+// Record operations, one row each. Values of fields 3 to 10 arrive enciphered and are cut to
+// 255 stored characters at a group boundary; field 11 is a plain number.
+void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur);
+void SupprimerDocument(int numCompte, int numDocument, int numDossier);
+void SupprimerDossier(int numCompte, int numDossier);
+void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier);
+void EnregistrerDossier(int numCompte, const QString &nom, int numDossier);
+
+// --- Icons -----------------------------------------------------------------------------
+
+QList<Icone> ListeIcones(Base &b);                          // by Num, then label
+QList<Icone> ListeIcones();                                 // opens and closes the file itself
+
+} // namespace cofrelis

@@ -1,0 +1,154 @@
+#include "fichiers.h"
+
+#include "base.h"
+#include "reglages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace cofrelis {
+
+namespace {
+
+// Windows-1252 characters 0x80 to 0x9F; 0 marks the five unused bytes.
+const char16_t Cp1252Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString xdgDonnees()
+{
+    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+    return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : env;
+}
+
+bool ecrire(const QString &chemin, const QByteArray &contenu)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(contenu);
+    return f.commit();
+}
+
+void lancer(const QString &outil, const QStringList &arguments)
+{
+    const QString exe = QStandardPaths::findExecutable(outil);
+    if (exe.isEmpty())
+        return;
+    QProcess p;
+    p.start(exe, arguments);
+    p.waitForFinished(10000);
+}
+
+} // namespace
+
+QByteArray VersWindows1252(const QString &texte)
+{
+    QByteArray sortie;
+    sortie.reserve(texte.size());
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            sortie += char(u);
+            continue;
+        }
+        char octet = '?';
+        for (int i = 0; i < 32; ++i)
+            if (Cp1252Haut[i] == u && u != 0)
+                octet = char(0x80 + i);
+        sortie += octet;
+    }
+    return sortie;
+}
+
+QString DepuisWindows1252(const QByteArray &octets)
+{
+    QString sortie;
+    sortie.reserve(octets.size());
+    for (char o : octets) {
+        const unsigned char b = static_cast<unsigned char>(o);
+        if (b >= 0x80 && b < 0xA0 && Cp1252Haut[b - 0x80] != 0)
+            sortie += QChar(Cp1252Haut[b - 0x80]);
+        else
+            sortie += QChar(b);
+    }
+    return sortie;
+}
+
+QByteArray LireFichierOctets(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErreurBase(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(chemin, f.errorString()));
+    return f.readAll();
+}
+
+void EcrireFichierOctets(const QString &chemin, const QByteArray &contenu)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenu) != contenu.size())
+        throw ErreurBase(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.").arg(chemin, f.errorString()));
+}
+
+QString LireFichier(const QString &chemin)
+{
+    return DepuisWindows1252(LireFichierOctets(chemin));
+}
+
+void EcrireFichier(const QString &chemin, const QString &contenu)
+{
+    EcrireFichierOctets(chemin, VersWindows1252(contenu) + "\r\n");
+}
+
+QString CheminExecutableEnregistre()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cofrelis"));
+}
+
+void EnregistrerTypeFichier(const QMap<int, QByteArray> &iconesPng)
+{
+    const QString titre = QString::fromLatin1(TitreApplication);
+    const QString donnees = xdgDonnees();
+    const QString typeMime = QStringLiteral("application/x-cofrelis");
+
+    const QString mime = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"%1\">\n"
+        "    <comment>%2</comment>\n"
+        "    <icon name=\"cofrelis\"/>\n"
+        "    <glob pattern=\"*.cfl\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n").arg(typeMime, titre);
+    ecrire(donnees + QStringLiteral("/mime/packages/cofrelis.xml"), mime.toUtf8());
+
+    // Exec quotes the path as the desktop entry format asks, and passes the file as its argument.
+    QString exe = CheminExecutableEnregistre();
+    exe.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`")).replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    const QString desktop = QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=%1\n"
+        "Comment=Le gestionnaire des mots de passe\n"
+        "Exec=\"%2\" %f\n"
+        "Icon=cofrelis\n"
+        "MimeType=%3;\n"
+        "Terminal=false\n"
+        "Categories=Utility;Security;\n").arg(titre, exe, typeMime);
+    ecrire(donnees + QStringLiteral("/applications/cofrelis.desktop"), desktop.toUtf8());
+
+    for (auto it = iconesPng.constBegin(); it != iconesPng.constEnd(); ++it)
+        ecrire(donnees + QStringLiteral("/icons/hicolor/%1x%1/apps/cofrelis.png").arg(it.key()), it.value());
+
+    lancer(QStringLiteral("update-mime-database"), {donnees + QStringLiteral("/mime")});
+    lancer(QStringLiteral("update-desktop-database"), {donnees + QStringLiteral("/applications")});
+}
+
+} // namespace cofrelis

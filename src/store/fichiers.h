@@ -1,0 +1,28 @@
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace cofrelis {
+
+// Whole-file text read and write through Windows-1252, the code page of the files the
+// program has always written. EcrireFichier appends CR LF. Both fail with ErreurBase.
+QString LireFichier(const QString &chemin);
+void EcrireFichier(const QString &chemin, const QString &contenu);
+
+// Byte-exact variants, for pictures.
+QByteArray LireFichierOctets(const QString &chemin);
+void EcrireFichierOctets(const QString &chemin, const QByteArray &contenu);
+
+QByteArray VersWindows1252(const QString &texte);
+QString DepuisWindows1252(const QByteArray &octets);
+
+// Registers "*.cfl" with the desktop in the user's XDG data folder: a MIME type named after
+// the application title, a .desktop entry that opens files with the program, and its icon
+// (PNG bytes by size in pixels). Failures are not reported.
+void EnregistrerTypeFichier(const QMap<int, QByteArray> &iconesPng);
+
+// The executable the registration points to: its folder and the fixed name "cofrelis".
+QString CheminExecutableEnregistre();
+
+} // namespace cofrelis
