@@ -1,0 +1,284 @@
+#include "fixture.h"
+
+#include "chiffre.h"
+#include "reglages.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+using namespace cofrelis;
+using namespace cofrelis::test;
+
+namespace {
+
+QByteArray empreinte(const QString &chemin)
+{
+    QFile f(chemin);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int compter(const QString &sql)
+{
+    Base b = OuvrirBase();
+    long long n = 0;
+    b.valeurEntiere(sql, n);
+    return int(n);
+}
+
+} // namespace
+
+class TstBase : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DossierTemporaire> m_tmp;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tmp = std::make_unique<DossierTemporaire>();
+        creerBaseDeTest();
+    }
+    void cleanup() { m_tmp.reset(); }
+
+    void premierFichierCree()
+    {
+        Base b = OuvrirBase();
+        for (const char *t : {"Compte", "Dossiers", "Documents", "Icones"})
+            QVERIFY2(b.tableExiste(QString::fromLatin1(t)), t);
+        QCOMPARE(DossiersDuCompte(b, 0).size(), DossiersModeles().size());
+        const QList<Icone> icones = ListeIcones(b);
+        QCOMPARE(icones.size(), 5);
+        QCOMPARE(icones.at(1).Num, 2);
+        QCOMPARE(icones.at(1).Libelle, QStringLiteral("Icône 2"));
+        // Picture bytes come back exactly, whatever their values.
+        QCOMPARE(icones.at(1).ico, iconesDeTest(5).at(1).ico);
+        QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).isEmpty());
+    }
+
+    void fichierChiffreSurLeDisque()
+    {
+        QFile f(cheminBase());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray tout = f.readAll();
+        QVERIFY(!tout.startsWith("SQLite format 3"));
+        QVERIFY(!tout.contains("Banque"));
+        QVERIFY(!tout.contains("CREATE TABLE"));
+    }
+
+    void mauvaiseCleRefusee_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QString>("cle");
+        QTest::newRow("autre mot de passe de base") << QByteArray() << QStringLiteral("autre");
+        QTest::newRow("fichier texte renommé") << QByteArray("Ceci n'est pas une base.\r\n") << QStringLiteral("Tegrin");
+        QTest::newRow("fichier vide") << QByteArray("") << QStringLiteral("Tegrin");
+    }
+
+    void mauvaiseCleRefusee()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, cle);
+        if (!contenu.isNull()) {
+            QFile f(cheminBase());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenu);
+        }
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), cle);
+        const QByteArray avant = empreinte(cheminBase());
+        try {
+            OuvrirBase();
+            QFAIL("la base n'aurait pas dû s'ouvrir");
+        } catch (const ErreurBase &e) {
+            QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("mot de passe de la base")), qPrintable(e.message()));
+        }
+        QCOMPARE(empreinte(cheminBase()), avant);
+        QVERIFY(!ProblemeBase(cheminBase(), cle).isEmpty());
+    }
+
+    void fichierAbsent()
+    {
+        QFile::remove(cheminBase());
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, OuvrirBase());
+        QVERIFY(!QFile::exists(cheminBase()));
+    }
+
+    void tableManquante()
+    {
+        {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("DROP TABLE Icones"));
+        }
+        QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).contains(QStringLiteral("Icones")));
+    }
+
+    void numerotation()
+    {
+        Base b = OuvrirBase();
+        QCOMPARE(ProchainNumCompte(b), 1);
+        QCOMPARE(NouveauNumDocument(b), 1);
+        QCOMPARE(NouveauNumDossier(b), DossiersModeles().size() + 1);
+        AjouterCompte(b, 1, QStringLiteral("jean"), QStringLiteral("x"));
+        AjouterCompte(b, 2, QStringLiteral("marie"), QStringLiteral("y"));
+        QCOMPARE(ProchainNumCompte(b), 3);
+        b.executer(QStringLiteral("DELETE FROM Dossiers"));
+        QCOMPARE(NouveauNumDossier(b), 1);
+        for (auto [compte, num] : {std::pair{1, 1}, {2, 4}, {0, 9}})
+            b.executer(QStringLiteral("INSERT INTO Dossiers VALUES (%1, %2, 'x')").arg(compte).arg(num));
+        QCOMPARE(NouveauNumDossier(b), 10);
+        b.executer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (2, 41, 4)"));
+        QCOMPARE(NouveauNumDocument(b), 42);
+    }
+
+    void comptes()
+    {
+        Base b = OuvrirBase();
+        AjouterCompte(b, 2, QStringLiteral("zoe"), QStringLiteral("h2"));
+        AjouterCompte(b, 1, QStringLiteral("jean"), QStringLiteral("h1"));
+        const QList<Compte> liste = ListeComptes(b);
+        QCOMPARE(liste.size(), 2);
+        QCOMPARE(liste.at(0).Login, QStringLiteral("jean"));
+        QCOMPARE(CompteParLogin(b, QStringLiteral("zoe"))->NumCompte, 2);
+        QVERIFY(!CompteParLogin(b, QStringLiteral("Zoe")).has_value());
+        // A login is a value, never part of the query.
+        QVERIFY(!CompteParLogin(b, QStringLiteral("' OR '1'='1")).has_value());
+        ModifierPass(b, 2, QStringLiteral("h3"));
+        QCOMPARE(CompteParLogin(b, QStringLiteral("zoe"))->Pass, QStringLiteral("h3"));
+    }
+
+    void triSansCasseNiAccents()
+    {
+        Base b = OuvrirBase();
+        for (const char *nom : {"fer", "Éclair", "eau", "zèbre", "Abeille", "ete"})
+            Requete(b.preparer(QStringLiteral("INSERT INTO Dossiers VALUES (7, 1, ?1)"))).lier(1, QString::fromUtf8(nom)).executer();
+        QStringList noms;
+        for (const Dossier &d : DossiersDuCompte(b, 7))
+            noms << d.Nom;
+        QCOMPARE(noms, (QStringList{QStringLiteral("Abeille"), QStringLiteral("eau"), QStringLiteral("Éclair"),
+                                    QStringLiteral("ete"), QStringLiteral("fer"), QStringLiteral("zèbre")}));
+    }
+
+    void dossiersModelesCopies()
+    {
+        Base b = OuvrirBase();
+        GenererDossiersDefaut(b, 3);
+        const QList<Dossier> copies = DossiersDuCompte(b, 3);
+        const QList<Dossier> modeles = DossiersDuCompte(b, 0);
+        QCOMPARE(copies.size(), modeles.size());
+        for (int i = 0; i < copies.size(); ++i) {
+            QCOMPARE(copies.at(i).Num, modeles.at(i).Num);
+            QCOMPARE(copies.at(i).Nom, modeles.at(i).Nom);
+        }
+    }
+
+    void majDocument_data()
+    {
+        QTest::addColumn<int>("champ");
+        QTest::addColumn<QString>("valeur");
+        QTest::addColumn<QString>("titreAttendu");
+        QTest::addColumn<int>("iconeAttendue");
+        QTest::newRow("titre") << 3 << Crypter(QStringLiteral("Banque")) << QStringLiteral("Banque") << 0;
+        QTest::newRow("icône 7") << 11 << QStringLiteral("7") << QStringLiteral("Avant") << 7;
+        QTest::newRow("champ 12 ignoré") << 12 << QStringLiteral("x") << QStringLiteral("Avant") << 0;
+        QTest::newRow("champ 2 ignoré") << 2 << QStringLiteral("9") << QStringLiteral("Avant") << 0;
+        QTest::newRow("300 caractères") << 3 << QString(300, QLatin1Char('q')) << QString() << 0;
+    }
+
+    void majDocument()
+    {
+        QFETCH(int, champ);
+        QFETCH(QString, valeur);
+        QFETCH(QString, titreAttendu);
+        QFETCH(int, iconeAttendue);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Avant")), 5, 2);
+        MajDocument(1, 5, 2, champ, valeur);
+        MajDocument(1, 99, 2, 3, Crypter(QStringLiteral("Ailleurs"))); // no such document: nothing
+        Base b = OuvrirBase();
+        const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
+        QCOMPARE(docs.size(), 1);
+        if (titreAttendu.isNull())
+            QCOMPARE(docs.at(0).Champs[0], valeur.left(255));
+        else
+            QCOMPARE(Decrypter(docs.at(0).Champs[0]), titreAttendu);
+        QCOMPARE(docs.at(0).NumIcone, iconeAttendue);
+    }
+
+    void neufAppelsUneLigne()
+    {
+        for (int champ = 3; champ <= 10; ++champ)
+            EnregistrerDocument(1, champ, Crypter(QStringLiteral("v%1").arg(champ)), 8, 2);
+        EnregistrerDocument(1, 11, QStringLiteral("4"), 8, 2);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+        Base b = OuvrirBase();
+        const Document d = LecteurDocuments(b).duDossier(1, 2).at(0);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(Decrypter(d.Champs[i]), QStringLiteral("v%1").arg(i + 3));
+        QCOMPARE(d.NumIcone, 4);
+        QCOMPARE(d.Num, 8);
+    }
+
+    void enregistrerDocumentValeurRefusee()
+    {
+        EnregistrerDocument(1, 11, QStringLiteral("3"), 8, 2);
+        // A value the field cannot take is passed over; the row keeps what it had.
+        EnregistrerDocument(1, 11, QStringLiteral("pas un nombre"), 8, 2);
+        Base b = OuvrirBase();
+        QCOMPARE(LecteurDocuments(b).duDossier(1, 2).at(0).NumIcone, 3);
+    }
+
+    void dossiers()
+    {
+        EnregistrerDossier(1, QStringLiteral("Banque"), 12);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte courant")), 1, 12);
+        EnregistrerDossier(1, QStringLiteral("Banques"), 12);
+        {
+            Base b = OuvrirBase();
+            const QList<Dossier> d = DossiersDuCompte(b, 1);
+            QCOMPARE(d.size(), 1);
+            QCOMPARE(d.at(0).Nom, QStringLiteral("Banques"));
+            QCOMPARE(d.at(0).Num, 12);
+        }
+        EnregistrerDossier(1, QString(300, QLatin1Char('n')), 13);
+        SupprimerDossier(1, 12);
+        SupprimerDossier(1, 77); // unknown: nothing
+        Base b = OuvrirBase();
+        const QList<Dossier> d = DossiersDuCompte(b, 1);
+        QCOMPARE(d.size(), 1);
+        QCOMPARE(d.at(0).Nom.size(), 255);
+        // Deleting a folder leaves its documents.
+        QCOMPARE(LecteurDocuments(b).duDossier(1, 12).size(), 1);
+    }
+
+    void supprimerDocument()
+    {
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("a")), 1, 2);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("b")), 2, 2);
+        SupprimerDocument(1, 1, 2);
+        SupprimerDocument(1, 1, 3); // wrong folder: nothing
+        Base b = OuvrirBase();
+        const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
+        QCOMPARE(docs.size(), 1);
+        QCOMPARE(docs.at(0).Num, 2);
+    }
+
+    void documentsParTitreStocke()
+    {
+        const QStringList titres{QStringLiteral("Zèbre"), QStringLiteral("alpha"), QStringLiteral("Milieu")};
+        for (int i = 0; i < titres.size(); ++i)
+            EnregistrerDocument(1, 3, Crypter(titres.at(i)), i + 1, 2);
+        Base b = OuvrirBase();
+        const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
+        QStringList formes;
+        for (const Document &d : docs)
+            formes << d.Champs[0];
+        QStringList triees = formes;
+        std::sort(triees.begin(), triees.end(), [](const QString &a, const QString &c) { return ComparerFrancais(a, c) < 0; });
+        QCOMPARE(formes, triees);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBase)
+#include "tst_base.moc"

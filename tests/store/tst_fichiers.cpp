@@ -1,0 +1,95 @@
+#include "fixture.h"
+
+#include "fichiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace cofrelis;
+using namespace cofrelis::test;
+
+class TstFichiers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DossierTemporaire> m_tmp;
+
+    QByteArray octets(const QString &chemin)
+    {
+        QFile f(chemin);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private Q_SLOTS:
+    void init() { m_tmp = std::make_unique<DossierTemporaire>(); }
+    void cleanup() { m_tmp.reset(); }
+
+    void ecrireAjouteCrLf()
+    {
+        const QString chemin = cheminProgramme(QStringLiteral("ico.tmp"));
+        EcrireFichier(chemin, QStringLiteral("abc"));
+        QCOMPARE(octets(chemin), QByteArray("abc\r\n"));
+        QCOMPARE(LireFichier(chemin), QStringLiteral("abc\r\n"));
+    }
+
+    void lireFichierVide()
+    {
+        const QString chemin = cheminProgramme(QStringLiteral("vide"));
+        EcrireFichierOctets(chemin, {});
+        QCOMPARE(LireFichier(chemin), QString());
+    }
+
+    void pageDeCodeWindows1252()
+    {
+        const QString chemin = cheminProgramme(QStringLiteral("texte"));
+        EcrireFichier(chemin, QStringLiteral("é€"));
+        QCOMPARE(octets(chemin), QByteArray("\xE9\x80\r\n"));
+        // Every byte reads back as one character.
+        QByteArray tous;
+        for (int i = 0; i < 256; ++i)
+            tous += char(i);
+        EcrireFichierOctets(chemin, tous);
+        const QString lu = LireFichier(chemin);
+        QCOMPARE(lu.size(), 256);
+        QCOMPARE(VersWindows1252(lu).size(), 256);
+    }
+
+    void erreursNommentLeFichier()
+    {
+        const QString absent = cheminProgramme(QStringLiteral("absent"));
+        try {
+            LireFichier(absent);
+            QFAIL("lecture d'un fichier absent");
+        } catch (const ErreurBase &e) {
+            QVERIFY(e.message().contains(absent));
+        }
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, EcrireFichier(cheminProgramme(QStringLiteral("nul/part/x")), QStringLiteral("a")));
+    }
+
+    void enregistrementDuTypeDeFichier()
+    {
+        EnregistrerTypeFichier({{48, QByteArray("\x89PNG48")}, {20, QByteArray("\x89PNG20")}});
+        const QString xdg = QString::fromUtf8(qgetenv("XDG_DATA_HOME"));
+        const QString mime = QString::fromUtf8(octets(xdg + QStringLiteral("/mime/packages/cofrelis.xml")));
+        QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.cfl\"/>")));
+        QVERIFY(mime.contains(QStringLiteral("<comment>Cofrelis</comment>")));
+        const QString desktop = QString::fromUtf8(octets(xdg + QStringLiteral("/applications/cofrelis.desktop")));
+        QVERIFY(desktop.contains(QStringLiteral("Exec=\"%1\" %f").arg(CheminExecutableEnregistre())));
+        QVERIFY(CheminExecutableEnregistre().endsWith(QStringLiteral("/cofrelis")));
+        QVERIFY(desktop.contains(QStringLiteral("MimeType=application/x-cofrelis;")));
+        QVERIFY(desktop.contains(QStringLiteral("Icon=cofrelis")));
+        QCOMPARE(octets(xdg + QStringLiteral("/icons/hicolor/48x48/apps/cofrelis.png")), QByteArray("\x89PNG48"));
+        QCOMPARE(octets(xdg + QStringLiteral("/icons/hicolor/20x20/apps/cofrelis.png")), QByteArray("\x89PNG20"));
+    }
+
+    void enregistrementSansDroitsSilencieux()
+    {
+        qputenv("XDG_DATA_HOME", "/proc/cofrelis-interdit");
+        EnregistrerTypeFichier({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFichiers)
+#include "tst_fichiers.moc"
