@@ -1,6 +1,6 @@
 #include "chiffre.h"
 
-#include <QHash>
+#include <vector>
 
 namespace cofrelis {
 
@@ -56,17 +56,33 @@ int valeurEchappe(QChar ch)
     return c > 96 ? c - 34 : c - 33;
 }
 
+// Codes are made of the printable ASCII characters 33 to 125: a group of three indexes a
+// flat table directly, which keeps deciphering a large account fast.
+constexpr int Etendue = 93;
+
+int indexGroupe(const QChar *g)
+{
+    int index = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int c = g[i].unicode();
+        if (c < 33 || c > 125)
+            return -1;
+        index = index * Etendue + (c - 33);
+    }
+    return index;
+}
+
 struct Tables
 {
-    QHash<QChar, QString> versCode;
-    QHash<QString, QChar> versCaractere;
-    Tables()
+    QString versCode[256];           // by Latin-1 character; empty when not in the alphabet
+    std::vector<char16_t> versCaractere; // by group index; 0 when the group is no code
+    Tables() : versCaractere(size_t(Etendue) * Etendue * Etendue, 0)
     {
         const QString a = alphabet();
         for (int i = 0; i < a.size(); ++i) {
             const QString code = QString::fromLatin1(Codes[i]);
-            versCode.insert(a.at(i), code);
-            versCaractere.insert(code, a.at(i));
+            versCode[a.at(i).unicode()] = code;
+            versCaractere[size_t(indexGroupe(code.constData()))] = a.at(i).unicode();
         }
     }
 };
@@ -84,10 +100,10 @@ void ajouterGroupe(QString &sortie, QChar tete, int valeur)
     sortie += chiffreEchappe(valeur % Base);
 }
 
-int valeurGroupe(const QString &g)
+int valeurGroupe(const QChar *g)
 {
-    const int a = valeurEchappe(g.at(1));
-    const int b = valeurEchappe(g.at(2));
+    const int a = valeurEchappe(g[1]);
+    const int b = valeurEchappe(g[2]);
     return (a < 0 || b < 0) ? -1 : a * Base + b;
 }
 
@@ -113,12 +129,9 @@ QString Crypter(const QString &texte)
             valeur = QChar::surrogateToUcs4(texte.at(i), texte.at(i + 1));
             ++i;
         }
-        if (valeur < 0x10000) {
-            const auto code = t.versCode.constFind(QChar(char16_t(valeur)));
-            if (code != t.versCode.constEnd()) {
-                sortie += *code;
-                continue;
-            }
+        if (valeur < 256 && !t.versCode[valeur].isEmpty()) {
+            sortie.append(t.versCode[valeur].constData(), 3);
+            continue;
         }
         if (valeur >= char32_t(Plage))
             ajouterGroupe(sortie, QLatin1Char('~'), int(valeur / Plage));
@@ -134,37 +147,39 @@ QString Decrypter(const QString &texte)
     sortie.reserve(texte.size() / 3 + 1);
     char32_t haut = 0;
     bool hautEnAttente = false;
-    for (int pos = 0; pos < texte.size(); pos += 3) {
-        const QString groupe = texte.mid(pos, 3);
+    const QChar *d = texte.constData();
+    const qsizetype n = texte.size();
+    for (qsizetype pos = 0; pos < n; pos += 3) {
+        const bool complet = pos + 3 <= n;
         if (hautEnAttente) {
             hautEnAttente = false;
-            const int v = groupe.size() == 3 && groupe.at(0) == QLatin1Char('`') ? valeurGroupe(groupe) : -1;
+            const int v = complet && d[pos] == QLatin1Char('`') ? valeurGroupe(d + pos) : -1;
             if (v >= 0 && haut * Plage + char32_t(v) <= 0x10FFFF) {
                 ajouterPointDeCode(sortie, haut * Plage + char32_t(v));
                 continue;
             }
             // A high group without its low group: kept as it stands.
-            sortie += texte.mid(pos - 3, 3);
+            sortie.append(d + pos - 3, 3);
         }
-        if (groupe.size() == 3) {
-            const auto car = t.versCaractere.constFind(groupe);
-            if (car != t.versCaractere.constEnd()) {
-                sortie += *car;
+        if (complet) {
+            const int index = indexGroupe(d + pos);
+            if (index >= 0 && t.versCaractere[size_t(index)] != 0) {
+                sortie += QChar(t.versCaractere[size_t(index)]);
                 continue;
             }
-            const int v = valeurGroupe(groupe);
-            if (groupe.at(0) == QLatin1Char('~') && v > 0) {
+            const int v = valeurGroupe(d + pos);
+            if (d[pos] == QLatin1Char('~') && v > 0) {
                 haut = char32_t(v);
                 hautEnAttente = true;
                 continue;
             }
-            if (groupe.at(0) == QLatin1Char('`') && v >= 0) {
+            if (d[pos] == QLatin1Char('`') && v >= 0) {
                 ajouterPointDeCode(sortie, char32_t(v));
                 continue;
             }
         }
         // Not a group of ours (a form written elsewhere, or a cut one): kept as it stands.
-        sortie += groupe;
+        sortie.append(d + pos, std::min<qsizetype>(3, n - pos));
     }
     if (hautEnAttente)
         sortie += texte.right(3);

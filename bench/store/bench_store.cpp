@@ -1,0 +1,81 @@
+// Figures of the store: cipher throughput next to a plain copy of the same text, and the cost
+// of one operation (open + one single-row update) with the raw key and with the passphrase.
+#include "base.h"
+#include "chiffre.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include <sqlite3.h>
+
+using namespace cofrelis;
+
+namespace {
+
+template<class F>
+double secondes(F &&f, int repetitions)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < repetitions; ++i)
+        f();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp;
+    qputenv("COFRELIS_HOME", tmp.path().toUtf8());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("reglages")));
+
+    // A document-like text: mostly alphabet, a few accents.
+    QString texte;
+    while (texte.size() < 1'000'000)
+        texte += QStringLiteral("Compte bancaire n° 12345 - Société Générale, accès client ; ");
+    const double mo = double(texte.size()) / 1e6;
+    const int n = 5;
+
+    QString forme;
+    const double tCrypter = secondes([&] { forme = Crypter(texte); }, n);
+    QString clair;
+    const double tDecrypter = secondes([&] { clair = Decrypter(forme); }, n);
+    QString copie;
+    const double tCopie = secondes([&] {
+        copie.clear();
+        copie.reserve(texte.size());
+        for (QChar c : texte)
+            copie += c;
+    }, n);
+    if (clair != texte)
+        std::printf("ERREUR : aller-retour du chiffre incorrect\n");
+
+    std::printf("Chiffre (%.1f Mo de texte, %d passes)\n", mo, n);
+    std::printf("  Crypter          : %8.1f Mo/s\n", mo * n / tCrypter);
+    std::printf("  Decrypter        : %8.1f Mo/s\n", mo * n / tDecrypter);
+    std::printf("  copie simple     : %8.1f Mo/s\n", mo * n / tCopie);
+
+    CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
+    EnregistrerDocument(1, 3, Crypter(QStringLiteral("titre")), 1, 1);
+    const int ops = 50;
+    OuvrirBase(); // the key is derived once per process and file
+    const double tOp = secondes([&] { MajDocument(1, 1, 1, 3, Crypter(QStringLiteral("nouveau"))); }, ops);
+    const double tPhrase = secondes([&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(cheminBase()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA key = 'Tegrin'", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE Documents SET Titre = Titre WHERE Num = 1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }, 10);
+    std::printf("Base (ouverture + mise à jour d'une ligne)\n");
+    std::printf("  clé brute (programme)      : %8.2f ms\n", tOp * 1000 / ops);
+    std::printf("  phrase de passe (pour voir) : %8.2f ms\n", tPhrase * 1000 / 10);
+    return 0;
+}
