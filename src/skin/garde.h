@@ -2,6 +2,7 @@
 #include "base.h"
 #include "serviceui.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace cofrelis {
@@ -15,6 +16,7 @@ decltype(auto) Garder(ServiceUi &ui, QWidget *parent, F &&etape)
         return std::forward<F>(etape)();
     } catch (const ErreurBase &e) {
         ui.erreurFatale(parent, e.message());
+        std::abort(); // not reached: erreurFatale never returns (the compiler cannot see it through the virtual call)
     }
 }
 

@@ -1,0 +1,273 @@
+#include "frmlogin.h"
+
+#include "boutonbascule.h"
+#include "champs.h"
+#include "donnees.h"
+#include "garde.h"
+#include "iconestheme.h"
+#include "motdepasse.h"
+#include "quitter.h"
+#include "reglages.h"
+#include "textes.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace cofrelis {
+
+namespace {
+
+// Marks an attempt as running for as long as it lasts, whatever way it ends.
+class Drapeau
+{
+public:
+    explicit Drapeau(bool &d) : m_d(d) { m_d = true; }
+    ~Drapeau() { m_d = false; }
+    Drapeau(const Drapeau &) = delete;
+
+private:
+    bool &m_d;
+};
+
+} // namespace
+
+FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contexte, parent)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    setWindowTitle(QString::fromLatin1(TitreApplication));
+    creerPiecesDialogue(3840, 2940);
+    habillerCadre();
+
+    m_titre = ajouterTitre(QString());
+    m_fermer = ajouterBoutonFermer();
+    connect(m_fermer, &QAbstractButton::clicked, this, &FrmLogin::Im_Commande_Click);
+
+    CreerLegende(*this, 480, 640, QStringLiteral("user-identity"), QStringLiteral("Login"))->setObjectName(QStringLiteral("L3"));
+    CreerLegende(*this, 480, 1320, QStringLiteral("lock"), QStringLiteral("Password"))->setObjectName(QStringLiteral("L2"));
+
+    m_login = new QComboBox(this);
+    m_login->setObjectName(QStringLiteral("Login"));
+    m_login->setEditable(true);
+    m_login->setInsertPolicy(QComboBox::NoInsert);
+    // Enter must not pick an entry by itself, nor may typing complete a login: the dialog
+    // decides what Enter and a choice in the list do.
+    m_login->setDuplicatesEnabled(true);
+    m_login->setCompleter(nullptr);
+    // Nor may leaving the box (or Enter) with a known login select that entry on its own.
+    disconnect(m_login->lineEdit(), &QLineEdit::editingFinished, m_login, nullptr);
+    m_login->setFont(police(8));
+    placer(m_login, 480, 920, 2800, 315);
+    connect(m_login, &QComboBox::activated, this, [this] { Login_Click(); });
+
+    m_pass = CreerChampMotDePasse(this);
+    m_pass->setObjectName(QStringLiteral("Pass"));
+    placer(m_pass, 480, 1600, 2800, 285);
+    SelectionnerAuFocus(m_pass);
+    connect(m_pass, &QLineEdit::textEdited, this, [this] { m_substitutAffiche = false; });
+
+    m_ok = new BoutonBascule(this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setText(QStringLiteral("OK"));
+    m_ok->setImageNormale(IconeValider());
+    placer(m_ok, 1320, 1970, 1095, 500);
+    connect(m_ok, &QAbstractButton::clicked, this, &FrmLogin::OK_Click);
+
+    setTabOrder(m_login, m_pass);
+    setTabOrder(m_pass, m_ok);
+    associerEntreeOk(m_login, m_ok, [this] { OK_Click(); });
+    associerEntreeOk(m_pass, m_ok, [this] { OK_Click(); });
+
+    FlagSelection = true;
+    ChargerLogin();
+    FlagSelection = false;
+
+    m_titre->setText(Res(contexte.session.ModeLogin == 1 ? 101 : 102));
+    m_titre->adjustSize();
+    habillerFond();
+}
+
+FrmLogin *FrmLogin::Afficher(Contexte &contexte)
+{
+    auto *f = new FrmLogin(contexte);
+    if (f->connecte())
+        return nullptr; // already on its way out
+    f->show();
+    return f;
+}
+
+void FrmLogin::ChargerLogin()
+{
+    const QString dernier = Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username"), QString());
+    const QString dernierPlie = dernier.trimmed().toLower();
+    const QList<Compte> comptes = Garder(contexte().ui, this, [] {
+        Base b = OuvrirBase();
+        return ListeComptes(b);
+    });
+
+    m_login->clear();
+    int choisi = -1;
+    for (const Compte &c : comptes) {
+        if (c.Login.isNull())
+            continue;
+        // Accounts are numbered from 1 without gaps: account n stands at position n − 1.
+        const int position = qBound(0, c.NumCompte - 1, m_login->count());
+        m_login->insertItem(position, c.Login);
+        if (c.Login == dernierPlie)
+            choisi = position;
+    }
+    m_login->setCurrentIndex(-1); // the combo box picks its first entry by itself
+
+    if (choisi >= 0) {
+        selectionner(choisi);
+        if (m_connecte)
+            return;
+    }
+    if (contexte().session.ModeLogin != 1 && m_login->count() > 0 && m_login->currentIndex() < 0)
+        selectionner(0);
+}
+
+void FrmLogin::selectionner(int index)
+{
+    m_login->setCurrentIndex(index);
+    Login_Click();
+}
+
+void FrmLogin::Login_Click()
+{
+    if (m_tentativeEnCours)
+        return;
+    FlagSelection = true;
+    m_ok->setValue(true);
+    OK_Click();
+    FlagSelection = false;
+}
+
+void FrmLogin::OK_Click()
+{
+    if (!m_ok->Value())
+        return;
+    if (m_tentativeEnCours || m_connecte) {
+        // A further OK or Enter while an attempt runs (during its message box): ignored.
+        m_ok->setValue(false);
+        return;
+    }
+    Drapeau enCours(m_tentativeEnCours);
+    m_numCompteValide = 1;
+    ChercherNumCompteValide();
+    m_ok->setValue(false);
+    ChercherLogin();
+}
+
+void FrmLogin::ChercherNumCompteValide()
+{
+    m_numCompteValide = Garder(contexte().ui, this, [] {
+        Base b = OuvrirBase();
+        return ProchainNumCompte(b);
+    });
+}
+
+void FrmLogin::ChercherLogin()
+{
+    Contexte &c = contexte();
+    const bool silencieux = FlagSelection;
+    const QString saisi = m_login->currentText();
+    const QString plie = saisi.trimmed().toLower();
+    // The file is closed again before any message box shows.
+    const std::optional<Compte> compte = Garder(c.ui, this, [&plie] {
+        Base b = OuvrirBase();
+        return CompteParLogin(b, plie);
+    });
+
+    auto correspond = [&](const QString &pass) {
+        return Garder(c.ui, this, [&] { return VerifierMotDePasse(compte->Pass, pass); });
+    };
+    if (compte) {
+        if (silencieux) {
+            // A silent attempt can only open an account whose master password is empty; it
+            // never learns anything about another one (not even its length).
+            if (correspond(QString())) {
+                m_pass->clear();
+                m_substitutAffiche = false;
+                connecter(compte->NumCompte);
+            } else {
+                afficherSubstitut();
+            }
+            return;
+        }
+        // The placeholder is not a password: it is never compared with the stored one.
+        if (!m_substitutAffiche && correspond(m_pass->text())) {
+            connecter(compte->NumCompte);
+            return;
+        }
+        c.ui.informer(this, Res(103));
+        return;
+    }
+
+    if (!c.ui.demander(this, Res(104)))
+        return;
+    const QString pass = m_substitutAffiche ? QString() : m_pass->text();
+    if (pass.trimmed().isEmpty()) {
+        c.ui.informer(this, Res(105));
+        m_pass->setFocus();
+        return;
+    }
+    const int numero = m_numCompteValide;
+    Garder(c.ui, this, [&] {
+        // The slow hash is computed before the file is opened, so the exclusive open is short.
+        const QString hachage = HacherMotDePasse(pass, c.limites);
+        Base b = OuvrirBase();
+        AjouterCompte(b, numero, plie, hachage);
+    });
+    m_login->insertItem(qBound(0, numero - 1, m_login->count()), saisi);
+}
+
+void FrmLogin::afficherSubstitut()
+{
+    m_pass->setText(Substitut());
+    m_substitutAffiche = true;
+}
+
+void FrmLogin::connecter(int numCompte)
+{
+    EtatSession &s = contexte().session;
+    s.NumCompteCourant = numCompte;
+    s.definirPassCourant(m_pass->text());
+    s.LoginCourant = m_login->currentText();
+    Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), s.LoginCourant);
+    m_pass->clear();
+    m_connecte = true;
+    // The main window comes up before this one goes, so the application never finds itself
+    // without a window in between.
+    if (contexte().navigation)
+        contexte().navigation->afficherPrincipale();
+    decharger();
+}
+
+void FrmLogin::Im_Commande_Click()
+{
+    if (contexte().session.ModeLogin == 0) {
+        ConfirmerQuitter(contexte(), this);
+        return;
+    }
+    // Creating or changing account: back to the main window, the account logged in before
+    // stays logged in.
+    if (contexte().navigation)
+        contexte().navigation->afficherPrincipale();
+    decharger();
+}
+
+void FrmLogin::closeEvent(QCloseEvent *event)
+{
+    if (!dechargementDemande()) {
+        // Closed from outside (window manager): the same as the close button.
+        event->ignore();
+        QTimer::singleShot(0, this, &FrmLogin::Im_Commande_Click);
+        return;
+    }
+    FenetreHabillee::closeEvent(event);
+}
+
+} // namespace cofrelis

@@ -1,0 +1,73 @@
+#pragma once
+#include "fenetrehabillee.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace cofrelis {
+
+class BoutonBascule;
+
+// The start-up window: lists the accounts, logs one in with its master password, or creates an
+// account for a login that is not found. Callers set contexte.session.ModeLogin first
+// (0 start-up, 1 create an account, 2 change account). A successful login unloads the dialog
+// and calls contexte.navigation->afficherPrincipale().
+class FrmLogin : public FenetreHabillee
+{
+    Q_OBJECT
+
+public:
+    // Builds and loads the dialog (the load step may already log in an account whose master
+    // password is empty: the dialog is then unloaded before it is shown).
+    explicit FrmLogin(Contexte &contexte, QWidget *parent = nullptr);
+
+    // Creates the dialog and shows it modeless, unless loading it already logged in.
+    // Returns the dialog, or nullptr in that case.
+    static FrmLogin *Afficher(Contexte &contexte);
+
+    void ChargerLogin();
+    void ChercherNumCompteValide();
+    void ChercherLogin();
+
+    // Handlers.
+    void Login_Click();
+    void OK_Click();
+    void Im_Commande_Click();
+
+    // True once a login has succeeded (the dialog is then unloading).
+    bool connecte() const { return m_connecte; }
+    int NumCompteValide() const { return m_numCompteValide; }
+
+    // The dialog's controls, as the tests and the look need them.
+    QComboBox *Login() const { return m_login; }
+    QLineEdit *Pass() const { return m_pass; }
+    BoutonBascule *OK() const { return m_ok; }
+    BoutonBascule *Im_Commande() const { return m_fermer; }
+    QLabel *Titre() const { return m_titre; }
+
+    // The placeholder a silent attempt puts in the password box: never the password's length.
+    static QString Substitut() { return QStringLiteral("********"); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void selectionner(int index);
+    void connecter(int numCompte);
+    void afficherSubstitut();
+
+    QComboBox *m_login = nullptr;
+    QLineEdit *m_pass = nullptr;
+    BoutonBascule *m_ok = nullptr;
+    BoutonBascule *m_fermer = nullptr;
+    QLabel *m_titre = nullptr;
+
+    int m_numCompteValide = 0;
+    bool FlagSelection = false;
+    bool m_substitutAffiche = false; // the password box holds the placeholder, not typed text
+    bool m_tentativeEnCours = false;
+    bool m_connecte = false;
+};
+
+} // namespace cofrelis

@@ -1,0 +1,119 @@
+#include "frmmodiflogin.h"
+
+#include "boutonbascule.h"
+#include "champs.h"
+#include "donnees.h"
+#include "garde.h"
+#include "iconestheme.h"
+#include "motdepasse.h"
+#include "reglages.h"
+#include "textes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace cofrelis {
+
+FrmModifLogin::FrmModifLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contexte, parent)
+{
+    setObjectName(QStringLiteral("FrmModifLogin"));
+    setWindowTitle(QString::fromLatin1(TitreApplication));
+    creerPiecesDialogue(3840, 3705);
+    habillerCadre();
+
+    m_titre = ajouterTitre(QString());
+    m_fermer = ajouterBoutonFermer();
+    connect(m_fermer, &QAbstractButton::clicked, this, &FrmModifLogin::Im_Commande_Click);
+
+    CreerLegende(*this, 480, 550, QStringLiteral("user-identity"), QStringLiteral("Login"))->setObjectName(QStringLiteral("L3"));
+    CreerLegende(*this, 480, 1320, QStringLiteral("lock"), QStringLiteral("Password"))->setObjectName(QStringLiteral("L2"));
+    QLabel *verification = CreerLegende(*this, 480, 2040, QStringLiteral("lock"), QString());
+    verification->setObjectName(QStringLiteral("L0"));
+
+    m_login = new QLineEdit(this);
+    m_login->setObjectName(QStringLiteral("Login"));
+    m_login->setReadOnly(true);
+    m_login->setFont(police(8));
+    placer(m_login, 480, 850, 2800, 285);
+
+    m_pass = CreerChampMotDePasse(this);
+    m_pass->setObjectName(QStringLiteral("Pass"));
+    placer(m_pass, 480, 1620, 2800, 285);
+    SelectionnerAuFocus(m_pass);
+
+    m_pass2 = CreerChampMotDePasse(this);
+    m_pass2->setObjectName(QStringLiteral("Pass2"));
+    placer(m_pass2, 480, 2310, 2800, 285);
+    SelectionnerAuFocus(m_pass2);
+
+    m_ok = new BoutonBascule(this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setText(QStringLiteral("OK"));
+    m_ok->setImageNormale(IconeValider());
+    placer(m_ok, 1320, 2720, 1095, 465);
+    connect(m_ok, &QAbstractButton::clicked, this, &FrmModifLogin::OK_Click);
+
+    setTabOrder(m_login, m_pass);
+    setTabOrder(m_pass, m_pass2);
+    setTabOrder(m_pass2, m_ok);
+    associerEntreeOk(m_pass, m_ok, [this] { OK_Click(); });
+    associerEntreeOk(m_pass2, m_ok, [this] { OK_Click(); });
+
+    const EtatSession &s = contexte.session;
+    m_login->setText(s.LoginCourant);
+    // A placeholder, not the password.
+    m_pass->setText(QString(2 * s.PassCourant().size(), QLatin1Char('*')));
+    verification->setText(Res(108));
+    verification->adjustSize();
+    m_titre->setText(Res(106));
+    m_titre->adjustSize();
+    habillerFond();
+}
+
+void FrmModifLogin::OK_Click()
+{
+    if (m_ok->Value() && !m_enCours) {
+        m_enCours = true;
+        struct Fin
+        {
+            bool &d;
+            ~Fin() { d = false; }
+        } fin{m_enCours};
+        ChercherLogin();
+    }
+    m_ok->setValue(false);
+}
+
+void FrmModifLogin::ChercherLogin()
+{
+    Contexte &c = contexte();
+    const QString plie = m_login->text().trimmed().toLower();
+    const std::optional<Compte> compte = Garder(c.ui, this, [&plie] {
+        Base b = OuvrirBase();
+        return CompteParLogin(b, plie);
+    });
+    if (!compte)
+        return;
+    if (m_pass->text() != m_pass2->text()) {
+        c.ui.informer(this, Res(105));
+        return;
+    }
+    const QString nouveau = m_pass->text();
+    Garder(c.ui, this, [&] {
+        const QString hachage = HacherMotDePasse(nouveau, c.limites);
+        Base b = OuvrirBase();
+        ModifierPass(b, compte->NumCompte, hachage);
+    });
+    c.session.definirPassCourant(nouveau);
+    m_pass->clear();
+    m_pass2->clear();
+    c.ui.informer(this, Res(107));
+    decharger();
+}
+
+void FrmModifLogin::Im_Commande_Click()
+{
+    decharger();
+}
+
+} // namespace cofrelis

@@ -1,0 +1,726 @@
+#include "boutonbascule.h"
+#include "chiffre.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+#include "frmlogin.h"
+#include "frmmodiflogin.h"
+#include "iconesdefaut.h"
+#include "motdepasse.h"
+#include "quitter.h"
+#include "reglages.h"
+#include "textes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <functional>
+
+using namespace cofrelis;
+
+namespace {
+
+class NavigationTest : public Navigation
+{
+public:
+    int principale = 0;
+    int login = 0;
+    void afficherPrincipale() override { ++principale; }
+    void afficherLogin() override { ++login; }
+};
+
+// The scripted service, with a hook that runs while a message box is up (as if the user
+// clicked or pressed keys meanwhile).
+class UiAvecCrochet : public ServiceUiScripte
+{
+public:
+    std::function<void()> pendantMessage;
+
+    Reponse message(QWidget *parent, const QString &texte, Boutons boutons, Icone icone) override
+    {
+        if (pendantMessage) {
+            auto crochet = std::exchange(pendantMessage, nullptr);
+            crochet();
+        }
+        return ServiceUiScripte::message(parent, texte, boutons, icone);
+    }
+};
+
+struct Environnement
+{
+    UiAvecCrochet ui;
+    NavigationTest navigation;
+    Contexte contexte{ui};
+
+    Environnement()
+    {
+        contexte.navigation = &navigation;
+        contexte.limites = LimitesHachage::minimales();
+    }
+};
+
+void creerCompte(int numero, const QString &login, const QString &pass)
+{
+    Base b = OuvrirBase();
+    AjouterCompte(b, numero, login, HacherMotDePasse(pass, LimitesHachage::minimales()));
+}
+
+QList<Compte> comptes()
+{
+    Base b = OuvrirBase();
+    return ListeComptes(b);
+}
+
+QString hachageDe(const QString &login)
+{
+    Base b = OuvrirBase();
+    return CompteParLogin(b, login)->Pass;
+}
+
+void taper(QWidget *w, const QString &texte)
+{
+    // Accented characters go as text events (keyClicks aborts on them).
+    for (QChar c : texte) {
+        QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &appui);
+    }
+}
+
+void remplacer(QLineEdit *champ, const QString &texte)
+{
+    champ->selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(champ, Qt::Key_Backspace);
+    else
+        taper(champ, texte);
+}
+
+void apercu(QWidget *w, const QString &nom)
+{
+    const QString dossier = qEnvironmentVariable("COFRELIS_APERCUS");
+    if (!dossier.isEmpty())
+        w->grab().save(dossier + QLatin1Char('/') + nom);
+}
+
+QStringList res(std::initializer_list<int> numeros)
+{
+    QStringList t;
+    for (int n : numeros)
+        t.append(Res(n));
+    return t;
+}
+
+} // namespace
+
+class TstLoginDialogues : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dossier.isValid());
+        qputenv("COFRELIS_HOME", QDir(m_dossier.path()).filePath(QStringLiteral("programme")).toUtf8());
+        QDir().mkpath(QDir(m_dossier.path()).filePath(QStringLiteral("programme")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(m_dossier.path()).filePath(QStringLiteral("reglages")));
+    }
+
+    void init()
+    {
+        QFile::remove(cheminBase());
+        CreerBase(cheminBase(), QStringLiteral("Tegrin"), IconesParDefaut());
+        Reglages().supprimer(QStringLiteral("Login"), QStringLiteral("Username"));
+    }
+
+    // --- Login dialog --------------------------------------------------------------------
+
+    void premierDemarrage_data()
+    {
+        QTest::addColumn<QString>("validation");
+        QTest::newRow("Entrée dans Login") << "login";
+        QTest::newRow("Entrée dans Pass") << "pass";
+        QTest::newRow("OK") << "ok";
+    }
+
+    void premierDemarrage()
+    {
+        QFETCH(QString, validation);
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QVERIFY(f);
+        QCOMPARE(f->Login()->count(), 0);
+        QCOMPARE(f->Login()->currentIndex(), -1);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(f->Titre()->text(), Res(102));
+
+        taper(f->Login(), QStringLiteral("jean"));
+        taper(f->Pass(), QStringLiteral("Secret é 1"));
+        auto valider = [&] {
+            if (validation == QLatin1String("login"))
+                QTest::keyClick(f->Login(), Qt::Key_Return);
+            else if (validation == QLatin1String("pass"))
+                QTest::keyClick(f->Pass(), Qt::Key_Return);
+            else
+                QTest::mouseClick(f->OK(), Qt::LeftButton);
+        };
+        valider();
+        QCOMPARE(e.ui.textes(), res({104}));
+        QCOMPARE(e.ui.messages.first().boutons, ServiceUi::Boutons::OuiNon);
+        QCOMPARE(f->NumCompteValide(), 1);
+        const QList<Compte> c = comptes();
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(c.first().NumCompte, 1);
+        QCOMPARE(c.first().Login, QStringLiteral("jean"));
+        QCOMPARE(f->Login()->count(), 1);
+        QCOMPARE(f->Login()->itemText(0), QStringLiteral("jean"));
+        QCOMPARE(e.navigation.principale, 0); // created, not logged in
+        QCOMPARE(e.contexte.session.NumCompteCourant, 0);
+        QVERIFY(!f->OK()->Value());
+
+        valider();
+        QCOMPARE(e.ui.messages.size(), 1);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 1);
+        QCOMPARE(e.contexte.session.LoginCourant, QStringLiteral("jean"));
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("Secret é 1"));
+        QCOMPARE(Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username")), QStringLiteral("jean"));
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull()); // unloaded
+    }
+
+    void leChampPassNeGardeNiLeMotDePasseNiSaFormeChiffree()
+    {
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        const QString pass = QStringLiteral("azerty123");
+        taper(f->Login(), QStringLiteral("paul"));
+        taper(f->Pass(), pass);
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        const QString stocke = hachageDe(QStringLiteral("paul"));
+        QVERIFY(stocke.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(!stocke.contains(pass));
+        QVERIFY(!stocke.contains(Crypter(pass)));
+        QVERIFY(VerifierMotDePasse(stocke, pass));
+        // Salted: the same password for another account gives another hash.
+        creerCompte(2, QStringLiteral("luc"), pass);
+        QVERIFY(hachageDe(QStringLiteral("luc")) != stocke);
+        delete f;
+    }
+
+    void derniereConnexionEssayeeEnSilence()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, QStringLiteral("marie"), QStringLiteral("un mot de passe bien plus long"));
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("  Marie "));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QVERIFY(f);
+        QCOMPARE(f->Login()->currentIndex(), 1);
+        QCOMPARE(f->Login()->currentText(), QStringLiteral("marie"));
+        QVERIFY(e.ui.messages.isEmpty());
+        // A fixed placeholder, whatever the password's length.
+        QCOMPARE(f->Pass()->text(), QStringLiteral("********"));
+        QCOMPARE(e.navigation.principale, 0);
+        QVERIFY(!f->OK()->Value());
+
+        // Getting the focus selects the placeholder, so that typing replaces it.
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(f->Pass(), &focus);
+        QCOMPARE(f->Pass()->selectedText(), f->Pass()->text());
+
+        // Picking the other entry: silent again, the same placeholder.
+        f->Login()->setCurrentIndex(0);
+        Q_EMIT f->Login()->activated(0);
+        QCOMPARE(f->Pass()->text(), QStringLiteral("********"));
+        QVERIFY(e.ui.messages.isEmpty());
+        apercu(f, QStringLiteral("frmlogin.png"));
+        delete f;
+    }
+
+    void leSubstitutNEstJamaisCompare()
+    {
+        // Even for the one password that looks like it, the placeholder does not log in.
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("********"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(e.navigation.principale, 0);
+        // Typed by the user, it is a password like any other.
+        remplacer(f->Pass(), QStringLiteral("********"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("********"));
+    }
+
+    void leSubstitutNeDevientPasUnMotDePasse()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
+        f->Login()->setEditText(QStringLiteral("nouveau"));
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({104, 105}));
+        QCOMPARE(comptes().size(), 1);
+        delete f;
+    }
+
+    void motDePasseVideOuvreALaSelection_data()
+    {
+        QTest::addColumn<bool>("auDemarrage");
+        QTest::newRow("au démarrage") << true;
+        QTest::newRow("choisi dans la liste") << false;
+    }
+
+    void motDePasseVideOuvreALaSelection()
+    {
+        QFETCH(bool, auDemarrage);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, QStringLiteral("vide"), QString());
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"),
+                          auDemarrage ? QStringLiteral("vide") : QStringLiteral("jean"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        if (auDemarrage) {
+            QVERIFY(f.isNull()); // the main window came up before the dialog was ever shown
+        } else {
+            QVERIFY(f);
+            QCOMPARE(e.navigation.principale, 0);
+            f->Login()->setCurrentIndex(1);
+            Q_EMIT f->Login()->activated(1);
+        }
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 2);
+        QCOMPARE(e.contexte.session.LoginCourant, QStringLiteral("vide"));
+        QVERIFY(e.contexte.session.PassCourant().isEmpty());
+        QCOMPARE(Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username")), QStringLiteral("vide"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+    }
+
+    void loginEnMajusculesAvecEspaces()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1; // nothing preselected, nothing tried
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QCOMPARE(f->Login()->currentIndex(), -1);
+        f->Login()->setEditText(QStringLiteral("  JEAN "));
+        taper(f->Pass(), QStringLiteral("abcd"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 1);
+        QCOMPARE(e.contexte.session.LoginCourant, QStringLiteral("  JEAN "));
+        QCOMPARE(Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username")), QStringLiteral("  JEAN "));
+    }
+
+    void preselectionSelonLeMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("dernier");
+        QTest::addColumn<int>("attendu");
+        QTest::addColumn<int>("titre");
+        QTest::newRow("mode 0, sans dernier login") << 0 << QString() << 0 << 102;
+        QTest::newRow("mode 2, sans dernier login") << 2 << QString() << 0 << 102;
+        QTest::newRow("mode 1, sans dernier login") << 1 << QString() << -1 << 101;
+        QTest::newRow("mode 1, dernier login") << 1 << "marie" << 1 << 101;
+        QTest::newRow("mode 0, dernier login inconnu") << 0 << "pierre" << 0 << 102;
+    }
+
+    void preselectionSelonLeMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, dernier);
+        QFETCH(int, attendu);
+        QFETCH(int, titre);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, QStringLiteral("marie"), QStringLiteral("efgh"));
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), dernier);
+        Environnement e;
+        e.contexte.session.ModeLogin = mode;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QCOMPARE(f->Login()->count(), 2);
+        QCOMPARE(f->Login()->currentIndex(), attendu);
+        QCOMPARE(f->Pass()->text(), attendu >= 0 ? FrmLogin::Substitut() : QString());
+        QCOMPARE(f->Titre()->text(), Res(titre));
+        QVERIFY(e.ui.messages.isEmpty());
+        delete f;
+    }
+
+    void troisMauvaisMotsDePasse()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        for (const QString &essai : {QStringLiteral("ABCD"), QStringLiteral("abc"), QStringLiteral("abcd ")}) {
+            remplacer(f->Pass(), essai);
+            QTest::mouseClick(f->OK(), Qt::LeftButton);
+        }
+        QCOMPARE(e.ui.textes(), res({103, 103, 103}));
+        for (const auto &m : e.ui.messages) {
+            QCOMPARE(m.boutons, ServiceUi::Boutons::Ok);
+            QCOMPARE(m.icone, ServiceUi::Icone::Information);
+        }
+        QCOMPARE(e.navigation.principale, 0);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 0);
+        QCOMPARE(comptes().size(), 1);
+        QVERIFY(f->isVisible());
+        delete f;
+    }
+
+    void entreeDansLoginNeChoisitPasDEntree()
+    {
+        // Enter in the login box is OK, and only OK: a typed known login is not "selected" on
+        // top of it (which would try silently and put the placeholder over the typed password).
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        taper(f->Login(), QStringLiteral("jean"));
+        taper(f->Pass(), QStringLiteral("zz"));
+        QTest::keyClick(f->Login(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(f->Pass()->text(), QStringLiteral("zz"));
+        QCOMPARE(f->Login()->currentIndex(), -1);
+        delete f;
+    }
+
+    void creationRefuseeOuSansMotDePasse()
+    {
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral("jean"));
+        e.ui.reponses = {ServiceUi::Reponse::Non};
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({104}));
+        QVERIFY(comptes().isEmpty());
+
+        // Yes, but the password box holds only spaces.
+        taper(f->Pass(), QStringLiteral("   "));
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({104, 104, 105}));
+        QVERIFY(comptes().isEmpty());
+        delete f;
+    }
+
+    void nouveauCompteApresLesAutres()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, QStringLiteral("marie"), QStringLiteral("efgh"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral(" Élodie "));
+        taper(f->Pass(), QStringLiteral(" mot "));
+        QTest::keyClick(f->Login(), Qt::Key_Return);
+        QCOMPARE(f->NumCompteValide(), 3);
+        const QList<Compte> c = comptes();
+        QCOMPARE(c.size(), 3);
+        QCOMPARE(c.last().NumCompte, 3);
+        QCOMPARE(c.last().Login, QStringLiteral("élodie"));
+        QVERIFY(VerifierMotDePasse(c.last().Pass, QStringLiteral(" mot "))); // as typed, not trimmed
+        QCOMPARE(f->Login()->itemText(2), QStringLiteral(" Élodie "));      // the list shows it as typed
+        delete f;
+    }
+
+    void fermerAuDemarrage()
+    {
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        e.ui.reponses = {ServiceUi::Reponse::Non};
+        QTest::mouseClick(f->Im_Commande(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({120}));
+        QCOMPARE(e.ui.messages.first().boutons, ServiceUi::Boutons::OuiNon);
+        QCOMPARE(e.ui.messages.first().icone, ServiceUi::Icone::Question);
+        QVERIFY(!e.ui.aQuitte);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f && f->isVisible());
+
+        // Yes ends the program at once (the scripted service throws where the real one exits).
+        e.ui.reponses = {ServiceUi::Reponse::Oui};
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, f->Im_Commande_Click());
+        QVERIFY(e.ui.aQuitte);
+        QCOMPARE(e.navigation.principale, 0);
+        delete f;
+    }
+
+    void fermetureVenueDeLExterieur()
+    {
+        // Closed by the window manager at start-up: the same question as the close button.
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        e.ui.reponses = {ServiceUi::Reponse::Non};
+        f->close();
+        QTRY_COMPARE(e.ui.textes(), res({120}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f && f->isVisible());
+        delete f;
+    }
+
+    void fermerEnModeCompte_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("nouveau compte") << 1;
+        QTest::newRow("changer de compte") << 2;
+    }
+
+    void fermerEnModeCompte()
+    {
+        QFETCH(int, mode);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = mode;
+        e.contexte.session.NumCompteCourant = 1;
+        e.contexte.session.LoginCourant = QStringLiteral("jean");
+        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QTest::mouseClick(f->Im_Commande(), Qt::LeftButton);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("abcd"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+    }
+
+    void pasDeSecondeTentativePendantLaPremiere()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+
+        // Wrong password: while res 103 is up, the user clicks OK and presses Enter again.
+        f->Login()->setEditText(QStringLiteral("jean"));
+        taper(f->Pass(), QStringLiteral("faux"));
+        e.ui.pendantMessage = [&] {
+            QTest::mouseClick(f->OK(), Qt::LeftButton);
+            QTest::keyClick(f->Pass(), Qt::Key_Return);
+            QTest::keyClick(f->Login(), Qt::Key_Return);
+        };
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QVERIFY(!f->OK()->Value());
+
+        // Creating an account: a further OK while res 104 is up creates nothing more.
+        e.ui.messages.clear();
+        f->Login()->setEditText(QStringLiteral("paul"));
+        remplacer(f->Pass(), QStringLiteral("pp"));
+        e.ui.pendantMessage = [&] { QTest::mouseClick(f->OK(), Qt::LeftButton); };
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({104}));
+        QCOMPARE(comptes().size(), 2);
+        QCOMPARE(f->Login()->count(), 2);
+
+        // And once the attempt is over, OK works again.
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 2);
+    }
+
+    void baseIllisibleArreteLeProgramme()
+    {
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), QStringLiteral("autre"));
+        Environnement e;
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, FrmLogin f(e.contexte));
+        Reglages().supprimer(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"));
+        QCOMPARE(e.ui.erreursFatales.size(), 1);
+        QVERIFY(e.ui.erreursFatales.first().contains(QLatin1String(NomBase)));
+    }
+
+    void confirmerQuitter()
+    {
+        Environnement e;
+        e.ui.reponses = {ServiceUi::Reponse::Non};
+        ConfirmerQuitter(e.contexte, nullptr);
+        QVERIFY(!e.ui.aQuitte);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, ConfirmerQuitter(e.contexte, nullptr));
+        QVERIFY(e.ui.aQuitte);
+        QCOMPARE(e.ui.textes(), res({120, 120}));
+    }
+
+    // --- Change-password dialog ---------------------------------------------------------
+
+    void modifierAffichageEtPremierOk()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.NumCompteCourant = 1;
+        e.contexte.session.LoginCourant = QStringLiteral("Jean");
+        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        f->show();
+        QCOMPARE(f->Login()->text(), QStringLiteral("Jean"));
+        QVERIFY(f->Login()->isReadOnly());
+        QCOMPARE(f->Pass()->text(), QStringLiteral("********"));
+        QVERIFY(f->Pass2()->text().isEmpty());
+        QCOMPARE(f->Titre()->text(), Res(106));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("L0"))->text(), Res(108));
+        apercu(f, QStringLiteral("frmmodiflogin.png"));
+
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), res({105}));
+        QVERIFY(!f->OK()->Value());
+        QCOMPARE(f->Pass()->text(), QStringLiteral("********")); // both entries stay as they are
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("abcd")));
+        delete f;
+    }
+
+    void modifierMotDePasse_data()
+    {
+        QTest::addColumn<QString>("nouveau");
+        QTest::addColumn<QString>("validation");
+        QTest::newRow("Entrée dans Pass") << "Nouveau-mot 2" << "pass";
+        QTest::newRow("Entrée dans Pass2") << "Hélène Côté" << "pass2";
+        QTest::newRow("OK") << "x" << "ok";
+        QTest::newRow("vide") << "" << "ok";
+    }
+
+    void modifierMotDePasse()
+    {
+        QFETCH(QString, nouveau);
+        QFETCH(QString, validation);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.NumCompteCourant = 1;
+        e.contexte.session.LoginCourant = QStringLiteral("  JEAN ");
+        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        f->show();
+        remplacer(f->Pass(), nouveau);
+        taper(f->Pass2(), nouveau);
+        if (validation == QLatin1String("pass"))
+            QTest::keyClick(f->Pass(), Qt::Key_Return);
+        else if (validation == QLatin1String("pass2"))
+            QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        else
+            QTest::mouseClick(f->OK(), Qt::LeftButton);
+
+        QCOMPARE(e.ui.textes(), res({107}));
+        QCOMPARE(e.contexte.session.PassCourant(), nouveau);
+        QCOMPARE(e.contexte.session.LoginCourant, QStringLiteral("  JEAN "));
+        QCOMPARE(e.contexte.session.NumCompteCourant, 1);
+        const QString stocke = hachageDe(QStringLiteral("jean"));
+        QVERIFY(stocke.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(VerifierMotDePasse(stocke, nouveau));
+        QVERIFY(!VerifierMotDePasse(stocke, QStringLiteral("abcd")));
+        if (nouveau.size() >= 8) { // shorter texts may occur in any hash by chance
+            QVERIFY(!stocke.contains(nouveau));
+            QVERIFY(!stocke.contains(Crypter(nouveau)));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+
+        // The next login needs the new password (an empty one opens at selection).
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        Environnement suite;
+        QPointer<FrmLogin> l = FrmLogin::Afficher(suite.contexte);
+        if (nouveau.isEmpty()) {
+            QVERIFY(l.isNull());
+            QCOMPARE(suite.navigation.principale, 1);
+            return;
+        }
+        remplacer(l->Pass(), QStringLiteral("abcd"));
+        QTest::mouseClick(l->OK(), Qt::LeftButton);
+        QCOMPARE(suite.ui.textes(), res({103}));
+        remplacer(l->Pass(), nouveau);
+        QTest::mouseClick(l->OK(), Qt::LeftButton);
+        QCOMPARE(suite.navigation.principale, 1);
+        QCOMPARE(suite.contexte.session.PassCourant(), nouveau);
+    }
+
+    void etoilesDuSubstitutDeviennentLeMotDePasse()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.LoginCourant = QStringLiteral("jean");
+        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        f->show();
+        taper(f->Pass2(), QStringLiteral("********"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({107}));
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("********")));
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("********"));
+    }
+
+    void fermerSansRienChanger()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        const QString avant = hachageDe(QStringLiteral("jean"));
+        Environnement e;
+        e.contexte.session.LoginCourant = QStringLiteral("jean");
+        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        f->show();
+        remplacer(f->Pass(), QStringLiteral("zz"));
+        taper(f->Pass2(), QStringLiteral("zz"));
+        QTest::mouseClick(f->Im_Commande(), Qt::LeftButton);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(hachageDe(QStringLiteral("jean")), avant);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("abcd"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+    }
+
+    void modaleRendLaMainALaFermeture()
+    {
+        Environnement e;
+        e.contexte.session.LoginCourant = QStringLiteral("jean");
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        QTimer::singleShot(0, f, [f] {
+            QVERIFY(f->isModal());
+            QTest::mouseClick(f->Im_Commande(), Qt::LeftButton);
+        });
+        f->afficherModal();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+    }
+
+    void modifierSansCompteTrouve()
+    {
+        Environnement e;
+        e.contexte.session.LoginCourant = QStringLiteral("personne");
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        f->show();
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QVERIFY(e.ui.messages.isEmpty());
+        QVERIFY(f && f->isVisible());
+        delete f;
+    }
+
+    void modifierPasDeSecondeTentative()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.LoginCourant = QStringLiteral("jean");
+        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
+        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+        f->show();
+        taper(f->Pass2(), QStringLiteral("autre"));
+        e.ui.pendantMessage = [&] {
+            QTest::mouseClick(f->OK(), Qt::LeftButton);
+            QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        };
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({105}));
+        QVERIFY(!f->OK()->Value());
+        delete f;
+    }
+};
+
+QTEST_MAIN(TstLoginDialogues)
+#include "tst_login_dialogues.moc"

@@ -1,0 +1,323 @@
+#include "boutonbascule.h"
+#include "deplacement.h"
+#include "fenetrehabillee.h"
+#include "iconestheme.h"
+#include "pieceskin.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace cofrelis;
+
+namespace {
+
+// A dialog-shaped skinned window, shown at a known place.
+struct Fixture
+{
+    ServiceUiScripte ui;
+    Contexte contexte{ui};
+    FenetreHabillee *fenetre = nullptr;
+    QLabel *titre = nullptr;
+    PieceSkin *panneau = nullptr;
+    QLabel *legende = nullptr;
+
+    Fixture()
+    {
+        fenetre = new FenetreHabillee(contexte);
+        fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
+        fenetre->creerPiecesDialogue(3840, 2940);
+        fenetre->habillerCadre();
+        titre = fenetre->ajouterTitre(QStringLiteral("Choisir un compte"));
+        panneau = fenetre->ajouterPanneau(nullptr, 480, 640, 2800, 345);
+        legende = fenetre->ajouterLibelle(panneau, QStringLiteral("Login"), 360, 60, true);
+        fenetre->habillerFond();
+        fenetre->move(200, 150);
+        fenetre->show();
+    }
+    ~Fixture() { delete fenetre; }
+
+    QWidget *surface(const QString &nom) const
+    {
+        if (nom == QLatin1String("titre"))
+            return titre;
+        if (nom == QLatin1String("panneau"))
+            return panneau;
+        if (nom == QLatin1String("legende"))
+            return legende;
+        const QList<QPair<QString, FenetreHabillee::Piece>> pieces{
+            {QStringLiteral("entete"), FenetreHabillee::Piece::Entete},
+            {QStringLiteral("gauche"), FenetreHabillee::Piece::Gauche},
+            {QStringLiteral("droite"), FenetreHabillee::Piece::Droite},
+            {QStringLiteral("bas"), FenetreHabillee::Piece::Bas},
+            {QStringLiteral("fond"), FenetreHabillee::Piece::Fond}};
+        for (const auto &p : pieces)
+            if (p.first == nom)
+                return fenetre->piece(p.second);
+        return nullptr;
+    }
+};
+
+void souris(QWidget *w, QEvent::Type type, const QPoint &local, const QPoint &global, Qt::MouseButton bouton,
+            Qt::MouseButtons boutons)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(global), bouton, boutons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+double saturationMoyenne(const QImage &image)
+{
+    double somme = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            somme += image.pixelColor(x, y).hslSaturationF();
+    return somme / (image.width() * image.height());
+}
+
+// The program's rule for latching buttons, as the OK handlers follow it.
+struct Gestionnaire
+{
+    BoutonBascule *bouton;
+    int actions = 0;
+    void click()
+    {
+        if (!bouton->Value())
+            return;
+        ++actions;
+        bouton->setValue(false);
+    }
+};
+
+} // namespace
+
+class TstSkinFenetre : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void piecesALaProportionDesDialogues()
+    {
+        Fixture f;
+        QCOMPARE(f.fenetre->size(), QSize(256, 196));
+        QCOMPARE(f.surface(QStringLiteral("entete"))->geometry(), RectPixels(0, 0, 3840, 360));
+        QCOMPARE(f.surface(QStringLiteral("gauche"))->geometry(), RectPixels(0, 360, 45, 2940 - 765));
+        QCOMPARE(f.surface(QStringLiteral("droite"))->geometry(), RectPixels(3840 - 45, 360, 45, 2940 - 765));
+        QCOMPARE(f.surface(QStringLiteral("bas"))->geometry(), RectPixels(0, 2940 - 405, 3840, 405));
+        QCOMPARE(f.surface(QStringLiteral("fond"))->geometry(), RectPixels(45, 360, 3840 - 90, 2940 - 765));
+        QCOMPARE(f.titre->pos(), QPoint(VersPixels(555), VersPixels(75)));
+    }
+
+    void habillageDansLOrdre()
+    {
+        ServiceUiScripte ui;
+        Contexte c(ui);
+        FenetreHabillee w(c);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.creerPiecesDialogue(3840, 2940);
+        w.habillerCadre();
+        for (auto p : {FenetreHabillee::Piece::Entete, FenetreHabillee::Piece::Gauche, FenetreHabillee::Piece::Droite,
+                       FenetreHabillee::Piece::Bas})
+            QVERIFY(!w.piece(p)->image().isNull());
+        QVERIFY(w.piece(FenetreHabillee::Piece::Fond)->image().isNull()); // last, after the window's set-up
+        w.habillerFond();
+        QCOMPARE(w.piece(FenetreHabillee::Piece::Fond)->image().size(), QSize(800, 523));
+        QCOMPARE(w.piece(FenetreHabillee::Piece::Entete)->image().size(), QSize(200, 28));
+    }
+
+    void glisser_data()
+    {
+        QTest::addColumn<QString>("surface");
+        QTest::addColumn<QPoint>("appui");
+        QTest::addColumn<Qt::MouseButton>("bouton");
+        QTest::addColumn<QPoint>("ecart");
+        QTest::newRow("entete") << "entete" << QPoint(120, 10) << Qt::LeftButton << QPoint(37, -21);
+        QTest::newRow("bord droit") << "droite" << QPoint(1, 50) << Qt::LeftButton << QPoint(-80, 12);
+        QTest::newRow("bord gauche, bouton droit") << "gauche" << QPoint(2, 3) << Qt::RightButton << QPoint(5, 5);
+        QTest::newRow("bas, bouton du milieu") << "bas" << QPoint(200, 20) << Qt::MiddleButton << QPoint(0, 90);
+        QTest::newRow("fond") << "fond" << QPoint(30, 40) << Qt::LeftButton << QPoint(-150, -140);
+        QTest::newRow("titre") << "titre" << QPoint(4, 6) << Qt::LeftButton << QPoint(11, 13);
+        QTest::newRow("panneau") << "panneau" << QPoint(100, 10) << Qt::LeftButton << QPoint(3, 4);
+        QTest::newRow("légende sur panneau") << "legende" << QPoint(2, 2) << Qt::RightButton << QPoint(-9, 40);
+    }
+
+    void glisser()
+    {
+        QFETCH(QString, surface);
+        QFETCH(QPoint, appui);
+        QFETCH(Qt::MouseButton, bouton);
+        QFETCH(QPoint, ecart);
+        Fixture f;
+        QWidget *w = f.surface(surface);
+        QVERIFY(w);
+        const QPoint depart = f.fenetre->pos();
+        const QPoint global = w->mapToGlobal(appui);
+        QSignalSpy fin(f.fenetre, &FenetreHabillee::deplacementTermine);
+
+        souris(w, QEvent::MouseButtonPress, appui, global, bouton, bouton);
+        QVERIFY(f.contexte.deplacement.enCours());
+        // The grab point: the press point plus the surface's own left and top, up to the window.
+        const QPoint dansFenetre = w->mapTo(f.fenetre, appui);
+        QCOMPARE(f.contexte.deplacement.PosX, double(VersTwips(dansFenetre.x())));
+        QCOMPARE(f.contexte.deplacement.PosY, double(VersTwips(dansFenetre.y())));
+        if (surface == QLatin1String("titre")) // the header stands at the window's corner
+            QCOMPARE(f.contexte.deplacement.PosX, VersTwips(appui.x()) + 555.0);
+
+        // No jump: a move to where the press was leaves the window in place.
+        souris(w, QEvent::MouseMove, appui, global, Qt::NoButton, bouton);
+        QCOMPARE(f.fenetre->pos(), depart);
+
+        const QPoint curseur = global + ecart;
+        souris(w, QEvent::MouseMove, appui + ecart, curseur, Qt::NoButton, bouton);
+        QCOMPARE(f.fenetre->pos(), depart + ecart);
+        QCOMPARE(VersTwips(f.fenetre->x()), VersTwips(curseur.x()) - int(f.contexte.deplacement.PosX));
+        QCOMPARE(VersTwips(f.fenetre->y()), VersTwips(curseur.y()) - int(f.contexte.deplacement.PosY));
+
+        souris(w, QEvent::MouseButtonRelease, appui + ecart, curseur, bouton, Qt::NoButton);
+        QCOMPARE(f.contexte.deplacement.Deplacement.toInt(), 0);
+        QCOMPARE(fin.count(), 1);
+
+        // After the release, moving moves nothing.
+        souris(w, QEvent::MouseMove, appui, curseur + QPoint(50, 50), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(f.fenetre->pos(), depart + ecart);
+    }
+
+    void survolerSansAppuyerNeBougeRien()
+    {
+        Fixture f;
+        QVERIFY(!f.contexte.deplacement.Deplacement.isValid()); // empty before the first press
+        QWidget *entete = f.surface(QStringLiteral("entete"));
+        const QPoint depart = f.fenetre->pos();
+        souris(entete, QEvent::MouseMove, QPoint(10, 10), entete->mapToGlobal(QPoint(300, 300)), Qt::NoButton,
+               Qt::NoButton);
+        QCOMPARE(f.fenetre->pos(), depart);
+        QVERIFY(!PositionDeplacement(f.contexte.deplacement, QPoint(400, 400)));
+    }
+
+    void etatPartageEntreFenetres()
+    {
+        // One drag state for all windows: a press in one is seen by the context, whichever window.
+        Fixture f;
+        FenetreHabillee autre(f.contexte);
+        autre.setAttribute(Qt::WA_DeleteOnClose, false);
+        autre.creerPiecesDialogue(3840, 3705);
+        autre.show();
+        QWidget *p = autre.piece(FenetreHabillee::Piece::Entete);
+        souris(p, QEvent::MouseButtonPress, QPoint(7, 8), p->mapToGlobal(QPoint(7, 8)), Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(f.contexte.deplacement.PosX, 105.0);
+        QCOMPARE(f.contexte.deplacement.PosY, 120.0);
+        souris(p, QEvent::MouseButtonRelease, QPoint(7, 8), p->mapToGlobal(QPoint(7, 8)), Qt::LeftButton, Qt::NoButton);
+    }
+
+    void boutonAgitSeulementEnfonce()
+    {
+        BoutonBascule b;
+        b.resize(73, 33);
+        b.show();
+        Gestionnaire g{&b};
+        connect(&b, &QAbstractButton::clicked, &b, [&g] { g.click(); });
+
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(g.actions, 1);
+        QVERIFY(!b.Value()); // released after acting
+
+        // A click event while the button is released does nothing.
+        Q_EMIT b.clicked(false);
+        QCOMPARE(g.actions, 1);
+
+        // Latched by code (Enter as OK), then the handler run: it acts once and releases.
+        b.setValue(true);
+        g.click();
+        QCOMPARE(g.actions, 2);
+        QVERIFY(!b.Value());
+    }
+
+    void imageDeSurvol()
+    {
+        BoutonBascule b;
+        const QIcon normale = IconeValider();
+        const QIcon survol = IconeFermer();
+        b.setImageNormale(normale);
+        b.setImageSurvol(survol);
+        QCOMPARE(b.imageAffichee().cacheKey(), normale.cacheKey());
+        QSignalSpy entree(&b, &BoutonBascule::entree);
+        QSignalSpy sortie(&b, &BoutonBascule::sortie);
+
+        QEnterEvent e(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QApplication::sendEvent(&b, &e);
+        QCOMPARE(b.imageAffichee().cacheKey(), survol.cacheKey());
+        QCOMPARE(entree.count(), 1);
+
+        QEvent l(QEvent::Leave);
+        QApplication::sendEvent(&b, &l);
+        QCOMPARE(b.imageAffichee().cacheKey(), normale.cacheKey());
+        QCOMPARE(sortie.count(), 1);
+
+        // The toolbar puts the normal picture back after acting.
+        QApplication::sendEvent(&b, &e);
+        b.afficherImageNormale();
+        QCOMPARE(b.imageAffichee().cacheKey(), normale.cacheKey());
+    }
+
+    void boutonDesactiveSeVoit()
+    {
+        BoutonBascule b;
+        b.setText(QStringLiteral("OK"));
+        b.setImageNormale(IconeValider());
+        b.resize(73, 33);
+        const QImage actif = b.grab().toImage();
+        b.setEnabled(false);
+        const QImage inactif = b.grab().toImage();
+        QVERIFY(actif != inactif);
+        QVERIFY(saturationMoyenne(inactif) < saturationMoyenne(actif) * 0.5);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QVERIFY(!b.Value());
+
+        const QString dossier = qEnvironmentVariable("COFRELIS_APERCUS");
+        if (!dossier.isEmpty()) {
+            QImage planche(160, 40, QImage::Format_ARGB32);
+            planche.fill(QColor(180, 205, 240));
+            QPainter p(&planche);
+            p.drawImage(2, 3, actif);
+            p.drawImage(82, 3, inactif);
+            p.end();
+            planche.save(dossier + QStringLiteral("/boutons.png"));
+        }
+    }
+
+    void entreeCommeOk()
+    {
+        ServiceUiScripte ui;
+        Contexte c(ui);
+        FenetreHabillee w(c);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *champ = new QLineEdit(&w);
+        auto *autreChamp = new QLineEdit(&w);
+        auto *ok = new BoutonBascule(&w);
+        int clics = 0;
+        bool latcheAuClic = false;
+        w.associerEntreeOk(champ, ok, [&] {
+            ++clics;
+            latcheAuClic = ok->Value();
+            ok->setValue(false);
+        });
+        QSignalSpy retour(champ, &QLineEdit::returnPressed);
+
+        QTest::keyClick(champ, Qt::Key_A);
+        QCOMPARE(clics, 0);
+        QTest::keyClick(champ, Qt::Key_Return);
+        QCOMPARE(clics, 1);
+        QVERIFY(latcheAuClic);
+        QCOMPARE(retour.count(), 1); // the key is not removed from the input
+        QTest::keyClick(champ, Qt::Key_Enter);
+        QCOMPARE(clics, 2);
+        QTest::keyClick(autreChamp, Qt::Key_Return); // a box without the association
+        QCOMPARE(clics, 2);
+    }
+};
+
+QTEST_MAIN(TstSkinFenetre)
+#include "tst_skin_fenetre.moc"
