@@ -1,0 +1,694 @@
+#include "mycoolgrid.h"
+
+#include "base.h"
+#include "cellulesgrille.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+#include "fichiers.h"
+#include "imagestitre.h"
+#include "largeurscolonnes.h"
+#include "reglages.h"
+#include "twips.h"
+#include "vuecellules.h"
+
+#include <QImage>
+#include <stdexcept>
+
+namespace cofrelis {
+
+namespace {
+
+constexpr int Colonnes = CellulesGrille::NombreColonnes;
+constexpr int DerniereColonne = Colonnes - 1;
+
+constexpr int HauteurTitre = 370;
+constexpr int HauteurSection = 340;
+constexpr int HauteurParent = 370;
+constexpr int HauteurFilsAffiche = 240;
+constexpr double TaillePoliceTitre = 11;
+constexpr int MaxTextesLigne = Colonnes - 3; // columns 3 to 19
+
+constexpr long long Blanc = 16777215;
+
+constexpr Qt::Alignment GaucheCentre = Qt::AlignLeft | Qt::AlignVCenter;
+
+const QString Couleurs = QStringLiteral("Couleurs");
+
+// The colour members hold the number's text; the settings store hands only numbers to them.
+long long nombreCouleur(const QString &texte)
+{
+    return texte.trimmed().toLongLong();
+}
+
+// Switches the cell grid's drawing off for the duration of a member, and on when it ends,
+// also when it ends with a failure.
+class DessinSuspendu
+{
+public:
+    explicit DessinSuspendu(VueCellules *vue) : m_vue(vue) { m_vue->definirDessin(false); }
+    ~DessinSuspendu() { m_vue->definirDessin(true); }
+    DessinSuspendu(const DessinSuspendu &) = delete;
+    DessinSuspendu &operator=(const DessinSuspendu &) = delete;
+
+private:
+    VueCellules *m_vue;
+};
+
+// A step of the click handling: its failure is passed over and handling goes on.
+template<class F>
+void Etape(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+MyCoolGrid::MyCoolGrid(QWidget *parent)
+    : QFrame(parent), m_cellules(std::make_unique<CellulesGrille>())
+{
+    m_vue = new VueCellules(*m_cellules, this);
+    connect(m_vue, &VueCellules::clic, this, &MyCoolGrid::flxGrd_Click);
+    connect(m_vue, &VueCellules::doubleClic, this, &MyCoolGrid::flxGrd_DblClick);
+    m_imgTitre = ImagesTitre();
+    m_largeurColonnes = PartsColonnesInfo;
+    appliquerCadres();
+    UserControl_Initialize();
+    // Hosts build the rows before the control is first shown: the colours and widths of the
+    // sizing step must already hold then.
+    UserControl_Resize();
+}
+
+MyCoolGrid::~MyCoolGrid() = default;
+
+// --- Start, sizing, looks ----------------------------------------------------------------
+
+void MyCoolGrid::UserControl_Initialize()
+{
+    m_cellules->vider();
+    for (int c = 0; c < 3; ++c)
+        m_cellules->definirLargeur(c, LargeursColonnesFixes[size_t(c)]);
+    ChargerIconesDatabase();
+}
+
+void MyCoolGrid::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    UserControl_Resize();
+}
+
+void MyCoolGrid::UserControl_Resize()
+{
+    m_largeurColonnes = PartsColonnesInfo;
+    appliquerLargeursInfo();
+    m_vue->setGeometry(contentsRect());
+    m_cellules->couleurHors = m_cellules->couleurFond;
+    ChargerParamCouleurs();
+    m_vue->actualiser();
+}
+
+void MyCoolGrid::appliquerLargeursInfo()
+{
+    const Reglages reglages;
+    std::array<bool, 8> affichees{};
+    for (size_t i = 0; i < 8; ++i)
+        affichees[i] = reglages.lireNombre(QStringLiteral("Settings"), QStringLiteral("Colonne %1").arg(i), -1) == -1;
+    const auto largeurs = LargeursColonnesInfo(VersTwips(contentsRect().width()), m_largeurColonnes, affichees);
+    for (size_t i = 0; i < 8; ++i)
+        m_cellules->definirLargeur(int(i) + 3, largeurs[i]);
+}
+
+void MyCoolGrid::appliquerCadres()
+{
+    const int relief = m_appearance != 0 ? QFrame::Panel | QFrame::Sunken : QFrame::Box | QFrame::Plain;
+    if (m_borderStyle != 0) {
+        setFrameStyle(relief);
+        if (m_vue->frameShape() != QFrame::NoFrame)
+            m_vue->setFrameStyle(relief);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+        m_vue->setFrameStyle(QFrame::NoFrame);
+    }
+    setLineWidth(1);
+    m_vue->setLineWidth(1);
+}
+
+void MyCoolGrid::ChargerParamCouleurs()
+{
+    const Reglages reglages;
+    const auto lire = [&reglages](const char *cle, long long defaut) {
+        return QString::number(reglages.lireNombre(Couleurs, QString::fromLatin1(cle), defaut));
+    };
+    m_couleurTitre = lire("CouleurTitre", 0);
+    m_couleurSection = lire("CouleurSection", Blanc);
+    m_couleurParent = lire("CouleurParent", 0);
+    m_couleurFils = lire("CouleurFils", 0);
+    m_couleurSelection = lire("CouleurSelection", 14737632);
+}
+
+void MyCoolGrid::ReDessiner()
+{
+    ChargerParamCouleurs();
+    const long long fond = Reglages().lireNombre(Couleurs, QStringLiteral("BackColor"), Blanc);
+    m_cellules->couleurFond = fond;
+    m_cellules->couleurHors = fond;
+    m_cellules->couleurLignes = fond;
+
+    {
+        DessinSuspendu suspendu(m_vue);
+        const int n = m_cellules->lignes();
+        // A grid not built yet has no title or header row to recolour.
+        if (n > 0)
+            m_cellules->definirCouleurTexte(0, 0, DerniereColonne, nombreCouleur(m_couleurTitre));
+        if (n > 1)
+            m_cellules->definirCouleurTexte(1, 0, DerniereColonne, nombreCouleur(m_couleurSection));
+        const long long parent = nombreCouleur(m_couleurParent);
+        const long long fils = nombreCouleur(m_couleurFils);
+        for (int r = 2; r < n; ++r) {
+            if (m_cellules->vueTexte(r, 11) == u"P") {
+                m_cellules->definirCouleurTexte(r, 0, DerniereColonne, parent);
+            } else {
+                m_cellules->definirCouleurTexte(r, 0, DerniereColonne, fils);
+                const int icone = m_cellules->vueTexte(r, 13).toInt();
+                m_cellules->definirImage(r, 1, m_imgContenu.contient(icone) ? m_imgContenu.image(icone) : QPixmap());
+            }
+        }
+        appliquerLargeursInfo();
+    }
+}
+
+// --- Icons --------------------------------------------------------------------------------
+
+void MyCoolGrid::ChargerIconesDatabase()
+{
+    m_imgContenu.vider();
+    const QList<Icone> icones = ListeIcones();
+    const QString fichier = cheminProgramme(QStringLiteral("ico.tmp"));
+    for (const Icone &icone : icones) {
+        EcrireFichierOctets(fichier, icone.ico + QByteArrayLiteral("\r\n"));
+        QImage image;
+        if (!image.load(fichier))
+            throw ErreurBase(QStringLiteral("L'image de l'icône %1 ne peut pas être lue depuis le fichier « %2 ».")
+                                 .arg(icone.Num)
+                                 .arg(fichier));
+        m_imgContenu.ajouter(QPixmap::fromImage(image), ListeImages::CleIcone(icone.Num), icone.Libelle);
+    }
+}
+
+void MyCoolGrid::ReChargerIcones(const ListeImages &source)
+{
+    m_imgContenu.vider();
+    for (int p = 1; p <= source.nombre(); ++p)
+        m_imgContenu.ajouter(source.image(p), source.cle(p), source.tag(p));
+}
+
+// --- Properties ---------------------------------------------------------------------------
+
+void MyCoolGrid::setNbColonnes(int NewMyNbColonnes)
+{
+    m_nbColonnes = NewMyNbColonnes;
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::setBackcolor(long long NewMyBackColor)
+{
+    m_backcolor = NewMyBackColor;
+    m_cellules->couleurFond = NewMyBackColor == -1 ? Blanc : NewMyBackColor;
+    m_vue->actualiser();
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::setLineColor1(long long NewMyCouleur01)
+{
+    m_lineColor1 = NewMyCouleur01;
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::setLineColor2(long long NewMyCouleur02)
+{
+    m_lineColor2 = NewMyCouleur02;
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::setGridColor(long long NewMyGridColor)
+{
+    m_gridColor = NewMyGridColor;
+    m_cellules->couleurLignes = NewMyGridColor == -1 ? Blanc : NewMyGridColor;
+    m_vue->actualiser();
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::setAppearance(long long newAppearance)
+{
+    m_appearance = newAppearance;
+    appliquerCadres();
+    UserControl_Resize();
+}
+
+void MyCoolGrid::setBorderStyle(long long newMyBorderStyle)
+{
+    m_borderStyle = newMyBorderStyle;
+    appliquerCadres();
+    UserControl_Resize();
+}
+
+void MyCoolGrid::setEnabled(bool NewMyEnabledDisabled)
+{
+    m_enabled = NewMyEnabledDisabled;
+    QFrame::setEnabled(NewMyEnabledDisabled);
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::setRedraw(bool NewMyRedraw)
+{
+    m_redraw = NewMyRedraw;
+    m_vue->definirDessin(NewMyRedraw);
+    emit proprietesModifiees();
+}
+
+void MyCoolGrid::UserControl_ReadProperties(const SacProprietes &PropBag)
+{
+    const auto nombre = [&PropBag](const char *nom, long long defaut) {
+        return PropBag.lire(QString::fromLatin1(nom), defaut).toLongLong();
+    };
+    setBackcolor(nombre("BackColor", Blanc));
+    setGridColor(nombre("GridColor", -1));
+    setLineColor1(nombre("LineColor1", Blanc));
+    setLineColor2(nombre("LineColor2", Blanc));
+    setGridColor(nombre("GridColor", -1));
+    if (m_gridColor == -1)
+        setGridColor(Blanc);
+    setAppearance(nombre("Appearance", 0));
+    setEnabled(PropBag.lire(QStringLiteral("Enabled"), true).toBool());
+    setBorderStyle(nombre("BorderStyle", 1));
+    setRedraw(PropBag.lire(QStringLiteral("Redraw"), true).toBool());
+}
+
+void MyCoolGrid::UserControl_WriteProperties(SacProprietes &PropBag) const
+{
+    PropBag.ecrire(QStringLiteral("BackColor"), m_backcolor, Blanc);
+    PropBag.ecrire(QStringLiteral("GridColor"), m_gridColor, Blanc);
+    PropBag.ecrire(QStringLiteral("LineColor1"), m_lineColor1, Blanc);
+    PropBag.ecrire(QStringLiteral("LineColor2"), m_lineColor2, Blanc);
+    PropBag.ecrire(QStringLiteral("Appearance"), m_appearance, 0);
+    PropBag.ecrire(QStringLiteral("Enabled"), m_enabled, true);
+    PropBag.ecrire(QStringLiteral("BorderStyle"), m_borderStyle, 1);
+    PropBag.ecrire(QStringLiteral("Redraw"), m_redraw, true);
+}
+
+// --- Building -----------------------------------------------------------------------------
+
+void MyCoolGrid::AddTitle(const QString &pstrTitre)
+{
+    DessinSuspendu suspendu(m_vue);
+    ++RowCount;
+    m_cellules->insererLigne(0);
+    m_cellules->definirHauteur(0, HauteurTitre);
+    StyleCellule s;
+    s.alignement = Qt::AlignLeft | Qt::AlignTop;
+    s.gras = true;
+    s.taille = TaillePoliceTitre;
+    s.couleurTexte = nombreCouleur(m_couleurTitre);
+    s.image = m_imgTitre.image(8);
+    m_cellules->definirStyles(0, 0, DerniereColonne, s);
+    std::array<QString, Colonnes> textes;
+    textes.fill(QStringLiteral("  ") + pstrTitre);
+    m_cellules->definirTextes(0, textes);
+    m_cellules->definirFusion(0, true);
+}
+
+void MyCoolGrid::AddSection(const QStringList &pstrZone, int pintIcon01, int pintIcon02)
+{
+    DessinSuspendu suspendu(m_vue);
+    ++RowCount;
+    m_cellules->insererLigne(0);
+    m_cellules->definirHauteur(0, HauteurSection);
+
+    StyleCellule bande;
+    bande.couleurTexte = nombreCouleur(m_couleurSection);
+    bande.alignement = GaucheCentre;
+    bande.image = m_imgTitre.image(7);
+    m_cellules->definirStyle(0, 0, bande);
+    m_cellules->definirFusion(0, true);
+    StyleCellule cote = bande;
+    cote.alignementImage = Qt::AlignCenter;
+    m_cellules->definirStyles(0, 1, 2, cote);
+
+    std::array<QString, Colonnes> textes;
+    StyleCellule legende;
+    legende.couleurTexte = bande.couleurTexte;
+    legende.gras = true;
+    legende.image = m_imgTitre.image(7);
+    StyleCellule reste;
+    reste.couleurTexte = bande.couleurTexte;
+    int j = 0;
+    for (int c = 3; c < Colonnes; ++c) {
+        if (j < pstrZone.size()) {
+            textes[size_t(c)] = pstrZone.at(j);
+            m_cellules->definirStyle(0, c, legende);
+            ++j;
+        } else {
+            m_cellules->definirStyle(0, c, reste);
+        }
+    }
+    m_cellules->definirTextes(0, textes);
+
+    if (pintIcon01 > 0)
+        m_cellules->definirImage(0, 1, m_imgTitre.image(pintIcon01));
+    if (pintIcon02 > 0)
+        m_cellules->definirImage(0, 2, m_imgTitre.image(pintIcon02));
+}
+
+void MyCoolGrid::AddParent(const QString &pstrTitle, QVariant &ID)
+{
+    // The name fills columns 1 to NbColonnes + 3, which must lie in the grid.
+    if (m_nbColonnes + 3 > DerniereColonne)
+        throw std::out_of_range("NbColonnes trop grand pour les colonnes de la grille");
+    DessinSuspendu suspendu(m_vue);
+    const int r = m_cellules->lignes();
+    m_cellules->ajouterLigne();
+
+    StyleCellule marqueur;
+    marqueur.image = m_imgTitre.image(5);
+    marqueur.alignementImage = Qt::AlignCenter;
+    m_cellules->definirStyle(r, 0, marqueur);
+    StyleCellule nom;
+    nom.alignement = GaucheCentre;
+    nom.couleurTexte = nombreCouleur(m_couleurParent);
+    nom.image = m_imgTitre.image(1);
+    m_cellules->definirStyle(r, 1, nom);
+
+    std::array<QString, Colonnes> textes;
+    for (int c = 1; c <= m_nbColonnes + 3; ++c)
+        textes[size_t(c)] = pstrTitle;
+    m_cellules->definirFusion(r, true);
+    textes[11] = QStringLiteral("P");
+    textes[12] = QStringLiteral("B");
+    textes[13] = QString::number(m_nbParents);
+    textes[17] = ID.toString();
+    m_cellules->definirTextes(r, textes);
+    m_cellules->definirHauteur(r, HauteurParent);
+
+    m_tabParents.resize(m_nbParents + 1);
+    m_tabParents[m_nbParents] = r;
+    ID = m_nbParents;
+    ++m_nbParents;
+    ++RowCount;
+}
+
+void MyCoolGrid::AddFils(const QStringList &pstrZone, int pintIdParent, int pintIcon01, int pintIcon02,
+                         const QVariant &Cle1, const QVariant &Cle2, const QVariant &Cle3)
+{
+    if (pintIdParent < 0 || pintIdParent >= m_tabParents.size())
+        throw std::out_of_range("index de dossier inconnu");
+    if (pstrZone.size() > MaxTextesLigne)
+        throw std::out_of_range("trop de textes pour une ligne de la grille");
+    DessinSuspendu suspendu(m_vue);
+    const int r = m_tabParents.at(pintIdParent) + 1;
+    m_cellules->insererLigne(r);
+
+    std::array<QString, Colonnes> textes;
+    for (int k = 0; k < pstrZone.size(); ++k)
+        textes[size_t(3 + k)] = pstrZone.at(k);
+    if (!pstrZone.isEmpty()) {
+        StyleCellule info;
+        info.alignement = GaucheCentre;
+        info.couleurTexte = nombreCouleur(m_couleurFils);
+        m_cellules->definirStyles(r, 3, 3 + int(pstrZone.size()) - 1, info);
+    }
+    // An icon number beyond the library shows no picture.
+    if (pintIcon01 > 0 && m_imgContenu.contient(pintIcon01)) {
+        StyleCellule icone;
+        icone.image = m_imgContenu.image(pintIcon01);
+        icone.alignementImage = Qt::AlignCenter;
+        m_cellules->definirStyle(r, 1, icone);
+    }
+    textes[11] = QStringLiteral("F");
+    textes[12] = QString::number(pintIdParent);
+    textes[13] = QString::number(pintIcon01);
+    textes[14] = QString::number(pintIcon02);
+    textes[15] = Cle1.toString();
+    textes[16] = Cle2.toString();
+    textes[17] = Cle3.toString();
+    m_cellules->definirTextes(r, textes);
+
+    ++RowCount;
+    for (qsizetype i = pintIdParent + 1; i < m_tabParents.size(); ++i)
+        ++m_tabParents[i];
+}
+
+void MyCoolGrid::DelParent(int pintId)
+{
+    m_cellules->supprimerLigne(pintId);
+    m_vue->actualiser();
+}
+
+void MyCoolGrid::DelFils(int pintId)
+{
+    m_cellules->supprimerLigne(pintId);
+    m_vue->actualiser();
+}
+
+void MyCoolGrid::Clear()
+{
+    m_cellules->vider();
+    RowCount = 0;
+    m_tabParents = {0};
+    m_nbParents = 0;
+    m_vue->definirLigne(0);
+    m_vue->definirColonne(0);
+    m_vue->actualiser();
+}
+
+// --- Cells --------------------------------------------------------------------------------
+
+void MyCoolGrid::verifierCellule(int row, int col) const
+{
+    if (!m_cellules->contient(row, col))
+        throw std::out_of_range("cellule hors de la grille");
+}
+
+void MyCoolGrid::SetColumnInfos(int pintRow, int pintCol, const QVariant &data)
+{
+    DessinSuspendu suspendu(m_vue);
+    verifierCellule(pintRow, pintCol);
+    m_cellules->definirTexte(pintRow, pintCol, data.toString());
+}
+
+void MyCoolGrid::MajColumnInfos(int pintRow, int pintCol, const QString &TexteMaj)
+{
+    DessinSuspendu suspendu(m_vue);
+    verifierCellule(pintRow, pintCol);
+    m_cellules->definirTexte(pintRow, pintCol, TexteMaj);
+}
+
+QString MyCoolGrid::GetColumnInfos(int pintRow, int pintCol, int &Largeur, int &CellTop, int &CellHeight)
+{
+    DessinSuspendu suspendu(m_vue);
+    if (!m_cellules->contient(pintRow, pintCol))
+        return {};
+    m_vue->definirLigne(pintRow);
+    m_vue->definirColonne(pintCol);
+    Largeur = m_cellules->largeur(pintCol);
+    const QString texte = m_cellules->texte(pintRow, pintCol);
+    CellTop = int(m_vue->hautVisible(pintRow));
+    CellHeight = m_cellules->hauteur(pintRow);
+    return texte;
+}
+
+QPixmap MyCoolGrid::GetCellPicture(int NRow)
+{
+    DessinSuspendu suspendu(m_vue);
+    verifierCellule(NRow, 1);
+    return m_cellules->style(NRow, 1).image;
+}
+
+// --- Row questions ------------------------------------------------------------------------
+
+QString MyCoolGrid::GetParentEtat(int pintIndex) const
+{
+    if (pintIndex >= m_cellules->lignes())
+        return {};
+    verifierCellule(pintIndex, 12);
+    return m_cellules->texte(pintIndex, 12);
+}
+
+bool MyCoolGrid::IsLigneParent(int pintIndex) const
+{
+    if (pintIndex >= m_cellules->lignes())
+        return false;
+    verifierCellule(pintIndex, 11);
+    return m_cellules->vueTexte(pintIndex, 11) == u"P";
+}
+
+bool MyCoolGrid::HasLigneFils(int pintIndex) const
+{
+    if (pintIndex < 0)
+        throw std::out_of_range("ligne négative");
+    if (pintIndex + 1 >= m_cellules->lignes())
+        return false;
+    return m_cellules->vueTexte(pintIndex + 1, 11) != u"P";
+}
+
+// --- Selection and folding ----------------------------------------------------------------
+
+void MyCoolGrid::SelectLine(int Ligne)
+{
+    verifierCellule(Ligne, 0);
+    m_vue->definirLigne(Ligne);
+    flxGrd_Click();
+}
+
+void MyCoolGrid::Expend(bool pblnChoix)
+{
+    if (m_tabParents.isEmpty())
+        throw std::out_of_range("aucun dossier dans la grille");
+    for (qsizetype i = 0; i < m_tabParents.size(); ++i) {
+        const int ligne = m_tabParents.at(i);
+        verifierCellule(ligne, 12);
+        m_vue->definirLigne(ligne);
+        const QStringView etat = m_cellules->vueTexte(ligne, 12);
+        if ((pblnChoix && etat == u"B") || (!pblnChoix && etat == u"A"))
+            flxGrd_Click();
+    }
+}
+
+void MyCoolGrid::Refresh()
+{
+    m_vue->repeindreMaintenant();
+}
+
+int MyCoolGrid::finDuBloc(int f) const
+{
+    bool nombre = false;
+    const int i = m_cellules->vueTexte(f, 13).toInt(&nombre);
+    if (!nombre || i < 0 || i >= m_tabParents.size())
+        throw std::out_of_range("index de dossier inconnu");
+    if (i == m_tabParents.size() - 1)
+        return m_cellules->lignes() - 1;
+    return m_tabParents.at(i + 1) - 1;
+}
+
+void MyCoolGrid::flxGrd_Click()
+{
+    const int s = m_vue->ligneSelection();
+    CurrentRow = s;
+    dessinOff();
+
+    bool parent = false;
+    Etape([&] { parent = IsLigneParent(s); });
+    if (parent) {
+        Etape([&] {
+            if (m_ligneParentGras > 0)
+                m_cellules->definirGras(m_ligneParentGras, 1, false);
+        });
+        Etape([&] {
+            m_cellules->definirGras(s, 1, true);
+            m_ligneParentGras = s;
+        });
+        int e = 0;
+        Etape([&] { e = finDuBloc(s); });
+        bool affiche = false;
+        Etape([&] { affiche = GetParentEtat(s) == QLatin1String("B"); });
+        if (affiche) {
+            Etape([&] { Replier(s, e); });
+            Etape([&] { m_cellules->definirTexte(s, 12, QStringLiteral("A")); });
+        } else {
+            Etape([&] { Deplier(s, e); });
+            Etape([&] { m_cellules->definirTexte(s, 12, QStringLiteral("B")); });
+        }
+        m_vue->definirLigne(s);
+    } else {
+        const int c = m_vue->ligne();
+        Etape([&] { SurlignerLigne(); });
+        m_ligneSelectionnee = c;
+        Etape([&] {
+            for (int f = c; f >= 2; --f) {
+                if (!IsLigneParent(f))
+                    continue;
+                Etape([&] {
+                    if (m_ligneParentGras > 0)
+                        m_cellules->definirGras(m_ligneParentGras, 1, false);
+                });
+                m_cellules->definirGras(f, 1, true);
+                m_ligneParentGras = f;
+                break;
+            }
+        });
+        m_vue->definirLigne(c);
+    }
+
+    dessinOn();
+    emit Click();
+}
+
+void MyCoolGrid::flxGrd_DblClick()
+{
+    emit DblClick();
+}
+
+void MyCoolGrid::SurlignerLigne()
+{
+    const int c = m_vue->ligne();
+    if (m_ligneSelectionnee > 0)
+        m_cellules->definirCouleurFond(m_ligneSelectionnee, 3, DerniereColonne, nombreCouleur(m_ancienneCouleur));
+    // A back colour of 0 means "no colour of its own": black is painted as 1 instead.
+    if (nombreCouleur(m_couleurSelection) == 0)
+        m_couleurSelection = QStringLiteral("1");
+    m_ancienneCouleur = QString::number(m_cellules->style(c, 4).couleurFond);
+    m_cellules->definirCouleurFond(c, 3, DerniereColonne, nombreCouleur(m_couleurSelection));
+}
+
+void MyCoolGrid::Replier(int f, int e)
+{
+    m_cellules->definirImage(f, 0, m_imgTitre.image(4));
+    if (f < e) {
+        for (int r = f + 1; r <= e; ++r) {
+            m_cellules->definirHauteur(r, 0);
+            m_vue->definirDessin(true);
+            const QString icone = m_cellules->texte(r, 13);
+            m_cellules->definirTexte(r, 1, icone);
+            m_cellules->definirTexte(r, 2, icone);
+            m_cellules->definirImage(r, 1, QPixmap());
+            m_cellules->definirImage(r, 2, QPixmap());
+            m_cellules->definirCouleurTexte(r, 0, DerniereColonne, m_cellules->couleurHors);
+        }
+        m_vue->actualiser();
+    } else {
+        m_cellules->definirImage(f, 0, m_imgTitre.image(5));
+    }
+}
+
+void MyCoolGrid::Deplier(int f, int e)
+{
+    m_cellules->definirImage(f, 0, m_imgTitre.image(5));
+    const long long fils = nombreCouleur(m_couleurFils);
+    for (int r = f + 1; r <= e; ++r) {
+        bool nombre = false;
+        const int icone = m_cellules->vueTexte(r, 1).toInt(&nombre);
+        if (!nombre)
+            throw std::invalid_argument("numéro d'icône illisible");
+        // An icon number beyond the library shows no picture.
+        if (icone > 0 && m_imgContenu.contient(icone))
+            m_cellules->definirImage(r, 1, m_imgContenu.image(icone));
+        m_cellules->definirTexte(r, 1, QString());
+        m_cellules->definirTexte(r, 2, QString());
+        m_cellules->definirHauteur(r, HauteurFilsAffiche);
+        m_cellules->definirCouleurTexte(r, 0, DerniereColonne, fils);
+    }
+    m_vue->actualiser();
+}
+
+void MyCoolGrid::dessinOff()
+{
+    m_vue->definirDessin(false);
+}
+
+void MyCoolGrid::dessinOn()
+{
+    m_vue->definirDessin(true);
+}
+
+} // namespace cofrelis

@@ -1,0 +1,79 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPixmap>
+
+namespace cofrelis {
+
+class CellulesGrille;
+
+// Draws a CellulesGrille: only the rows in view, pictures behind texts, cells of equal text
+// merged on the rows marked for it, zero-height rows not at all. Columns 11 to 19 hold data
+// and are never shown. While drawing is off the view keeps showing its last picture.
+class VueCellules : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DerniereColonneVisible = 10;
+
+    explicit VueCellules(CellulesGrille &cellules, QWidget *parent = nullptr);
+
+    // The current cell; assigning the row makes it the selected row too.
+    int ligne() const { return m_ligne; }
+    int colonne() const { return m_colonne; }
+    int ligneSelection() const { return m_ligneSelection; }
+    void definirLigne(int ligne) { m_ligne = m_ligneSelection = ligne; }
+    void definirColonne(int colonne) { m_colonne = colonne; }
+
+    bool dessin() const { return m_dessin; }
+    // Off: nothing is repainted. On: the view takes in every change and repaints once.
+    void definirDessin(bool actif);
+    // The cells changed: repaint when drawing is on.
+    void actualiser();
+    // Drawing on, and repaint at once.
+    void repeindreMaintenant();
+
+    // Top of a row measured from the top of the visible area, in twips.
+    long long hautVisible(int ligne) const;
+
+    // The regular grid font, and the font of a cell of that weight and size (0: regular size).
+    const QFont &police() const { return m_police; }
+    QFont police(bool gras, double taille) const;
+
+    // The cell under a point of the viewport; false outside every shown cell.
+    bool celluleA(const QPoint &point, int &ligne, int &colonne) const;
+
+    // Paints the grid's visible part onto a painter the size of the viewport.
+    void peindre(QPainter &peintre, const QSize &taille) const;
+
+signals:
+    void clic();
+    void doubleClic();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void majBarres();
+    // Scroll bar ranges follow the rows once per turn of the event loop, not at every row added.
+    void prevoirMajBarres();
+    int gaucheColonne(int colonne) const; // in pixels, before scrolling
+
+    CellulesGrille &m_cellules;
+    QFont m_police;
+    int m_ligne = 0;
+    int m_colonne = 0;
+    int m_ligneSelection = 0;
+    bool m_dessin = true;
+    bool m_clicEnAttente = false;
+    bool m_majBarresPrevue = false;
+    QPixmap m_image; // the last picture drawn, shown again while drawing is off
+};
+
+} // namespace cofrelis
