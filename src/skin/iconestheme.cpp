@@ -1,11 +1,9 @@
 #include "iconestheme.h"
 
 #include <QDir>
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QStandardPaths>
 
 namespace cofrelis {

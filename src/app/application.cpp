@@ -1,0 +1,66 @@
+#include "application.h"
+
+#include "base.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+#include "frmlogin.h"
+#include "frmmain.h"
+#include "garde.h"
+#include "iconesdefaut.h"
+#include "reglages.h"
+
+#include <QFileInfo>
+
+namespace cofrelis {
+
+Application::Application(ServiceUi &ui) : m_contexte(ui)
+{
+    m_contexte.navigation = this;
+}
+
+Application::~Application()
+{
+    delete m_fenetre.data();
+}
+
+void Application::demarrer()
+{
+    const QString chemin = cheminBase();
+    if (!QFileInfo::exists(chemin)) {
+        try {
+            CreerBase(chemin, Reglages().motDePasseBase(), IconesParDefaut());
+        } catch (const ErreurBase &e) {
+            m_contexte.ui.erreurFatale(nullptr, e.message());
+        }
+    }
+    afficherLogin();
+}
+
+void Application::remplacer(QWidget *nouvelle)
+{
+    // The window that called us unloads itself once its handler ends.
+    m_fenetre = nouvelle;
+}
+
+void Application::afficherPrincipale()
+{
+    auto *principale = Garder(m_contexte.ui, nullptr, [&] { return new FrmMain(m_contexte); });
+    remplacer(principale);
+    principale->show();
+}
+
+void Application::afficherLogin()
+{
+    // Loading the dialog may already log in an account whose master password is empty; the main
+    // window is then up and the dialog gone.
+    FrmLogin *login = Garder(m_contexte.ui, nullptr, [&] { return FrmLogin::Afficher(m_contexte); });
+    if (login)
+        remplacer(login);
+}
+
+QWidget *Application::fenetreCourante() const
+{
+    return m_fenetre.data();
+}
+
+} // namespace cofrelis

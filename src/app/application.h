@@ -1,0 +1,38 @@
+#pragma once
+#include "contexte.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace cofrelis {
+
+class FenetreHabillee;
+
+// Owns the shared state and moves between the login dialog and the main window: at most one
+// of the two is loaded at a time.
+class Application : public QObject, public Navigation
+{
+    Q_OBJECT
+
+public:
+    explicit Application(ServiceUi &ui);
+    ~Application() override;
+
+    Contexte &contexte() { return m_contexte; }
+
+    // Creates the database file when it is missing, then shows the login dialog.
+    void demarrer();
+
+    void afficherPrincipale() override;
+    void afficherLogin() override;
+
+    QWidget *fenetreCourante() const;
+
+private:
+    void remplacer(QWidget *nouvelle);
+
+    Contexte m_contexte;
+    QPointer<QWidget> m_fenetre;
+};
+
+} // namespace cofrelis

@@ -1,0 +1,104 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace cofrelis {
+
+class LectureGrille;
+class Reglages;
+
+// A place and size in twips.
+struct RectTwips
+{
+    int gauche = 0;
+    int haut = 0;
+    int largeur = 0;
+    int hauteur = 0;
+
+    int droite() const { return gauche + largeur; }
+    int bas() const { return haut + hauteur; }
+    friend bool operator==(const RectTwips &, const RectTwips &) = default;
+};
+
+// Design size of the main window, in twips.
+inline constexpr int LargeurPrincipale = 15000;
+inline constexpr int HauteurPrincipale = 12000;
+
+// The controls of the main window that its load and resize steps place, in twips. Each is in
+// its container's coordinates: the window, except `pp` (in the header) and `heure` (in the
+// status line).
+struct DispositionPrincipale
+{
+    RectTwips entete;     // Fond(0), carries the title
+    RectTwips bordGauche; // Fond(1)
+    RectTwips bordDroit;  // Fond(2)
+    RectTwips image1;     // small picture at the left end of the header
+    RectTwips ssPanel1;   // picture panel in the header
+    RectTwips pp;         // holder of the three window buttons
+    RectTwips barreHaut;  // TbToolbar(0)
+    RectTwips barreBas;   // TbToolbar(1)
+    RectTwips fondBleu;   // background piece between the strips
+    RectTwips grille;     // MG
+    RectTwips aide;       // WB, the help viewer over the grid
+    RectTwips statut;     // EnteteB, the status line
+    RectTwips heure;      // the clock
+
+    // The design places.
+    static DispositionPrincipale conception();
+};
+
+// Load step 5: the upper strip just under the header, the grid at (200, 1500).
+void PlacerBarreEtGrille(DispositionPrincipale &d);
+
+// The resize step for a window of this size, table row by table row; a row that would give a
+// negative size is skipped and the next one runs. The edge pieces follow the window's right
+// edge and height as well, so that a maximised window keeps its frame.
+void Redimensionner(DispositionPrincipale &d, int largeur, int hauteur);
+
+// Design places of the window buttons inside `pp`: minimise, maximise or restore, close.
+RectTwips PlaceBoutonFenetre(int index);
+
+// Design place of toolbar button `index` in its strip (0 to 9 upper, 10 to 16 lower).
+RectTwips PlaceBoutonBarre(int index);
+// The strip of a toolbar button: 0 upper, 1 lower.
+inline int BarreDuBouton(int index) { return index < 10 ? 0 : 1; }
+inline constexpr int NombreBoutons = 17;
+
+// The date panel and its calendar.
+inline constexpr int LargeurPanneauDate = 3375;
+inline constexpr int HauteurPanneauDate = 2545;
+inline constexpr RectTwips PlaceCalendrier{10, 240, 3350, 2295};
+
+// The window's place at start-up (load step 4), for a screen of this size in twips:
+// whole screen when "Windowstate" is not 0, else 15000 × 12000 at "MainLeft", "MainTop"
+// (centred by default), then fitted to the screen.
+RectTwips PlaceDemarrage(const Reglages &reglages, int largeurEcran, int hauteurEcran);
+// The place the maximise-or-restore button gives back: 15000 × 12000 at the stored place,
+// not fitted to the screen.
+RectTwips PlaceRestauree(const Reglages &reglages, int largeurEcran, int hauteurEcran);
+
+// --- In-place editors ------------------------------------------------------------------------
+
+inline constexpr int NombreEditeurs = 11; // Saisie(0) to Saisie(10)
+
+struct PlaceEditeur
+{
+    QString texte;
+    RectTwips rect; // in the window's coordinates
+    QString tag;    // "V" while it has a place over the grid
+    bool visible = false;
+};
+
+// The editors' layout over one row of the grid: one editor per column 0 to 10, side by side
+// from the grid's left edge, each 2 twips wider than its column and 3 twips after the previous
+// one, at the row's top and height. An editor that would start past the grid's right edge gets
+// no place; the last one that starts inside is cut at the edge. Editors 0 to 2 never show.
+// When the row does not exist the header row's places are kept and the texts are empty.
+QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille,
+                                   bool visible);
+
+// Top-left corner of the date panel for a date editor: centred horizontally on the editor,
+// its top the row's top plus the calendar's top within the panel.
+RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLigne);
+
+} // namespace cofrelis

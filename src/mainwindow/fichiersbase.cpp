@@ -1,0 +1,161 @@
+#include "fichiersbase.h"
+
+#include "donnees.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace cofrelis {
+
+namespace {
+
+// The file's identity on its device; false when it cannot be read.
+bool identite(const QString &chemin, dev_t &appareil, ino_t &inode)
+{
+    struct stat s;
+    if (::stat(QFile::encodeName(chemin).constData(), &s) != 0)
+        return false;
+    appareil = s.st_dev;
+    inode = s.st_ino;
+    return true;
+}
+
+QString dossierDe(const QString &chemin)
+{
+    return QDir::toNativeSeparators(QFileInfo(chemin).absolutePath());
+}
+
+QString nomNatif(const QString &chemin)
+{
+    return QDir::toNativeSeparators(chemin);
+}
+
+// Why a file cannot be written at this path, found before trying; empty when nothing is seen.
+QString obstacleEcriture(const QString &destination)
+{
+    const QFileInfo info(destination);
+    const QFileInfo dossier(info.absolutePath());
+    if (!dossier.exists())
+        return QStringLiteral("le dossier « %1 » n'existe pas").arg(dossierDe(destination));
+    if (!dossier.isDir())
+        return QStringLiteral("« %1 » n'est pas un dossier").arg(dossierDe(destination));
+    if (info.isDir())
+        return QStringLiteral("« %1 » est un dossier").arg(nomNatif(destination));
+    if (!dossier.isWritable())
+        return QStringLiteral("le dossier « %1 » n'est pas accessible en écriture").arg(dossierDe(destination));
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("le fichier « %1 » est protégé en écriture").arg(nomNatif(destination));
+    return {};
+}
+
+QString raisonErreur(const QFileDevice &f, const QString &destination)
+{
+    switch (f.error()) {
+    case QFileDevice::ReadError:
+        return QStringLiteral("la lecture du fichier a échoué");
+    case QFileDevice::WriteError:
+        return QStringLiteral("l'écriture a échoué (le disque est peut-être plein)");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("la place ou les ressources manquent sur le disque");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("l'accès au fichier est refusé");
+    case QFileDevice::RenameError:
+        return QStringLiteral("le fichier « %1 » ne peut pas être remplacé").arg(nomNatif(destination));
+    case QFileDevice::OpenError:
+        return QStringLiteral("aucun fichier ne peut être créé dans le dossier « %1 »").arg(dossierDe(destination));
+    default:
+        return QStringLiteral("la copie du fichier a échoué");
+    }
+}
+
+// Copies source to destination through a temporary file beside the destination, renamed over it
+// only once the whole copy is written. Empty when it worked, otherwise the reason.
+QString copier(const QString &source, const QString &destination)
+{
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return QStringLiteral("le fichier « %1 » ne peut pas être lu").arg(nomNatif(source));
+    if (const QString obstacle = obstacleEcriture(destination); !obstacle.isEmpty())
+        return obstacle;
+
+    QSaveFile sortie(destination);
+    sortie.setDirectWriteFallback(false);
+    if (!sortie.open(QIODevice::WriteOnly))
+        return raisonErreur(sortie, destination);
+    QByteArray tampon;
+    while (!entree.atEnd()) {
+        tampon = entree.read(1 << 20);
+        if (tampon.isEmpty() && entree.error() != QFileDevice::NoError) {
+            sortie.cancelWriting();
+            return QStringLiteral("la lecture du fichier « %1 » a échoué").arg(nomNatif(source));
+        }
+        if (sortie.write(tampon) != tampon.size()) {
+            const QString raison = raisonErreur(sortie, destination);
+            sortie.cancelWriting();
+            return raison;
+        }
+    }
+    if (!sortie.commit())
+        return raisonErreur(sortie, destination);
+    return {};
+}
+
+} // namespace
+
+bool MemeFichier(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    dev_t da = 0, db = 0;
+    ino_t ia = 0, ib = 0;
+    const bool ea = identite(a, da, ia);
+    const bool eb = identite(b, db, ib);
+    if (ea && eb)
+        return da == db && ia == ib;
+    if (ea != eb)
+        return false;
+    // Neither exists: only the same path names the same (missing) file.
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+QString RefusOuverture(const QString &choisi, const QString &cheminBase, const QString &motDePasse)
+{
+    if (MemeFichier(choisi, cheminBase))
+        return {};
+    const QString probleme = ProblemeBase(choisi, motDePasse);
+    if (probleme.isEmpty())
+        return {};
+    QString raison = probleme;
+    raison[0] = raison.at(0).toUpper();
+    return QStringLiteral("Cette base n'a pas été ouverte, la base actuelle reste inchangée.\n\n") + raison;
+}
+
+ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse)
+{
+    if (MemeFichier(choisi, cheminBase))
+        return {ResultatCopie::Etat::MemeFichier, {}};
+    if (const QString refus = RefusOuverture(choisi, cheminBase, motDePasse); !refus.isEmpty())
+        return {ResultatCopie::Etat::Refusee, refus};
+    if (const QString raison = copier(choisi, cheminBase); !raison.isEmpty())
+        return {ResultatCopie::Etat::Refusee,
+                QStringLiteral("La base n'a pas été remplacée par « %1 » : %2.\nLa base actuelle reste inchangée.")
+                    .arg(nomNatif(choisi), raison)};
+    return {ResultatCopie::Etat::Copiee, {}};
+}
+
+ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &destination)
+{
+    if (MemeFichier(destination, cheminBase))
+        return {ResultatCopie::Etat::MemeFichier, {}};
+    if (const QString raison = copier(cheminBase, destination); !raison.isEmpty())
+        return {ResultatCopie::Etat::Refusee,
+                QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 » : %2.")
+                    .arg(nomNatif(destination), raison)};
+    return {ResultatCopie::Etat::Copiee, {}};
+}
+
+} // namespace cofrelis

@@ -1,0 +1,1023 @@
+#include "frmmain.h"
+
+#include "boutonbascule.h"
+#include "chargement.h"
+#include "chiffre.h"
+#include "couleurs.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+#include "fichiers.h"
+#include "fichiersbase.h"
+#include "frmmodiflogin.h"
+#include "garde.h"
+#include "iconeprogramme.h"
+#include "iconestheme.h"
+#include "imagesskin.h"
+#include "lecturemycoolgrid.h"
+#include "mycoolgrid.h"
+#include "operationsgrille.h"
+#include "pieceskin.h"
+#include "quitter.h"
+#include "reglages.h"
+#include "textes.h"
+#include "textesprincipale.h"
+#include "twips.h"
+#include "validateurchamp.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTime>
+
+namespace cofrelis {
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+const QString Couleurs = QStringLiteral("Couleurs");
+
+// Yellow of the in-place editors and of the date panel: RGB(255, 204, 59).
+const QColor CouleurSaisie(255, 204, 59);
+const QColor CouleurTexteCadre(20, 40, 70);
+
+constexpr int TailleIconeBarre = 32;
+
+// Pictures of the toolbar buttons, from the icon theme, by index.
+const char *const NomsIcones[NombreBoutons] = {
+    "list-add-user",          // 0 new account
+    "document-open",          // 1 open another database
+    "document-save-as",       // 2 save a copy
+    "document-export",        // 3 (not shown)
+    "document-encrypt",       // 4 change the master password
+    "edit-find",              // 5 search
+    "configure",              // 6 options
+    "help-contents",          // 7 help
+    "help-about",             // 8 about
+    "system-switch-user",     // 9 change account
+    "folder-new",             // 10 new folder
+    "document-new",           // 11 new document
+    "folder",                 // 12 delete a folder (with the delete mark, below)
+    "edit-delete",            // 13 delete a document
+    "edit-rename",            // 14 rename a folder
+    "document-edit",          // 15 edit a document
+    "insert-image",           // 16 change the icon
+};
+
+// A picture with a small mark in its lower right corner.
+QIcon avecMarque(const QIcon &image, const QIcon &marque)
+{
+    QIcon resultat;
+    for (int t : {TailleIconeBarre, TailleIconeBarre * 2}) {
+        QPixmap p(t, t);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.drawPixmap(0, 0, image.pixmap(QSize(t, t)));
+        const int m = t * 9 / 16;
+        g.drawPixmap(t - m, t - m, marque.pixmap(QSize(m, m)));
+        g.end();
+        resultat.addPixmap(p);
+    }
+    return resultat;
+}
+
+// The hover picture: the same picture on a light rounded plate, a little larger.
+QIcon imageSurvol(const QIcon &normale)
+{
+    QIcon survol;
+    for (int t : {TailleIconeBarre, TailleIconeBarre * 2}) {
+        QPixmap p(t, t);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(55, 103, 143, 160), t / 32.0));
+        g.setBrush(QColor(255, 255, 255, 170));
+        g.drawRoundedRect(QRectF(0.5, 0.5, t - 1, t - 1), t / 6.0, t / 6.0);
+        const int m = t / 16;
+        g.drawPixmap(m, m, normale.pixmap(QSize(t - 2 * m, t - 2 * m)));
+        g.end();
+        survol.addPixmap(p);
+    }
+    return survol;
+}
+
+QPixmap imageProgramme(int taille)
+{
+    return QPixmap::fromImage(DessinerIconeProgramme(taille));
+}
+
+} // namespace
+
+FrmMain::FrmMain(Contexte &contexte, QWidget *parent, Ecran ecran)
+    : FenetreHabillee(contexte, parent), m_ecran(std::move(ecran))
+{
+    setWindowTitle(QString::fromLatin1(TitreApplication));
+    setWindowIcon(IconeProgramme());
+    if (!m_ecran) {
+        m_ecran = [] {
+            const QScreen *s = QGuiApplication::primaryScreen();
+            return s ? s->geometry() : QRect(0, 0, 1024, 768);
+        };
+    }
+    creerControles();
+    Form_Load();
+}
+
+FrmMain::~FrmMain() = default;
+
+PieceSkin *FrmMain::Fond(int index) const
+{
+    static constexpr Piece pieces[3] = {Piece::Entete, Piece::Gauche, Piece::Droite};
+    return piece(pieces[index]);
+}
+
+PieceSkin *FrmMain::EnteteB() const
+{
+    return piece(Piece::Bas);
+}
+
+PieceSkin *FrmMain::FondBleu() const
+{
+    return piece(Piece::Fond);
+}
+
+QString FrmMain::statut() const
+{
+    return EnteteB()->texte();
+}
+
+QString FrmMain::titre() const
+{
+    return Fond(0)->texte();
+}
+
+void FrmMain::creerControles()
+{
+    m_dispo = DispositionPrincipale::conception();
+    const DispositionPrincipale &d = m_dispo;
+
+    creerPiece(Piece::Fond, d.fondBleu.gauche, d.fondBleu.haut, d.fondBleu.largeur, d.fondBleu.hauteur);
+    creerPiece(Piece::Entete, d.entete.gauche, d.entete.haut, d.entete.largeur, d.entete.hauteur);
+    creerPiece(Piece::Gauche, d.bordGauche.gauche, d.bordGauche.haut, d.bordGauche.largeur, d.bordGauche.hauteur);
+    creerPiece(Piece::Droite, d.bordDroit.gauche, d.bordDroit.haut, d.bordDroit.largeur, d.bordDroit.hauteur);
+    creerPiece(Piece::Bas, d.statut.gauche, d.statut.haut, d.statut.largeur, d.statut.hauteur);
+    // Only the header and the two edges drag this window.
+    EnteteB()->removeEventFilter(this);
+    FondBleu()->removeEventFilter(this);
+
+    PieceSkin *entete = Fond(0);
+    entete->setFont(police(9, true));
+    entete->definirCouleurTexte(CouleurTexteCadre);
+
+    auto *image1 = new QLabel(entete);
+    image1->setPixmap(imageProgramme(20));
+    image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placer(image1, d.image1.gauche, d.image1.haut, d.image1.largeur, d.image1.hauteur);
+    image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_image1 = image1;
+
+    m_ssPanel1 = new PieceSkin(entete);
+    m_ssPanel1->setFont(police(10, true));
+    m_ssPanel1->definirCouleurTexte(QColor(55, 103, 143));
+    m_ssPanel1->definirTexte(QString::fromLatin1(TitreApplication));
+    m_ssPanel1->definirAlignementTexte(Qt::AlignLeft | Qt::AlignTop);
+    placer(m_ssPanel1, d.ssPanel1.gauche, d.ssPanel1.haut, d.ssPanel1.largeur, d.ssPanel1.hauteur);
+    m_ssPanel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_pp = new QWidget(entete);
+    placer(m_pp, d.pp.gauche, d.pp.haut, d.pp.largeur, d.pp.hauteur);
+    const QIcon imagesCommandes[3] = {IconeFermer(), IconeTheme(QStringLiteral("window-minimize")),
+                                      IconeTheme(QStringLiteral("window-maximize"))};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new BoutonBascule(m_pp);
+        b->setObjectName(QStringLiteral("Im_Commande%1").arg(i));
+        b->setPlat(true);
+        b->setImageNormale(imagesCommandes[i]);
+        b->setFocusPolicy(Qt::NoFocus);
+        const RectTwips p = PlaceBoutonFenetre(i);
+        placer(b, p.gauche, p.haut, p.largeur, p.hauteur);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { Im_Commande_Click(i); });
+        m_commandes[size_t(i)] = b;
+    }
+    m_commandes[0]->setToolTip(QStringLiteral("Fermer"));
+    m_commandes[1]->setToolTip(QStringLiteral("Réduire"));
+
+    m_heure = new PieceSkin(EnteteB());
+    m_heure->setObjectName(QStringLiteral("Heure"));
+    m_heure->definirAlignementTexte(Qt::AlignCenter);
+    placer(m_heure, d.heure.gauche, d.heure.haut, d.heure.largeur, d.heure.hauteur);
+    EnteteB()->definirCouleurTexte(CouleurTexteCadre);
+
+    for (int b = 0; b < 2; ++b) {
+        auto *barre = new PieceSkin(this);
+        barre->setObjectName(QStringLiteral("TbToolbar%1").arg(b));
+        const RectTwips &p = b == 0 ? d.barreHaut : d.barreBas;
+        placer(barre, p.gauche, p.haut, p.largeur, p.hauteur);
+        m_barres[size_t(b)] = barre;
+    }
+    for (int i = 0; i < NombreBoutons; ++i) {
+        auto *b = new BoutonBascule(m_barres[size_t(BarreDuBouton(i))]);
+        b->setObjectName(QStringLiteral("Boutons%1").arg(i));
+        b->setPlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(TailleIconeBarre, TailleIconeBarre));
+        QIcon normale = IconeTheme(QString::fromLatin1(NomsIcones[i]));
+        if (i == 12)
+            normale = avecMarque(normale, IconeTheme(QStringLiteral("edit-delete")));
+        b->setImageNormale(normale);
+        b->setImageSurvol(imageSurvol(normale));
+        const RectTwips p = PlaceBoutonBarre(i);
+        placer(b, p.gauche, p.haut, p.largeur, p.hauteur);
+        b->setEnabled(i < 11);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { Boutons_Click(i); });
+        connect(b, &BoutonBascule::entree, this, [this, i] { Boutons_MouseEnter(i); });
+        connect(b, &BoutonBascule::sortie, this, [this, i] { Boutons_MouseExit(i); });
+        m_boutons[size_t(i)] = b;
+    }
+    m_boutons[3]->hide();
+
+    // The grid reads the icon library when it is created.
+    Garder(contexte().ui, this, [this] { m_mg = new MyCoolGrid(this); });
+    m_mg->setObjectName(QStringLiteral("MG"));
+    m_mg->setBorderStyle(0);
+    m_mg->setAppearance(0);
+    connect(m_mg, &MyCoolGrid::Click, this, &FrmMain::MG_Click);
+
+    m_wb = new QTextBrowser(this);
+    m_wb->setObjectName(QStringLiteral("WB"));
+    m_wb->setOpenLinks(false);
+    m_wb->setOpenExternalLinks(false);
+    m_wb->hide();
+    connect(m_wb, &QTextBrowser::anchorClicked, this, &FrmMain::lienAide);
+
+    auto *modele = new QLineEdit(this);
+    modele->setObjectName(QStringLiteral("Saisie0"));
+    modele->setFrame(false);
+    modele->hide();
+    m_saisies.append(modele);
+
+    m_panCal = new PieceSkin(this);
+    m_panCal->setObjectName(QStringLiteral("PanCal"));
+    m_panCal->setAutoFillBackground(true);
+    m_panCal->setFont(police(8, true));
+    m_panCal->definirAlignementTexte(Qt::AlignHCenter | Qt::AlignTop);
+    m_panCal->resize(TaillePixels(LargeurPanneauDate, HauteurPanneauDate));
+    m_panCal->hide();
+    m_calendrier = new QCalendarWidget(m_panCal);
+    m_calendrier->setObjectName(QStringLiteral("Calendrier"));
+    m_calendrier->setLocale(QLocale(QLocale::French, QLocale::France));
+    m_calendrier->setFirstDayOfWeek(Qt::Monday);
+    m_calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendrier->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendrier->setGridVisible(true);
+    m_calendrier->setAutoFillBackground(true);
+    placer(m_calendrier, PlaceCalendrier.gauche, PlaceCalendrier.haut, PlaceCalendrier.largeur, PlaceCalendrier.hauteur);
+    connect(m_calendrier, &QCalendarWidget::clicked, this, [this] { Calendrier_Click(); });
+    connect(m_calendrier, &QCalendarWidget::activated, this, [this] { Calendrier_Click(); });
+
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
+    m_timer.start();
+}
+
+// --- Load and resize -------------------------------------------------------------------------
+
+void FrmMain::Form_Load()
+{
+    Reglages reglages;
+    EtatSession &session = contexte().session;
+
+    habillerCadre();
+
+    if (reglages.lireNombre(Settings, QStringLiteral("Demarrage"), 0) == 0) {
+        EnregistrerTypeFichier(IconeProgrammePng());
+        reglages.ecrire(Settings, QStringLiteral("Demarrage"), QStringLiteral("1"));
+    }
+
+    session.ModeLogin = 0;
+
+    const QRect ecran = ecranTwips();
+    const RectTwips place = PlaceDemarrage(reglages, ecran.width(), ecran.height());
+    setGeometry(RectPixels(place.gauche, place.haut, place.largeur, place.hauteur));
+
+    PlacerBarreEtGrille(m_dispo);
+    appliquerDisposition();
+
+    Fond(0)->definirTexte(TitreSansCompte());
+
+    ChargerMG();
+
+    const long long fond = reglages.lireNombre(Couleurs, QStringLiteral("Backcolor"), 0xFFFFFF);
+    m_mg->setBackcolor(fond);
+    m_mg->setGridColor(m_mg->Backcolor());
+    QPalette palette = m_saisies[0]->palette();
+    palette.setColor(QPalette::Base, CouleurSaisie);
+    m_saisies[0]->setPalette(palette);
+    m_heure->definirCouleurTexte(Qt::black);
+    QPalette pan = m_panCal->palette();
+    pan.setColor(QPalette::Window, CouleurSaisie);
+    m_panCal->setPalette(pan);
+    QPalette cal = m_calendrier->palette();
+    cal.setColor(QPalette::Window, DepuisCouleurWindows(fond));
+    cal.setColor(QPalette::Base, DepuisCouleurWindows(fond));
+    m_calendrier->setPalette(cal);
+
+    RendreSaisieVisible(false, 0, 0);
+    RendreSaisieVisibleCalendrier(false);
+
+    Fond(0)->definirTexte(TitrePrincipale(session.LoginCourant));
+
+    for (int i = 0; i < NombreBoutons; ++i)
+        m_boutons[size_t(i)]->setToolTip(InfobulleBouton(i));
+
+    habillerFond();
+
+    // From here on a failure is passed over.
+    QDir(dossierProgramme()).mkpath(QStringLiteral("edition"));
+    ChargerIconesDatabase();
+    m_panCal->definirTexte(Res(963));
+}
+
+QRect FrmMain::ecranTwips() const
+{
+    const QRect e = m_ecran();
+    return QRect(VersTwips(e.x()), VersTwips(e.y()), VersTwips(e.width()), VersTwips(e.height()));
+}
+
+void FrmMain::appliquerDisposition()
+{
+    const DispositionPrincipale &d = m_dispo;
+    auto poser = [](QWidget *w, const RectTwips &r) {
+        if (w)
+            placer(w, r.gauche, r.haut, r.largeur, r.hauteur);
+    };
+    poser(Fond(0), d.entete);
+    poser(Fond(1), d.bordGauche);
+    poser(Fond(2), d.bordDroit);
+    poser(m_pp, d.pp);
+    poser(m_barres[0], d.barreHaut);
+    poser(m_barres[1], d.barreBas);
+    poser(FondBleu(), d.fondBleu);
+    poser(m_mg, d.grille);
+    poser(m_wb, d.aide);
+    poser(EnteteB(), d.statut);
+    poser(m_heure, d.heure);
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    FenetreHabillee::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmMain::Form_Resize()
+{
+    Redimensionner(m_dispo, VersTwips(width()), VersTwips(height()));
+    appliquerDisposition();
+    if (m_saisies.size() == NombreEditeurs) {
+        RendreSaisieVisible(m_saisieVisible, 1, 0);
+        RendreSaisieVisibleCalendrier(false);
+    }
+}
+
+// --- Frame -----------------------------------------------------------------------------------
+
+bool FrmMain::estNormale() const
+{
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void FrmMain::Im_Commande_Click(int Index)
+{
+    BoutonBascule *bouton = m_commandes[size_t(Index)];
+    if (!bouton->Value())
+        return;
+    Reglages reglages;
+    switch (Index) {
+    case 0:
+        // What is being typed is stored before the question: Yes ends the program at once.
+        if (const int i = int(m_saisies.indexOf(QApplication::focusWidget())); i > 0)
+            Saisie_LostFocus(i);
+        if (estNormale()) {
+            reglages.ecrire(Settings, QStringLiteral("MainLeft"), VersTwips(x()));
+            reglages.ecrire(Settings, QStringLiteral("MainTop"), VersTwips(y()));
+        }
+        ConfirmerQuitter(contexte(), this);
+        break;
+    case 1:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case 2:
+        if (reglages.lireNombre(Settings, QStringLiteral("Windowstate"), 0) == 0) {
+            reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("2"));
+            setWindowState(Qt::WindowMaximized);
+            bouton->setToolTip(Res(121));
+            bouton->setImageNormale(IconeTheme(QStringLiteral("window-restore")));
+        } else {
+            reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("0"));
+            setWindowState(Qt::WindowNoState);
+            const QRect ecran = ecranTwips();
+            const RectTwips p = PlaceRestauree(reglages, ecran.width(), ecran.height());
+            setGeometry(RectPixels(p.gauche, p.haut, p.largeur, p.hauteur));
+            bouton->setToolTip(Res(122));
+            bouton->setImageNormale(IconeTheme(QStringLiteral("window-maximize")));
+        }
+        Form_Resize();
+        break;
+    default:
+        break;
+    }
+    bouton->setValue(false);
+}
+
+bool FrmMain::Form_Unload()
+{
+    if (contexte().session.ModeLogin != 0)
+        return false; // on the way to the login dialog: nothing to ask
+    m_commandes[0]->setValue(true);
+    Im_Commande_Click(0); // Yes ends the program in there
+    return true;
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    if (Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    m_timer.stop();
+    FenetreHabillee::closeEvent(event);
+}
+
+void FrmMain::finDeplacement()
+{
+    Reglages reglages;
+    reglages.ecrire(Settings, QStringLiteral("MainLeft"), VersTwips(x()));
+    reglages.ecrire(Settings, QStringLiteral("MainTop"), VersTwips(y()));
+}
+
+void FrmMain::Timer1_Timer()
+{
+    m_heure->definirTexte(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void FrmMain::definirStatut(const QString &texte)
+{
+    EnteteB()->definirTexte(texte);
+}
+
+void FrmMain::Boutons_MouseEnter(int Index)
+{
+    definirStatut(TexteSurvol(m_boutons[size_t(Index)]->toolTip()));
+}
+
+void FrmMain::Boutons_MouseExit(int)
+{
+    definirStatut(m_texteStatut);
+}
+
+// --- Loading the account -----------------------------------------------------------------------
+
+void FrmMain::ChargerMG()
+{
+    // Loads never nest: a load asked for during one runs once it has finished.
+    if (m_chargementEnCours) {
+        m_chargementDemande = true;
+        return;
+    }
+    m_chargementEnCours = true;
+    QStringList titresColonnes;
+    for (int i = 0; i < 8; ++i)
+        titresColonnes.append(Res(110 + i));
+    m_mg->setNbColonnes(int(titresColonnes.size()) - 1);
+    m_mg->AddSection(titresColonnes, 2, 2);
+    m_mg->AddTitle(Res(118));
+    m_mg->setRedraw(true);
+    ChargerTreeview(contexte().session.NumCompteCourant);
+
+    // The rows may have moved under CurrentRow: nothing counts as selected.
+    contexte().session.LigneDocumentCourante = 0;
+    for (int i = 11; i <= 16; ++i)
+        m_boutons[size_t(i)]->setEnabled(false);
+    m_chargementEnCours = false;
+    if (m_chargementDemande) {
+        m_chargementDemande = false;
+        QMetaObject::invokeMethod(this, [this] {
+            m_mg->Clear();
+            ChargerMG();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void FrmMain::ChargerTreeview(int NumCompteEncours)
+{
+    m_dossierCourant.clear();
+    m_mg->setRedraw(false);
+    const QList<DossierCharge> dossiers =
+        Garder(contexte().ui, this, [NumCompteEncours] { return LireCompte(NumCompteEncours); });
+    for (int i = 0; i < dossiers.size(); ++i) {
+        const DossierCharge &dossier = dossiers.at(i);
+        QVariant id = dossier.id;
+        m_mg->AddParent(dossier.titre, id);
+        for (const DocumentCharge &doc : dossier.documents)
+            m_mg->AddFils(doc.zone, i, doc.icone, 0, NumCompteEncours, doc.num, doc.numDossier);
+    }
+    m_mg->setRedraw(true);
+}
+
+void FrmMain::ChargerIconesDatabase()
+{
+    m_imgContenu.vider();
+    for (const IconeChargee &icone : LireBibliotheque())
+        m_imgContenu.ajouter(QPixmap::fromImage(icone.image), icone.cle, icone.libelle);
+}
+
+// --- Selection -------------------------------------------------------------------------------
+
+QString FrmMain::texteCellule(int ligne, int colonne) const
+{
+    int l = 0, h = 0, ht = 0;
+    return m_mg->GetColumnInfos(ligne, colonne, l, h, ht);
+}
+
+void FrmMain::activerSelon(const QHash<int, bool> &etats)
+{
+    for (auto it = etats.cbegin(); it != etats.cend(); ++it)
+        m_boutons[size_t(it.key())]->setEnabled(it.value());
+}
+
+void FrmMain::MG_Click()
+{
+    EtatSession &session = contexte().session;
+    const int r = m_mg->CurrentRow;
+
+    m_boutons[10]->setEnabled(true);
+    if (m_saisieVisible) {
+        m_boutons[15]->setValue(false);
+        m_mg->setRedraw(false);
+        RendreSaisieVisible(false, 1, 0);
+        RendreSaisieVisibleCalendrier(false);
+    }
+
+    if (m_mg->IsLigneParent(r)) {
+        const QString libelle = texteCellule(r, 2);
+        definirStatut(StatutDossier(libelle));
+        m_dossierCourant = libelle;
+        m_texteStatut = statut();
+        activerSelon(BoutonsDeLaSelection(GenreLigne::Dossier, m_mg->HasLigneFils(r)));
+        RendreSaisieVisibleCalendrier(false);
+        session.LigneDocumentCourante = EtatSession::AucunDocument;
+        return;
+    }
+    if (r == 0 || r == 1) {
+        activerSelon(BoutonsDeLaSelection(GenreLigne::TitreOuEntete, false));
+        return;
+    }
+    activerSelon(BoutonsDeLaSelection(GenreLigne::Document, false));
+    if (r == session.LigneDocumentCourante)
+        return;
+    session.LigneDocumentCourante = r;
+    for (int f = r; f >= 1; --f) {
+        if (!m_mg->IsLigneParent(f))
+            continue;
+        const QString libelle = texteCellule(f, 2);
+        const QString statutDossier = StatutDossier(libelle);
+        definirStatut(statutDossier);
+        m_dossierCourant = libelle;
+        definirStatut(StatutDocument(statutDossier, texteCellule(r, 3)));
+        m_texteStatut = statut();
+        return;
+    }
+}
+
+// --- In-place editors ------------------------------------------------------------------------
+
+void FrmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
+{
+    m_mg->setRedraw(false);
+    m_saisieVisible = Visible;
+
+    if (!Visible) {
+        // The editor that has the focus stores its text once, before the editors go away.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && m_saisies.contains(focus))
+            focus->clearFocus();
+    }
+
+    if (FlagDebut == 0 && m_saisies.size() == 1) {
+        QLineEdit *modele = m_saisies[0];
+        for (int i = 1; i < NombreEditeurs; ++i) {
+            auto *e = new QLineEdit(this);
+            e->setObjectName(QStringLiteral("Saisie%1").arg(i));
+            e->setFrame(modele->hasFrame());
+            e->setPalette(modele->palette());
+            e->setFont(modele->font());
+            e->hide();
+            if (i >= ChampTitre)
+                e->setValidator(new ValidateurChamp(e));
+            e->installEventFilter(this);
+            m_saisies.append(e);
+        }
+    }
+    if (m_saisies.size() != NombreEditeurs) {
+        m_mg->setRedraw(true);
+        return;
+    }
+
+    const int ligne = contexte().session.LigneDocumentCourante;
+    // Laid out again over the same row (a resize): the editor being typed in keeps its text.
+    const int enCours = Visible && ligne == m_ligneSaisie ? int(m_saisies.indexOf(QApplication::focusWidget())) : -1;
+    m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible);
+    if (Visible)
+        m_ligneSaisie = ligne;
+    for (int i = 0; i < NombreEditeurs; ++i) {
+        QLineEdit *e = m_saisies[i];
+        const PlaceEditeur &p = m_placesEditeurs.at(i);
+        if (i != enCours) {
+            e->setText(p.texte);
+            e->setCursorPosition(0);
+        }
+        placer(e, p.rect.gauche, p.rect.haut, p.rect.largeur, p.rect.hauteur);
+        e->setProperty("Tag", p.tag);
+        if (p.visible) {
+            e->show();
+            e->raise();
+        } else {
+            e->hide();
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        m_saisies[i]->hide();
+    m_mg->setRedraw(true);
+}
+
+void FrmMain::RendreSaisieVisibleCalendrier(bool Visible)
+{
+    m_panCal->setVisible(Visible);
+    if (Visible)
+        m_panCal->raise();
+    m_mg->setRedraw(true);
+}
+
+bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
+{
+    const int index = m_saisies.indexOf(qobject_cast<QLineEdit *>(objet));
+    if (index > 0) {
+        // Switching to another window, or a popup, leaves the editor its focus.
+        const auto changeDeFenetre = [evenement] {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(evenement)->reason();
+            return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+        };
+        switch (evenement->type()) {
+        case QEvent::FocusIn:
+            if (!changeDeFenetre())
+                Saisie_GotFocus(index);
+            break;
+        case QEvent::FocusOut:
+            if (!changeDeFenetre())
+                Saisie_LostFocus(index);
+            break;
+        case QEvent::KeyPress: {
+            const auto *touche = static_cast<QKeyEvent *>(evenement);
+            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
+                Saisie_KeyPress(index, 13);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    return FenetreHabillee::eventFilter(objet, evenement);
+}
+
+void FrmMain::Saisie_GotFocus(int Index)
+{
+    if (Index != ChampDateDebut && Index != ChampDateFin) {
+        RendreSaisieVisibleCalendrier(false);
+        return;
+    }
+    int l = 0, haut = 0, h = 0;
+    m_mg->GetColumnInfos(m_ligneSaisie, 0, l, haut, h);
+    m_placePanCal = PlacePanneauDate(m_placesEditeurs.value(Index).rect, m_dispo.grille.haut, haut);
+    placer(m_panCal, m_placePanCal.gauche, m_placePanCal.haut, m_placePanCal.largeur, m_placePanCal.hauteur);
+    // A text that is not a date opens the calendar on today's date.
+    const QDate date = QDate::fromString(m_saisies[Index]->text().trimmed(), FormatDate());
+    m_calendrier->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    m_tagPanCal = Index;
+    RendreSaisieVisibleCalendrier(true);
+}
+
+void FrmMain::Saisie_KeyPress(int Index, int KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    Saisie_LostFocus(Index);
+    RendreSaisieVisible(false, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
+}
+
+void FrmMain::Saisie_LostFocus(int Index)
+{
+    // The date fields are stored only from the calendar.
+    if (Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut || Index == ChampDateFin)
+        return;
+    const QString texte = m_saisies[Index]->text();
+    // The keys are those of the row the editors stand over, read before anything else runs.
+    const LectureMyCoolGrid grille(*m_mg, m_ligneSaisie);
+    if (!ClesDocument(grille, m_ligneSaisie) || texteCellule(m_ligneSaisie, Index) == texte)
+        return;
+    m_mg->MajColumnInfos(m_ligneSaisie, Index, texte);
+    Garder(contexte().ui, this, [&] { MajDocument(contexte().session, grille, Index, Crypter(texte)); });
+}
+
+void FrmMain::Calendrier_Click()
+{
+    const int k = m_tagPanCal;
+    if (k != ChampDateDebut && k != ChampDateFin)
+        return;
+    const QString texte = m_calendrier->selectedDate().toString(FormatDate());
+    m_saisies[k]->setText(texte);
+    const LectureMyCoolGrid grille(*m_mg, m_ligneSaisie);
+    if (ClesDocument(grille, m_ligneSaisie)) {
+        m_mg->MajColumnInfos(m_ligneSaisie, k, texte);
+        Garder(contexte().ui, this, [&] { MajDocument(contexte().session, grille, k, Crypter(texte)); });
+    }
+    RendreSaisieVisibleCalendrier(false);
+}
+
+// --- Toolbar ---------------------------------------------------------------------------------
+
+void FrmMain::relacher(int index)
+{
+    BoutonBascule *b = m_boutons[size_t(index)];
+    b->setValue(false);
+    b->afficherImageNormale();
+}
+
+void FrmMain::Boutons_Click(int Index)
+{
+    RendreSaisieVisibleCalendrier(false);
+    BoutonBascule *bouton = m_boutons[size_t(Index)];
+    if (!bouton->Value()) {
+        // A click that released a button runs nothing; it lays the editors again while the edit
+        // command is held over a document row.
+        const int r = m_mg->CurrentRow;
+        if (m_boutons[15]->Value() && r > 1 && !m_mg->IsLigneParent(r)) {
+            RendreSaisieVisible(true, 1, 0);
+            RendreSaisieVisibleCalendrier(false);
+        }
+        relacher(Index);
+        return;
+    }
+
+    m_wb->hide();
+    if (Index != 15)
+        RendreSaisieVisible(false, 1, 0);
+
+    switch (Index) {
+    case 0:
+        relacher(Index);
+        retourLogin(1);
+        return;
+    case 1:
+        ouvrirAutreBase();
+        return;
+    case 2:
+        enregistrerCopie();
+        return;
+    case 4: {
+        FrmModifLogin *dialogue = nullptr;
+        Garder(contexte().ui, this, [&] { dialogue = new FrmModifLogin(contexte(), this); });
+        dialogue->afficherModal();
+        break;
+    }
+    case 5:
+        dialogueRecherche();
+        break;
+    case 6:
+        dialogueOptions();
+        break;
+    case 7:
+        afficherAide();
+        break;
+    case 8:
+        dialogueAPropos();
+        break;
+    case 9:
+        relacher(Index);
+        retourLogin(2);
+        return;
+    case 10:
+        dialogueNouveauDossier();
+        break;
+    case 11:
+        dialogueNouveauDocument();
+        break;
+    case 12:
+        supprimerDossier();
+        break;
+    case 13:
+        supprimerDocument();
+        break;
+    case 14:
+        dialogueRenommerDossier();
+        break;
+    case 15: {
+        const int r = m_mg->CurrentRow;
+        if (r > 1 && !m_mg->IsLigneParent(r)) {
+            RendreSaisieVisible(true, 1, 0);
+            RendreSaisieVisibleCalendrier(false);
+        }
+        break;
+    }
+    case 16:
+        menuIcones();
+        break;
+    default:
+        break;
+    }
+    relacher(Index);
+}
+
+void FrmMain::retourLogin(int mode)
+{
+    // The window unloads without the quit question, then the login dialog shows.
+    contexte().session.ModeLogin = mode;
+    close();
+    if (contexte().navigation)
+        contexte().navigation->afficherLogin();
+}
+
+void FrmMain::supprimerDossier()
+{
+    if (!contexte().ui.demander(this, Res(140)))
+        return;
+    const int ligne = m_mg->CurrentRow;
+    const auto numDossier = NumDossierDeLigne(LectureMyCoolGrid(*m_mg), ligne);
+    if (!numDossier)
+        return;
+    m_mg->setRedraw(false);
+    Garder(contexte().ui, this, [&] { SupprimerDossier(contexte().session, *numDossier); });
+    m_mg->DelParent(ligne);
+    MemoriserMG();
+    m_mg->Clear();
+    ChargerMG();
+    m_mg->setRedraw(true);
+}
+
+void FrmMain::supprimerDocument()
+{
+    if (!contexte().ui.demander(this, Res(141)))
+        return;
+    const int ligne = m_mg->CurrentRow;
+    const LectureMyCoolGrid grille(*m_mg, ligne);
+    if (!ClesDocument(grille, ligne))
+        return;
+    m_mg->setRedraw(false);
+    MemoriserMG();
+    Garder(contexte().ui, this, [&] { SupprimerDocument(contexte().session, grille); });
+    m_mg->DelFils(ligne);
+    m_mg->Clear();
+    ChargerMG();
+    RaffraichirMG();
+    RendreSaisieVisible(false, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
+    m_mg->setRedraw(true);
+}
+
+void FrmMain::ouvrirAutreBase()
+{
+    ServiceUi &ui = contexte().ui;
+    const QString choisi = ui.ouvrirFichier(this, FiltreBases());
+    if (choisi.isEmpty()) {
+        relacher(1);
+        return;
+    }
+    const QString base = cheminBase();
+    const QString motDePasse = Reglages().motDePasseBase();
+    // A file that cannot serve as the database is refused before anything is asked or replaced.
+    if (const QString refus = RefusOuverture(choisi, base, motDePasse); !refus.isEmpty()) {
+        ui.message(this, refus, ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+        relacher(1);
+        return;
+    }
+    if (!ui.demander(this, Res(138) + QLatin1Char('\n') + Res(139))) {
+        relacher(1);
+        return;
+    }
+    const ResultatCopie resultat = RemplacerBase(choisi, base, motDePasse);
+    if (!resultat.reussie()) {
+        ui.message(this, resultat.message, ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+        relacher(1);
+        return;
+    }
+    relacher(1);
+    // No account of the new file is logged in: the login dialog comes back in its start-up mode.
+    contexte().session.ModeLogin = 2;
+    close();
+    contexte().session.ModeLogin = 0;
+    if (contexte().navigation)
+        contexte().navigation->afficherLogin();
+}
+
+void FrmMain::enregistrerCopie()
+{
+    ServiceUi &ui = contexte().ui;
+    const QString destination = ui.enregistrerFichier(this, FiltreBases());
+    if (!destination.isEmpty()) {
+        const ResultatCopie resultat = EnregistrerCopieBase(cheminBase(), destination);
+        if (resultat.reussie())
+            ui.informer(this, Res(142));
+        else
+            ui.message(this, resultat.message, ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    }
+    relacher(2);
+}
+
+QString FrmMain::cheminAide()
+{
+    const QString relatif = QStringLiteral("Aide/index.htm");
+    const QString programme = QDir(dossierProgramme()).filePath(relatif);
+    if (QFileInfo::exists(programme))
+        return programme;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(relatif);
+}
+
+void FrmMain::afficherAide()
+{
+    const QString chemin = cheminAide();
+    if (QFileInfo::exists(chemin)) {
+        m_wb->setSource(QUrl::fromLocalFile(chemin));
+        m_wb->reload();
+    } else {
+        m_wb->setHtml(QStringLiteral("<p>La page d'aide « %1 » est introuvable.</p>")
+                          .arg(QDir::toNativeSeparators(chemin).toHtmlEscaped()));
+    }
+    m_wb->show();
+    m_wb->raise();
+}
+
+void FrmMain::lienAide(const QUrl &lien)
+{
+    // Links between the help pages and to their anchors; nothing outside is opened or run.
+    if (lien.isRelative() && lien.path().isEmpty() && lien.hasFragment()) {
+        m_wb->scrollToAnchor(lien.fragment());
+        return;
+    }
+    const QUrl cible = m_wb->source().resolved(lien);
+    if (cible.isLocalFile() && QFileInfo(cible.toLocalFile()).isFile())
+        m_wb->setSource(cible);
+}
+
+// --- Dialogs of later work -------------------------------------------------------------------
+
+void FrmMain::dialogueRecherche()
+{
+    // The search dialog (FrmRecherche) is shown modal here.
+}
+
+void FrmMain::dialogueOptions()
+{
+    // The options dialog (FrmOptions) is shown modal here.
+}
+
+void FrmMain::dialogueAPropos()
+{
+    // The about box (FrmAP) is shown modal here.
+}
+
+void FrmMain::dialogueNouveauDossier()
+{
+    // The folder dialog (FrmAjoutDossier) is shown modal here, its name box empty and its tag
+    // the number ChercherNouveauNumDossier() gives; then the grid's Redraw goes back on.
+}
+
+void FrmMain::dialogueRenommerDossier()
+{
+    // The folder dialog (FrmAjoutDossier) is shown modal here, its name box DossierCourant()
+    // trimmed and its tag the text of column 17 of the current row; then Redraw goes back on.
+}
+
+void FrmMain::dialogueNouveauDocument()
+{
+    // The add-document dialog (FrmAjoutDoc) is shown modal here, its label L(2) the trimmed
+    // DossierCourant(); then the grid's Redraw goes back on.
+}
+
+void FrmMain::menuIcones()
+{
+    // The icon picker pops up its menu here (reloading its icons first when
+    // contexte().IconesModifiees is set).
+}
+
+} // namespace cofrelis

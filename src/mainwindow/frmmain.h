@@ -1,0 +1,168 @@
+#pragma once
+#include "disposition.h"
+#include "fenetrehabillee.h"
+#include "listeimages.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+class QCalendarWidget;
+class QLineEdit;
+class QTextBrowser;
+
+namespace cofrelis {
+
+class BoutonBascule;
+class MyCoolGrid;
+class PieceSkin;
+
+// The working window of the logged-in account: the skinned frame, the two toolbar strips of 17
+// commands, the tree grid of the account's folders and documents, the status line and clock,
+// the help viewer, and the in-place editors with their date panel. Built anew after every
+// login; it reads contexte.session (NumCompteCourant, LoginCourant) when it loads.
+class FrmMain : public FenetreHabillee
+{
+    Q_OBJECT
+
+public:
+    // The screen's geometry in pixels; by default the primary screen's.
+    using Ecran = std::function<QRect()>;
+
+    // Builds the controls and runs the load step.
+    explicit FrmMain(Contexte &contexte, QWidget *parent = nullptr, Ecran ecran = {});
+    ~FrmMain() override;
+
+    // --- Controls -----------------------------------------------------------------------
+    MyCoolGrid *MG() const { return m_mg; }
+    PieceSkin *Fond(int index) const; // 0 header (carries the title), 1 left edge, 2 right edge
+    PieceSkin *EnteteB() const;       // bottom piece, its caption is the status line
+    PieceSkin *FondBleu() const;      // background piece between the strips
+    PieceSkin *Heure() const { return m_heure; }
+    QWidget *PP() const { return m_pp; }
+    PieceSkin *TbToolbar(int index) const { return m_barres.at(size_t(index)); }
+    BoutonBascule *Boutons(int index) const { return m_boutons.at(size_t(index)); }
+    BoutonBascule *Im_Commande(int index) const { return m_commandes.at(size_t(index)); }
+    QTextBrowser *WB() const { return m_wb; }
+    QLineEdit *Saisie(int index) const { return m_saisies.value(index); }
+    PieceSkin *PanCal() const { return m_panCal; }
+    QCalendarWidget *Calendrier() const { return m_calendrier; }
+    QTimer *Timer1() { return &m_timer; }
+    ListeImages &imgCONTENU() { return m_imgContenu; }
+    ListeImages &imgContenuTemp() { return m_imgContenuTemp; }
+
+    // The places of the controls in twips, as the load and resize steps left them.
+    const DispositionPrincipale &disposition() const { return m_dispo; }
+    // The editors' places in twips from the last layout.
+    const QList<PlaceEditeur> &placesEditeurs() const { return m_placesEditeurs; }
+    // The date panel's place in twips when it was last shown.
+    const RectTwips &placePanneauDate() const { return m_placePanCal; }
+
+    // --- Window state -------------------------------------------------------------------
+    QString DossierCourant() const { return m_dossierCourant; }
+    QString TexteStatut() const { return m_texteStatut; }
+    bool SaisieVisible() const { return m_saisieVisible; }
+    QString statut() const;
+    QString titre() const;
+
+    // --- Loading the account into the grid ----------------------------------------------
+    void ChargerMG();
+    void ChargerTreeview(int NumCompteEncours);
+    void ChargerIconesDatabase();
+    // Called by the dialogs around a reload; they do nothing.
+    void MemoriserMG() {}
+    void RaffraichirMG() {}
+
+    // --- In-place editors -------------------------------------------------------------
+    void RendreSaisieVisible(bool Visible, int FlagDebut, int PositionTop);
+    void RendreSaisieVisibleCalendrier(bool Visible);
+
+    // --- Handlers (the platform's events call them; tests call them directly) -----------
+    void Form_Load();
+    void Form_Resize();
+    // Closing from outside: true when the close is cancelled (the answer No).
+    bool Form_Unload();
+    void Im_Commande_Click(int Index);
+    void Boutons_Click(int Index);
+    void Boutons_MouseEnter(int Index);
+    void Boutons_MouseExit(int Index);
+    void MG_Click();
+    void Timer1_Timer();
+    void Saisie_GotFocus(int Index);
+    void Saisie_KeyPress(int Index, int KeyAscii);
+    void Saisie_LostFocus(int Index);
+    void Calendrier_Click();
+
+    // The help page shown by command 7: "Aide/index.htm" of the program's folder when there
+    // is one, otherwise the one beside the executable.
+    static QString cheminAide();
+
+protected:
+    void finDeplacement() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
+private:
+    void creerControles();
+    void appliquerDisposition();
+    void relacher(int index);
+    void activerSelon(const QHash<int, bool> &etats);
+    void definirStatut(const QString &texte);
+    void retourLogin(int mode);
+    QRect ecranTwips() const;
+    bool estNormale() const;
+    QString texteCellule(int ligne, int colonne) const;
+
+    // Toolbar commands.
+    void ouvrirAutreBase();
+    void enregistrerCopie();
+    void supprimerDossier();
+    void supprimerDocument();
+    void afficherAide();
+    void lienAide(const QUrl &lien);
+
+    // Where the dialogs of later work are shown; until then the commands only release their
+    // button.
+    void dialogueRecherche();
+    void dialogueOptions();
+    void dialogueAPropos();
+    void dialogueNouveauDossier();
+    void dialogueRenommerDossier();
+    void dialogueNouveauDocument();
+    void menuIcones();
+
+    Ecran m_ecran;
+    DispositionPrincipale m_dispo;
+
+    MyCoolGrid *m_mg = nullptr;
+    QWidget *m_image1 = nullptr;
+    PieceSkin *m_ssPanel1 = nullptr;
+    QWidget *m_pp = nullptr;
+    PieceSkin *m_heure = nullptr;
+    std::array<PieceSkin *, 2> m_barres{};
+    std::array<BoutonBascule *, NombreBoutons> m_boutons{};
+    std::array<BoutonBascule *, 3> m_commandes{};
+    QTextBrowser *m_wb = nullptr;
+    QList<QLineEdit *> m_saisies;
+    PieceSkin *m_panCal = nullptr;
+    QCalendarWidget *m_calendrier = nullptr;
+    QTimer m_timer;
+    ListeImages m_imgContenu;
+    ListeImages m_imgContenuTemp;
+
+    QString m_dossierCourant;
+    QString m_texteStatut;
+    bool m_saisieVisible = false;
+    QList<PlaceEditeur> m_placesEditeurs;
+    int m_ligneSaisie = 0;  // the grid row the editors were last laid over
+    int m_tagPanCal = 0;    // the date editor the panel serves
+    RectTwips m_placePanCal;
+    bool m_chargementEnCours = false;
+    bool m_chargementDemande = false;
+};
+
+} // namespace cofrelis

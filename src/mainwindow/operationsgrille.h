@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace cofrelis {
+
+class EtatSession;
+class LectureGrille;
+
+// The record operations as the windows call them: the account is the logged-in one, and the
+// document and folder numbers are read from the hidden key columns of the grid's current row
+// (16 the document, 17 the folder). The database work itself is the store's, with explicit keys.
+
+// The keys of one grid row; no value when the row holds none (title, header, outside the grid).
+struct ClesLigne
+{
+    int numDocument = 0;
+    int numDossier = 0;
+};
+std::optional<ClesLigne> ClesDocument(const LectureGrille &grille, int ligne);
+std::optional<int> NumDossierDeLigne(const LectureGrille &grille, int ligne);
+
+// One field (3 to 11) of the current row's document; a value already enciphered for 3 to 10.
+// False when the current row holds no document keys (nothing is written).
+bool MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur);
+// Deletes the current row's document.
+bool SupprimerDocument(const EtatSession &session, const LectureGrille &grille);
+// Deletes a folder row of the account (its documents stay in the table).
+void SupprimerDossier(const EtatSession &session, int numDossier);
+// Adds or fills one field of document `numDocument` in the folder of the current row (a folder
+// row, or a document row of that folder).
+bool EnregistrerDocument(const EtatSession &session, const LectureGrille &grille, int numChamp,
+                         const QString &valeur, int numDocument);
+// Adds or renames a folder of the account.
+void EnregistrerDossier(const EtatSession &session, const QString &nom, int numDossier);
+
+} // namespace cofrelis

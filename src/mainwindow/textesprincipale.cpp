@@ -1,0 +1,63 @@
+#include "textesprincipale.h"
+
+#include "reglages.h"
+#include "textes.h"
+
+namespace cofrelis {
+
+QString TitreSansCompte()
+{
+    return QString(45, QLatin1Char(' ')) + Res(154);
+}
+
+QString TitrePrincipale(const QString &loginCourant)
+{
+    return TitreSansCompte() + QStringLiteral("    (") + Res(119) + QStringLiteral(" : ") + loginCourant
+           + QLatin1Char(')');
+}
+
+QString InfobulleBouton(int index)
+{
+    return Res(924 + index);
+}
+
+QString TexteSurvol(const QString &infobulle)
+{
+    return QStringLiteral("   ") + infobulle;
+}
+
+QString StatutDossier(const QString &libelleDossier)
+{
+    return QStringLiteral("   ") + Res(123) + QStringLiteral(" : ") + libelleDossier;
+}
+
+QString StatutDocument(const QString &statutDossier, const QString &titreDocument)
+{
+    return statutDossier + QStringLiteral(" - ") + QLatin1Char(' ') + Res(124) + QStringLiteral(" : ") + titreDocument;
+}
+
+QHash<int, bool> BoutonsDeLaSelection(GenreLigne genre, bool dossierAvecDocuments)
+{
+    switch (genre) {
+    case GenreLigne::Dossier:
+        return {{10, true}, {11, true}, {12, !dossierAvecDocuments}, {13, false},
+                {14, true}, {15, false}, {16, false}};
+    case GenreLigne::Document:
+        return {{10, true}, {11, true}, {12, false}, {13, true}, {14, false}, {15, true}, {16, true}};
+    case GenreLigne::TitreOuEntete:
+        break;
+    }
+    return {{10, true}, {11, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}};
+}
+
+QString FiltreBases()
+{
+    return Res(961) + QString::fromLatin1(TitreApplication) + QStringLiteral("|*.cfl");
+}
+
+QString FormatDate()
+{
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+} // namespace cofrelis

@@ -1,0 +1,102 @@
+#include "application.h"
+#include "base.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+#include "frmlogin.h"
+#include "frmmain.h"
+#include "motdepasse.h"
+#include "reglages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cofrelis;
+
+class TstAppDemarrage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        qputenv("COFRELIS_HOME", m_tmp->filePath(QStringLiteral("programme")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("xdg")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_tmp->filePath(QStringLiteral("reglages")));
+    }
+    void cleanup() { m_tmp.reset(); }
+
+    // The real program, started in an empty program folder, creates its database there.
+    void programmeCreeLaBase()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp->filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(COFRELIS_EXECUTABLE), {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cheminBase()), 20000);
+        QTest::qWait(500);
+        p.kill();
+        p.waitForFinished();
+        QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).isEmpty());
+        Base b = OuvrirBase();
+        QVERIFY(ListeIcones(b).size() >= 12);
+        QVERIFY(!DossiersDuCompte(b, 0).isEmpty());
+    }
+
+    // A database the key does not open ends the program with a message naming the file.
+    void baseIlisibleArreteLeProgramme()
+    {
+        QDir().mkpath(dossierProgramme());
+        QFile f(cheminBase());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("pas une base");
+        f.close();
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        QVERIFY(ui.erreursFatales.at(0).contains(cheminBase()));
+        QCOMPARE(QFile(cheminBase()).size(), qint64(12));
+    }
+
+    // From the login dialog to the main window and back, one window at a time.
+    void connexionPuisRetour()
+    {
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        QPointer<FrmLogin> login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+        }
+        login->ChargerLogin();
+        login->Login()->setEditText(QStringLiteral("jean"));
+        login->Pass()->selectAll();
+        QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+        login->ChercherLogin();
+        QVERIFY(qobject_cast<FrmMain *>(app.fenetreCourante()));
+        QCOMPARE(app.contexte().session.NumCompteCourant, 1);
+        QTRY_VERIFY(login.isNull() || !login->isVisible());
+        app.contexte().session.ModeLogin = 2;
+        app.afficherLogin();
+        QVERIFY(qobject_cast<FrmLogin *>(app.fenetreCourante()));
+    }
+};
+
+QTEST_MAIN(TstAppDemarrage)
+#include "tst_app_demarrage.moc"

@@ -1,0 +1,107 @@
+#pragma once
+// A main window on a small account, with a scripted dialog service and a screen the test sets.
+#include "boutonbascule.h"
+#include "contexte.h"
+#include "frmmain.h"
+#include "mycoolgrid.h"
+#include "outilstest.h"
+#include "serviceui.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QTemporaryDir>
+
+namespace cofrelis::test {
+
+class NavigationTest : public Navigation
+{
+public:
+    explicit NavigationTest(Contexte &c) : contexte(c) {}
+    void afficherPrincipale() override { ++principales; }
+    void afficherLogin() override
+    {
+        ++logins;
+        modesLogin.append(contexte.session.ModeLogin);
+    }
+    Contexte &contexte;
+    int principales = 0;
+    int logins = 0;
+    QList<int> modesLogin;
+};
+
+// The small account: " Banque" with two documents, " Courrier" with one, " Vide" with none.
+inline void RemplirPetitCompte()
+{
+    EnregistrerDossier(1, QStringLiteral("Courrier"), 12);
+    EnregistrerDossier(1, QStringLiteral("Banque"), 11);
+    EnregistrerDossier(1, QStringLiteral("Vide"), 13);
+    AjouterDocument(1, 1, 11, {QStringLiteral("Ma banque"), QStringLiteral("jean.dupont"), QStringLiteral("s3cr3t!"),
+                               QStringLiteral("https://banque.example"), QString(), QStringLiteral("01/02/2020"),
+                               QString(), QStringLiteral("Compte courant")}, 3);
+    AjouterDocument(1, 2, 11, {QStringLiteral("Épargne"), QStringLiteral("jdupont"), QStringLiteral("motdepasse"),
+                               QString(), QString(), QString(), QString(), QString()});
+    AjouterDocument(1, 3, 12, {QStringLiteral("Messagerie"), QStringLiteral("jean@example.org"),
+                               QStringLiteral("azerty"), QStringLiteral("https://mail.example"), QString(),
+                               QString(), QStringLiteral("31/12/2030"), QStringLiteral("Personnel")}, 5);
+}
+
+struct Banc
+{
+    Environnement env;
+    QTemporaryDir xdg;
+    ServiceUiScripte ui;
+    Contexte contexte{ui};
+    NavigationTest navigation{contexte};
+    QPointer<FrmMain> fenetre;
+
+    Banc()
+    {
+        qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
+        contexte.navigation = &navigation;
+        contexte.session.NumCompteCourant = 1;
+        contexte.session.LoginCourant = QStringLiteral("jean");
+    }
+    ~Banc() { delete fenetre.data(); }
+
+    // A 1920 × 1080 screen unless told otherwise.
+    FrmMain *ouvrir(const QRect &ecran = QRect(0, 0, 1920, 1080))
+    {
+        delete fenetre.data();
+        fenetre = new FrmMain(contexte, nullptr, [ecran] { return ecran; });
+        return fenetre;
+    }
+
+    MyCoolGrid *grille() const { return fenetre->MG(); }
+
+    // The grid row whose column holds this text; -1 when none does.
+    int ligne(int colonne, const QString &texte) const
+    {
+        for (int r = 0; r < grille()->RowCount; ++r) {
+            int l = 0, h = 0, ht = 0;
+            if (grille()->GetColumnInfos(r, colonne, l, h, ht) == texte)
+                return r;
+        }
+        return -1;
+    }
+    QString texte(int ligne, int colonne) const
+    {
+        int l = 0, h = 0, ht = 0;
+        return grille()->GetColumnInfos(ligne, colonne, l, h, ht);
+    }
+    QList<int> actifs() const
+    {
+        QList<int> l;
+        for (int i = 10; i <= 16; ++i)
+            if (fenetre->Boutons(i)->isEnabled())
+                l.append(i);
+        return l;
+    }
+    // Presses a latching button the way a click does.
+    void presser(int bouton)
+    {
+        fenetre->Boutons(bouton)->setValue(true);
+        fenetre->Boutons_Click(bouton);
+    }
+};
+
+} // namespace cofrelis::test

@@ -1,0 +1,77 @@
+#pragma once
+// Shared set-up of the main window's tests: a temporary program folder and settings store, and
+// a database made with the store's own CreerBase.
+#include "base.h"
+#include "chiffre.h"
+#include "donnees.h"
+#include "dossierprogramme.h"
+#include "reglages.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace cofrelis::test {
+
+// An 18 × 18 BMP picture of one colour, as the icon library stores it.
+inline QByteArray IconeBmp(const QColor &couleur)
+{
+    QImage image(18, 18, QImage::Format_RGB32);
+    image.fill(couleur);
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "BMP");
+    return octets;
+}
+
+inline QList<Icone> BibliothequeDeTest(int nombre = 5)
+{
+    static const QColor couleurs[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
+    QList<Icone> icones;
+    for (int i = 1; i <= nombre; ++i)
+        icones.append({i, IconeBmp(couleurs[(i - 1) % 7]), QStringLiteral("Icône %1").arg(i)});
+    return icones;
+}
+
+// A fresh program folder ($COFRELIS_HOME) and settings store for each test.
+class Environnement
+{
+public:
+    Environnement()
+    {
+        dossier = std::make_unique<QTemporaryDir>();
+        reglages = std::make_unique<QTemporaryDir>();
+        qputenv("COFRELIS_HOME", dossier->path().toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages->path());
+    }
+    ~Environnement() { qunsetenv("COFRELIS_HOME"); }
+
+    void creerBase(int icones = 5) { CreerBase(cheminBase(), Reglages().motDePasseBase(), BibliothequeDeTest(icones)); }
+
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<QTemporaryDir> reglages;
+};
+
+// A document with its fields in clear; they are stored enciphered.
+inline void AjouterDocument(int compte, int num, int dossier, const QStringList &champs, int icone = 0)
+{
+    for (int k = 0; k < champs.size(); ++k)
+        EnregistrerDocument(compte, ChampTitre + k, Crypter(champs.at(k)), num, dossier);
+    EnregistrerDocument(compte, ChampNumIcone, QString::number(icone), num, dossier);
+}
+
+inline int CompterLignes(const QString &sql)
+{
+    Base b = OuvrirBase();
+    long long n = 0;
+    b.valeurEntiere(sql, n);
+    return int(n);
+}
+
+} // namespace cofrelis::test

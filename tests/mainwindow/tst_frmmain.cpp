@@ -1,0 +1,464 @@
+// The main window: load step, frame, loading the account, selection.
+#include "bancprincipale.h"
+#include "boutonbascule.h"
+#include "pieceskin.h"
+#include "textes.h"
+#include "textesprincipale.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTime>
+
+using namespace cofrelis;
+using namespace cofrelis::test;
+
+class TstFrmMain : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Banc> banc;
+
+    FrmMain *ouvrirPetitCompte(const QRect &ecran = QRect(0, 0, 1920, 1080))
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        return banc->ouvrir(ecran);
+    }
+    QString reglage(const QString &cle) const { return Reglages().lire(QStringLiteral("Settings"), cle); }
+
+private Q_SLOTS:
+    void init() { banc = std::make_unique<Banc>(); }
+    void cleanup() { banc.reset(); }
+
+    // --- Load step ---------------------------------------------------------------------
+
+    void chargementSansReglagesCentree()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        QCOMPARE(w->geometry(), RectPixels((28800 - 15000) / 2, (16200 - 12000) / 2, 15000, 12000));
+        QCOMPARE(w->windowState(), Qt::WindowNoState);
+        QCOMPARE(banc->contexte.session.ModeLogin, 0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Cofrelis"));
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void chargementPleinEcranEtatNormal()
+    {
+        banc->env.creerBase();
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Windowstate"), QStringLiteral("2"));
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("3000"));
+        FrmMain *w = banc->ouvrir(QRect(0, 0, 1280, 720));
+        QCOMPARE(w->geometry(), QRect(0, 0, 1280, 720));
+        QCOMPARE(w->windowState(), Qt::WindowNoState);
+    }
+
+    void chargementEcranPlusPetit()
+    {
+        banc->env.creerBase();
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("300"));
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("600"));
+        // 1200 × 700 pixels: 18000 × 10500 twips, lower than the window.
+        FrmMain *w = banc->ouvrir(QRect(0, 0, 1200, 700));
+        QCOMPARE(w->geometry(), RectPixels(300, 0, 15000, 10500));
+    }
+
+    void premierDemarrageEnregistreUneFois()
+    {
+        banc->env.creerBase();
+        const QString desktop = banc->xdg.path() + QStringLiteral("/applications/cofrelis.desktop");
+        banc->ouvrir();
+        QCOMPARE(reglage(QStringLiteral("Demarrage")), QStringLiteral("1"));
+        QVERIFY(QFileInfo::exists(desktop));
+        QVERIFY(QFile::remove(desktop));
+        banc->ouvrir();
+        QVERIFY(!QFileInfo::exists(desktop));
+        QCOMPARE(reglage(QStringLiteral("Demarrage")), QStringLiteral("1"));
+    }
+
+    void titreAvecLeLoginTelQueSaisi()
+    {
+        banc->env.creerBase();
+        banc->contexte.session.LoginCourant = QStringLiteral("  JEAN ");
+        FrmMain *w = banc->ouvrir();
+        QCOMPARE(w->titre(), QString(45, QLatin1Char(' '))
+                                 + QStringLiteral(" Le gestionnaire des mots de passe    (Compte actuel :   JEAN )"));
+    }
+
+    void infobullesEtEtatInitialDesBoutons()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        for (int i = 0; i < NombreBoutons; ++i) {
+            QCOMPARE(w->Boutons(i)->toolTip(), Res(924 + i));
+            QCOMPARE(w->Boutons(i)->isEnabled(), i < 11);
+            QCOMPARE(w->Boutons(i)->parentWidget(), w->TbToolbar(i < 10 ? 0 : 1));
+            QVERIFY(!w->Boutons(i)->imageNormale().isNull());
+            QVERIFY(!w->Boutons(i)->imageSurvol().isNull());
+        }
+        w->show();
+        QVERIFY(!w->Boutons(3)->isVisible());
+        QCOMPARE(w->Im_Commande(0)->toolTip(), QStringLiteral("Fermer"));
+        QCOMPARE(w->Im_Commande(1)->toolTip(), QStringLiteral("Réduire"));
+        QCOMPARE(w->PanCal()->texte(), Res(963));
+        QVERIFY(QFileInfo(cheminProgramme(QStringLiteral("edition"))).isDir());
+    }
+
+    void dispositionAQuinzeMilleSurDouzeMille()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        QCOMPARE(w->size(), TaillePixels(15000, 12000));
+        const DispositionPrincipale &d = w->disposition();
+        QCOMPARE(d.grille, (RectTwips{200, 1500, 14600, 8825}));
+        QCOMPARE(d.barreBas.haut, 10525);
+        QCOMPARE(d.statut.haut, 11545);
+        QCOMPARE(d.fondBleu.haut, 1365);
+        QCOMPARE(d.fondBleu.hauteur, 9160);
+        QCOMPARE(w->MG()->geometry(), RectPixels(200, 1500, 14600, 8825));
+        QCOMPARE(w->TbToolbar(0)->geometry(), RectPixels(45, 345, 14920, 1020));
+        QCOMPARE(w->TbToolbar(1)->geometry(), RectPixels(45, 10525, 14920, 1020));
+        QCOMPARE(w->EnteteB()->geometry(), RectPixels(0, 11545, 15000, 405));
+        QCOMPARE(w->PP()->geometry(), RectPixels(14000, 40, 1000, 375));
+        QCOMPARE(w->Heure()->geometry(), RectPixels(14025, 10, 975, 375));
+        QCOMPARE(w->FondBleu()->geometry(), RectPixels(40, 1365, 15000, 9160));
+        QCOMPARE(w->WB()->geometry(), w->MG()->geometry());
+    }
+
+    void echecDeLaBaseMessageEtArret()
+    {
+        // No database file: the first read ends the program with the French message.
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, banc->ouvrir());
+        QCOMPARE(banc->ui.erreursFatales.size(), 1);
+        QVERIFY(banc->ui.erreursFatales.first().contains(QStringLiteral("cofrelis.cfl")));
+    }
+
+    // --- Frame -------------------------------------------------------------------------
+
+    void fermetureExterieureNonGardeTout()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->move(VersPixels(1500), VersPixels(3000));
+        const int ligne = banc->ligne(3, QStringLiteral("Messagerie"));
+        banc->grille()->SelectLine(ligne);
+        const QString statut = w->statut();
+        banc->ui.reponses = {ServiceUi::Reponse::Non};
+        QVERIFY(!w->close());
+        QVERIFY(banc->fenetre);
+        QVERIFY(w->isVisible());
+        QCOMPARE(banc->ui.textes(), QStringList{Res(120)});
+        QCOMPARE(banc->grille()->CurrentRow, ligne);
+        QCOMPARE(w->statut(), statut);
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, ligne);
+    }
+
+    void fermetureExterieureOuiRangeLaPlace()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->move(VersPixels(1500), VersPixels(3000));
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, w->Form_Unload());
+        QVERIFY(banc->ui.aQuitte);
+        QCOMPARE(reglage(QStringLiteral("MainLeft")), QStringLiteral("1500"));
+        QCOMPARE(reglage(QStringLiteral("MainTop")), QStringLiteral("3000"));
+    }
+
+    void fermetureVersLeLoginSansQuestion()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        banc->contexte.session.ModeLogin = 2;
+        QVERIFY(!w->Form_Unload());
+        QVERIFY(w->close());
+        QVERIFY(banc->ui.messages.isEmpty());
+    }
+
+    void boutonFermerMaximiseeNeRangeRien()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->showMaximized();
+        QTRY_VERIFY(w->windowState() & Qt::WindowMaximized);
+        banc->ui.reponses = {ServiceUi::Reponse::Non};
+        w->Im_Commande(0)->setValue(true);
+        w->Im_Commande_Click(0);
+        QCOMPARE(banc->ui.textes(), QStringList{Res(120)});
+        QVERIFY(!Reglages().contient(QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+        QVERIFY(!w->Im_Commande(0)->Value());
+    }
+
+    void boutonRelacheNAgitPas()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->Im_Commande(0)->setValue(false);
+        w->Im_Commande_Click(0);
+        QVERIFY(banc->ui.messages.isEmpty());
+    }
+
+    void agrandirPuisRestaurer()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("750"));
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("450"));
+        w->Im_Commande(2)->setValue(true);
+        w->Im_Commande_Click(2);
+        QCOMPARE(reglage(QStringLiteral("Windowstate")), QStringLiteral("2"));
+        QVERIFY(w->windowState() & Qt::WindowMaximized);
+        QCOMPARE(w->Im_Commande(2)->toolTip(), Res(121));
+        QVERIFY(!w->Im_Commande(2)->Value());
+
+        w->Im_Commande(2)->setValue(true);
+        w->Im_Commande_Click(2);
+        QCOMPARE(reglage(QStringLiteral("Windowstate")), QStringLiteral("0"));
+        QCOMPARE(w->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(w->geometry(), RectPixels(750, 450, 15000, 12000));
+        QCOMPARE(w->Im_Commande(2)->toolTip(), Res(122));
+    }
+
+    void restaurerApresUnDemarragePleinEcran()
+    {
+        banc->env.creerBase();
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Windowstate"), QStringLiteral("2"));
+        FrmMain *w = banc->ouvrir(QRect(0, 0, 1920, 1080));
+        w->show();
+        w->Im_Commande(2)->setValue(true);
+        w->Im_Commande_Click(2);
+        QCOMPARE(reglage(QStringLiteral("Windowstate")), QStringLiteral("0"));
+        QTRY_COMPARE(w->geometry(), RectPixels(6900, 2100, 15000, 12000));
+        QCOMPARE(w->Im_Commande(2)->toolTip(), Res(122));
+    }
+
+    void clicSurLEnteteRangeLaPlace()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->move(VersPixels(900), VersPixels(600));
+        QTest::mouseClick(w->Fond(0), Qt::LeftButton, {}, QPoint(400, 10));
+        QCOMPARE(reglage(QStringLiteral("MainLeft")), QStringLiteral("900"));
+        QCOMPARE(reglage(QStringLiteral("MainTop")), QStringLiteral("600"));
+        // The background and the status line do not drag this window.
+        Reglages().supprimer(QStringLiteral("Settings"), QStringLiteral("MainLeft"));
+        QTest::mouseClick(w->EnteteB(), Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(!Reglages().contient(QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+    }
+
+    void horloge()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        QCOMPARE(w->Heure()->texte(), QString());
+        QCOMPARE(w->Timer1()->interval(), 1000);
+        QVERIFY(w->Timer1()->isActive());
+        w->Timer1_Timer();
+        QVERIFY(QTime::fromString(w->Heure()->texte(), QStringLiteral("HH:mm:ss")).isValid());
+    }
+
+    void textesDeSurvol()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        // Before any selection, leaving a button empties the status line.
+        QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(w->Boutons(5), &entree);
+        QCOMPARE(w->statut(), QStringLiteral("   Rechercher"));
+        QCOMPARE(w->Boutons(5)->imageAffichee().cacheKey(), w->Boutons(5)->imageSurvol().cacheKey());
+        QApplication::sendEvent(w->Boutons(6), &entree);
+        QCOMPARE(w->statut(), QStringLiteral("   Options"));
+        QEvent sortie(QEvent::Leave);
+        QApplication::sendEvent(w->Boutons(6), &sortie);
+        QCOMPARE(w->statut(), QString());
+        // After a selection, leaving shows the selection's text again.
+        banc->grille()->SelectLine(banc->ligne(2, QStringLiteral(" Banque")));
+        QApplication::sendEvent(w->Boutons(7), &entree);
+        QCOMPARE(w->statut(), QStringLiteral("   Aide"));
+        QApplication::sendEvent(w->Boutons(7), &sortie);
+        QCOMPARE(w->statut(), QStringLiteral("   Dossier :  Banque"));
+        QCOMPARE(w->Boutons(7)->imageAffichee().cacheKey(), w->Boutons(7)->imageNormale().cacheKey());
+    }
+
+    // --- Loading the account -----------------------------------------------------------
+
+    void grilleDuCompte()
+    {
+        ouvrirPetitCompte();
+        MyCoolGrid *g = banc->grille();
+        QCOMPARE(g->NbColonnes(), 7);
+        QCOMPARE(g->RowCount, 2 + 3 + 3);
+        QVERIFY(banc->texte(0, 3).contains(QStringLiteral("Gestionnaire des mots de passe")));
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(banc->texte(1, 3 + i), Res(110 + i));
+        // Folders by name, each labelled with one space, its key with its space.
+        QCOMPARE(banc->texte(2, 2), QStringLiteral(" Banque"));
+        QCOMPARE(banc->texte(2, 17), QStringLiteral(" 11"));
+        QCOMPARE(banc->texte(5, 2), QStringLiteral(" Courrier"));
+        QCOMPARE(banc->texte(7, 2), QStringLiteral(" Vide"));
+        QVERIFY(g->IsLigneParent(2) && g->IsLigneParent(5) && g->IsLigneParent(7));
+        // Documents deciphered under their folder, keys in the hidden columns.
+        const int messagerie = banc->ligne(3, QStringLiteral("Messagerie"));
+        QCOMPARE(messagerie, 6);
+        QCOMPARE(banc->texte(6, 4), QStringLiteral("jean@example.org"));
+        QCOMPARE(banc->texte(6, 9), QStringLiteral("31/12/2030"));
+        QCOMPARE(banc->texte(6, 15), QStringLiteral("1"));
+        QCOMPARE(banc->texte(6, 16), QStringLiteral("3"));
+        QCOMPARE(banc->texte(6, 17), QStringLiteral("12"));
+        QCOMPARE(banc->texte(6, 13), QStringLiteral("5"));
+        // An icon never chosen shows icon 2.
+        QCOMPARE(banc->texte(banc->ligne(3, QStringLiteral("Épargne")), 13), QStringLiteral("2"));
+        QCOMPARE(banc->texte(banc->ligne(3, QStringLiteral("Ma banque")), 13), QStringLiteral("3"));
+        QVERIFY(banc->ligne(3, QStringLiteral("Ma banque")) > 2 && banc->ligne(3, QStringLiteral("Ma banque")) < 5);
+        QCOMPARE(banc->fenetre->DossierCourant(), QString());
+    }
+
+    void documentsEnOrdreInverseDesTitresStockes()
+    {
+        banc->env.creerBase();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 11);
+        const QStringList titres{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("Z")};
+        for (int i = 0; i < titres.size(); ++i)
+            AjouterDocument(1, i + 1, 11, {titres[i]});
+        banc->ouvrir();
+        QStringList stockes;
+        for (const QString &t : titres)
+            stockes.append(Crypter(t));
+        std::sort(stockes.begin(), stockes.end(), [](const QString &a, const QString &b) { return ComparerFrancais(a, b) < 0; });
+        // Each document is inserted right under its folder: the last one read stands first.
+        for (int i = 0; i < titres.size(); ++i)
+            QCOMPARE(Crypter(banc->texte(3 + i, 3)), stockes[titres.size() - 1 - i]);
+    }
+
+    void nouveauCompteRecoitLesModeles()
+    {
+        banc->env.creerBase();
+        banc->contexte.session.NumCompteCourant = 4;
+        banc->ouvrir();
+        const QStringList modeles = DossiersModeles();
+        QCOMPARE(banc->grille()->RowCount, 2 + int(modeles.size()));
+        QVERIFY(banc->ligne(2, QLatin1Char(' ') + modeles.first()) >= 2);
+        banc->ouvrir();
+        QCOMPARE(banc->grille()->RowCount, 2 + int(modeles.size()));
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 4")), modeles.size());
+    }
+
+    void bibliothequeDIcones()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        QCOMPARE(w->imgCONTENU().nombre(), 5);
+        for (int p = 1; p <= 5; ++p) {
+            QCOMPARE(w->imgCONTENU().cle(p), QStringLiteral("A %1").arg(p));
+            QCOMPARE(w->imgCONTENU().tag(p), QStringLiteral("Icône %1").arg(p));
+        }
+    }
+
+    void chargementRemetLaSelectionAZero()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Messagerie")));
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
+        banc->grille()->Clear();
+        w->ChargerMG();
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, 0);
+        QCOMPARE(banc->actifs(), QList<int>{10});
+        QCOMPARE(w->DossierCourant(), QString());
+        // MemoriserMG and RaffraichirMG change nothing.
+        const int lignes = banc->grille()->RowCount;
+        w->MemoriserMG();
+        w->RaffraichirMG();
+        QCOMPARE(banc->grille()->RowCount, lignes);
+    }
+
+    // --- Selection ---------------------------------------------------------------------
+
+    void selection_data()
+    {
+        QTest::addColumn<QString>("colonne2");
+        QTest::addColumn<QString>("colonne3");
+        QTest::addColumn<QList<int>>("actifs");
+        QTest::addColumn<QString>("statut");
+        QTest::addColumn<QString>("dossier");
+        QTest::newRow("dossier avec documents") << QStringLiteral(" Banque") << QString() << QList<int>{10, 11, 14}
+                                                << QStringLiteral("   Dossier :  Banque") << QStringLiteral(" Banque");
+        QTest::newRow("dossier vide") << QStringLiteral(" Vide") << QString() << QList<int>{10, 11, 12, 14}
+                                      << QStringLiteral("   Dossier :  Vide") << QStringLiteral(" Vide");
+        QTest::newRow("document") << QString() << QStringLiteral("Messagerie") << QList<int>{10, 11, 13, 15, 16}
+                                  << QStringLiteral("   Dossier :  Courrier -  Document : Messagerie")
+                                  << QStringLiteral(" Courrier");
+        QTest::newRow("premier document sous l'entête")
+            << QString() << QStringLiteral("Ma banque") << QList<int>{10, 11, 13, 15, 16}
+            << QStringLiteral("   Dossier :  Banque -  Document : Ma banque") << QStringLiteral(" Banque");
+    }
+
+    void selection()
+    {
+        QFETCH(QString, colonne2);
+        QFETCH(QString, colonne3);
+        QFETCH(QList<int>, actifs);
+        QFETCH(QString, statut);
+        QFETCH(QString, dossier);
+        FrmMain *w = ouvrirPetitCompte();
+        const bool estDossier = !colonne2.isEmpty();
+        // Documents of the same folder stand between a document and its folder: select the
+        // lower one so the search goes up through them.
+        int ligne = estDossier ? banc->ligne(2, colonne2) : banc->ligne(3, colonne3);
+        QVERIFY(ligne > 1);
+        banc->grille()->SelectLine(ligne);
+        QCOMPARE(banc->actifs(), actifs);
+        QCOMPARE(w->statut(), statut);
+        QCOMPARE(w->TexteStatut(), statut);
+        QCOMPARE(w->DossierCourant(), dossier);
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, estDossier ? EtatSession::AucunDocument : ligne);
+    }
+
+    void documentSousUnAutreDocument()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        // The lower of the two documents of " Banque" finds its folder above its neighbour.
+        banc->grille()->SelectLine(4);
+        QVERIFY(w->statut().startsWith(QStringLiteral("   Dossier :  Banque -  Document : ")));
+    }
+
+    void titreEtEnteteDesactivent()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        const int doc = banc->ligne(3, QStringLiteral("Messagerie"));
+        banc->grille()->SelectLine(doc);
+        const QString statut = w->statut();
+        for (int r : {0, 1}) {
+            banc->grille()->SelectLine(r);
+            QCOMPARE(banc->actifs(), QList<int>{10});
+            QCOMPARE(w->statut(), statut);
+            QCOMPARE(w->TexteStatut(), statut);
+            QCOMPARE(w->DossierCourant(), QStringLiteral(" Courrier"));
+            QCOMPARE(banc->contexte.session.LigneDocumentCourante, doc);
+        }
+    }
+
+    void memeDocumentDeuxFois()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        const int doc = banc->ligne(3, QStringLiteral("Messagerie"));
+        banc->grille()->SelectLine(doc);
+        // The status line is left alone by a second click on the same document.
+        w->Boutons_MouseEnter(5);
+        banc->grille()->SelectLine(doc);
+        QCOMPARE(w->statut(), QStringLiteral("   Rechercher"));
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
+    }
+
+    void rendu()
+    {
+        FrmMain *w = ouvrirPetitCompte();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Messagerie")));
+        w->Timer1_Timer();
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/main.png")));
+    }
+};
+
+QTEST_MAIN(TstFrmMain)
+#include "tst_frmmain.moc"

@@ -1,0 +1,705 @@
+// The main window's in-place editors, date panel and toolbar commands.
+#include "bancprincipale.h"
+#include "boutonbascule.h"
+#include "fichiersbase.h"
+#include "frmlogin.h"
+#include "pieceskin.h"
+#include "textes.h"
+#include "twips.h"
+#include "vuecellules.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace cofrelis;
+using namespace cofrelis::test;
+
+namespace {
+
+QByteArray empreinte(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The stored value of one field of a document, deciphered.
+QString champStocke(int num, const char *champ)
+{
+    Base b = OuvrirBase();
+    Requete r = b.preparer(QStringLiteral("SELECT %1 FROM Documents WHERE Num = ?1").arg(QLatin1String(champ)));
+    r.lier(1, num);
+    return r.suivante() ? Decrypter(r.texte(0)) : QStringLiteral("<aucun>");
+}
+
+} // namespace
+
+class TstFrmMainCommandes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Banc> banc;
+    FrmMain *w = nullptr;
+
+    void ouvrir()
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        w = banc->ouvrir();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    int ligneDe(const QString &titre) const { return banc->ligne(3, titre); }
+    // Selects a document and lays the editors over it with the edit command.
+    void editer(const QString &titre)
+    {
+        banc->grille()->SelectLine(ligneDe(titre));
+        banc->presser(15);
+        QVERIFY(w->SaisieVisible());
+    }
+    void focaliser(int index)
+    {
+        w->Saisie(index)->setFocus();
+        QTRY_VERIFY(w->Saisie(index)->hasFocus());
+    }
+    void taper(int index, const QString &texte)
+    {
+        focaliser(index);
+        w->Saisie(index)->selectAll();
+        QTest::keyClick(w->Saisie(index), Qt::Key_Delete);
+        // Accented characters go as text key events: keyClicks cannot send them.
+        for (QChar c : texte) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(w->Saisie(index), c.toLatin1());
+            } else {
+                QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w->Saisie(index), &appui);
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void init() { banc = std::make_unique<Banc>(); }
+    void cleanup()
+    {
+        banc.reset();
+        w = nullptr;
+    }
+
+    // --- In-place editors ----------------------------------------------------------------
+
+    void editeursSurLeDocument()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, ligne);
+        QVERIFY(!w->Boutons(15)->Value());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!w->Saisie(i)->isVisible());
+        for (int i = 3; i <= 10; ++i) {
+            QVERIFY(w->Saisie(i)->isVisible());
+            QCOMPARE(w->Saisie(i)->text(), banc->texte(ligne, i));
+            QCOMPARE(w->Saisie(i)->property("Tag").toString(), QStringLiteral("V"));
+        }
+        int l = 0, haut = 0, h = 0;
+        banc->grille()->GetColumnInfos(ligne, 3, l, haut, h);
+        const RectTwips r3 = w->placesEditeurs().at(3).rect;
+        QCOMPARE(r3.haut, w->disposition().grille.haut + haut);
+        QCOMPARE(r3.largeur, l + 2);
+        QCOMPARE(w->Saisie(3)->geometry(), RectPixels(r3.gauche, r3.haut, r3.largeur, r3.hauteur));
+        // The editors run past the columns by a few twips: the last one is cut at the grid's edge.
+        QCOMPARE(w->placesEditeurs().at(10).rect.droite(), w->disposition().grille.droite());
+        QCOMPARE(w->Saisie(3)->palette().color(QPalette::Base), QColor(255, 204, 59));
+    }
+
+    void editerLeTitreEtEntree()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        taper(3, QStringLiteral("Courriel pro"));
+        QTest::keyClick(w->Saisie(3), Qt::Key_Return);
+        QVERIFY(!w->SaisieVisible());
+        for (int i = 0; i <= 10; ++i)
+            QVERIFY(!w->Saisie(i)->isVisible());
+        QCOMPARE(banc->texte(ligne, 3), QStringLiteral("Courriel pro"));
+        QCOMPARE(champStocke(3, "Titre"), QStringLiteral("Courriel pro"));
+        banc->grille()->Clear();
+        w->ChargerMG();
+        QVERIFY(ligneDe(QStringLiteral("Courriel pro")) > 1);
+        QCOMPARE(ligneDe(QStringLiteral("Messagerie")), -1);
+    }
+
+    void passerDEditeurEnEditeurEnregistreChacun()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        taper(4, QStringLiteral("nouveau.login"));
+        taper(5, QStringLiteral("N0uveau!"));
+        QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("nouveau.login"));
+        taper(10, QStringLiteral("Remarque neuve"));
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("N0uveau!"));
+        focaliser(3);
+        QCOMPARE(champStocke(3, "Remarques"), QStringLiteral("Remarque neuve"));
+        QCOMPARE(banc->texte(ligne, 4), QStringLiteral("nouveau.login"));
+        QCOMPARE(banc->texte(ligne, 5), QStringLiteral("N0uveau!"));
+        // The other documents are untouched.
+        QCOMPARE(champStocke(1, "MotDePasse"), QStringLiteral("s3cr3t!"));
+    }
+
+    void clicSurUneAutreLigneEnregistreDAbord()
+    {
+        ouvrir();
+        const int messagerie = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        taper(5, QStringLiteral("changé-1"));
+        // A real click on another document row of the grid.
+        const int autre = ligneDe(QStringLiteral("Épargne"));
+        int l = 0, haut = 0, h = 0;
+        banc->grille()->GetColumnInfos(autre, 3, l, haut, h);
+        QWidget *zone = banc->grille()->vue()->viewport();
+        const QPoint point(VersPixels(600 + 270 + 270 + 50), VersPixels(haut + h / 2));
+        QTest::mouseClick(zone, Qt::LeftButton, {}, point);
+        QTRY_COMPARE(banc->grille()->CurrentRow, autre);
+        QVERIFY(!w->SaisieVisible());
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("changé-1"));
+        QCOMPARE(banc->texte(messagerie, 5), QStringLiteral("changé-1"));
+        QCOMPARE(champStocke(2, "MotDePasse"), QStringLiteral("motdepasse"));
+        QCOMPARE(banc->texte(autre, 5), QStringLiteral("motdepasse"));
+    }
+
+    void selectionParProgrammeEnregistreDAbord()
+    {
+        // The search dialog selects with SelectLine, without moving the focus.
+        ouvrir();
+        editer(QStringLiteral("Messagerie"));
+        taper(4, QStringLiteral("login-2"));
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Ma banque")));
+        QVERIFY(!w->SaisieVisible());
+        QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("login-2"));
+        QCOMPARE(champStocke(1, "LoginDocument"), QStringLiteral("jean.dupont"));
+    }
+
+    void redimensionnerGardeLaSaisieEnCours()
+    {
+        ouvrir();
+        editer(QStringLiteral("Messagerie"));
+        taper(4, QStringLiteral("en cours"));
+        const RectTwips avant = w->placesEditeurs().at(10).rect;
+        w->resize(w->width() - 100, w->height());
+        QTRY_VERIFY(w->placesEditeurs().at(10).rect != avant);
+        QVERIFY(w->SaisieVisible());
+        QCOMPARE(w->Saisie(4)->text(), QStringLiteral("en cours"));
+        QCOMPARE(w->Saisie(3)->text(), QStringLiteral("Messagerie"));
+        QVERIFY(!w->PanCal()->isVisible());
+    }
+
+    void quitterEnregistreLaSaisieEnCours()
+    {
+        ouvrir();
+        editer(QStringLiteral("Messagerie"));
+        taper(6, QStringLiteral("https://neuf.example"));
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, w->Form_Unload());
+        QCOMPARE(champStocke(3, "Url"), QStringLiteral("https://neuf.example"));
+    }
+
+    void editeurRefuseLe86eCaractere()
+    {
+        ouvrir();
+        editer(QStringLiteral("Messagerie"));
+        taper(3, QString(86, QLatin1Char('a')));
+        QCOMPARE(w->Saisie(3)->text(), QString(85, QLatin1Char('a')));
+        QTest::keyClick(w->Saisie(3), Qt::Key_Return);
+        QCOMPARE(champStocke(3, "Titre"), QString(85, QLatin1Char('a')));
+    }
+
+    void dateTapeeNonEnregistree()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        taper(8, QStringLiteral("12/12/2012"));
+        QVERIFY(w->PanCal()->isVisible());
+        focaliser(10);
+        QVERIFY(!w->PanCal()->isVisible());
+        QCOMPARE(banc->texte(ligne, 8), QString());
+        QCOMPARE(champStocke(3, "DateDebut"), QString());
+    }
+
+    void dateChoisieDansLeCalendrier()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        focaliser(9);
+        QVERIFY(w->PanCal()->isVisible());
+        // The editor's date opens the calendar on it.
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2030, 12, 31));
+        w->Calendrier()->setSelectedDate(QDate(2024, 3, 5));
+        w->Calendrier_Click();
+        QCOMPARE(w->Saisie(9)->text(), QStringLiteral("05/03/2024"));
+        QCOMPARE(banc->texte(ligne, 9), QStringLiteral("05/03/2024"));
+        QCOMPARE(champStocke(3, "DateFin"), QStringLiteral("05/03/2024"));
+        QVERIFY(!w->PanCal()->isVisible());
+        QVERIFY(w->SaisieVisible());
+        QVERIFY(w->Saisie(9)->isVisible());
+    }
+
+    void calendrierSurAujourdhuiSansDate()
+    {
+        ouvrir();
+        editer(QStringLiteral("Messagerie"));
+        focaliser(8); // an empty start date
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate::currentDate());
+    }
+
+    void panneauCentreSousLaLigne()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        focaliser(8);
+        const RectTwips editeur = w->placesEditeurs().at(8).rect;
+        const RectTwips panneau = w->placePanneauDate();
+        QVERIFY(editeur.largeur < LargeurPanneauDate);
+        QVERIFY(std::abs((2 * panneau.gauche + panneau.largeur) - (2 * editeur.gauche + editeur.largeur)) <= 1);
+        int l = 0, haut = 0, h = 0;
+        banc->grille()->GetColumnInfos(ligne, 0, l, haut, h);
+        QCOMPARE(panneau.haut, w->disposition().grille.haut + haut + 240);
+        QCOMPARE(w->PanCal()->geometry(), RectPixels(panneau.gauche, panneau.haut, panneau.largeur, panneau.hauteur));
+        // Focus in another editor hides it.
+        focaliser(4);
+        QVERIFY(!w->PanCal()->isVisible());
+    }
+
+    void colonneCacheeEditeurDeDeuxTwips()
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Colonne 1"), QStringLiteral("0"));
+        w = banc->ouvrir();
+        w->show();
+        editer(QStringLiteral("Messagerie"));
+        QCOMPARE(w->placesEditeurs().at(4).rect.largeur, 2);
+        QCOMPARE(w->placesEditeurs().at(5).rect.gauche, w->placesEditeurs().at(4).rect.gauche + 5);
+    }
+
+    void editeursZeroADeuxJamaisVisibles()
+    {
+        ouvrir();
+        w->RendreSaisieVisible(true, 1, 0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!w->Saisie(i)->isVisible());
+    }
+
+    void editerSurUnDossierOuLEnteteNeMontreRien_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::newRow("titre") << 0;
+        QTest::newRow("entête") << 1;
+        QTest::newRow("dossier") << 2;
+    }
+
+    void editerSurUnDossierOuLEnteteNeMontreRien()
+    {
+        QFETCH(int, ligne);
+        ouvrir();
+        banc->grille()->SelectLine(ligne);
+        banc->presser(15);
+        QVERIFY(!w->SaisieVisible());
+        for (int i = 0; i <= 10; ++i)
+            QVERIFY(!w->Saisie(i)->isVisible());
+        QVERIFY(!w->Boutons(15)->Value());
+    }
+
+    // --- Toolbar: database file --------------------------------------------------------
+
+    void dialoguesAnnulesNeChangentRien()
+    {
+        ouvrir();
+        const QByteArray avant = empreinte(cheminBase());
+        banc->presser(1);
+        banc->presser(2);
+        QCOMPARE(banc->ui.demandesDeFichier, 2);
+        QVERIFY(banc->ui.messages.isEmpty());
+        QVERIFY(!w->Boutons(1)->Value());
+        QVERIFY(!w->Boutons(2)->Value());
+        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(banc->navigation.logins, 0);
+        QVERIFY(banc->fenetre && w->isVisible());
+    }
+
+    void nonALaQuestionGardeLaBase()
+    {
+        ouvrir();
+        const QString autre = banc->env.dossier->filePath(QStringLiteral("autre.cfl"));
+        CreerBase(autre, Reglages().motDePasseBase(), {});
+        const QByteArray avant = empreinte(cheminBase());
+        banc->ui.fichiersOuverts = {autre};
+        banc->ui.reponses = {ServiceUi::Reponse::Non};
+        banc->presser(1);
+        QCOMPARE(banc->ui.textes(), QStringList{Res(138) + QLatin1Char('\n') + Res(139)});
+        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(banc->navigation.logins, 0);
+        QVERIFY(banc->fenetre && w->isVisible());
+        QCOMPARE(banc->contexte.session.ModeLogin, 0);
+    }
+
+    void ouvrirUneAutreBase()
+    {
+        ouvrir();
+        const QString autre = banc->env.dossier->filePath(QStringLiteral("autre.cfl"));
+        CreerBase(autre, Reglages().motDePasseBase(), {});
+        banc->ui.fichiersOuverts = {autre};
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(1);
+        QCOMPARE(empreinte(cheminBase()), empreinte(autre));
+        QCOMPARE(banc->navigation.logins, 1);
+        QCOMPARE(banc->navigation.modesLogin, QList<int>{0});
+        QCOMPARE(banc->contexte.session.ModeLogin, 0);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!banc->ui.textes().contains(Res(120)));
+        // The login dialog now shows the new file in its start-up mode: closing it asks to quit.
+        FrmLogin login(banc->contexte);
+        QCOMPARE(login.Login()->count(), 0);
+        banc->ui.reponses = {ServiceUi::Reponse::Non};
+        login.Im_Commande_Click();
+        QCOMPARE(banc->ui.textes().last(), Res(120));
+    }
+
+    void fichierRefuse_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("fichier texte") << QStringLiteral("texte") << QStringLiteral("ne l'ouvre pas");
+        QTest::newRow("autre clé") << QStringLiteral("cle") << QStringLiteral("ne l'ouvre pas");
+        QTest::newRow("table manquante") << QStringLiteral("table") << QStringLiteral("la table Icones manque");
+        QTest::newRow("fichier absent") << QStringLiteral("absent") << QStringLiteral("introuvable");
+    }
+
+    void fichierRefuse()
+    {
+        QFETCH(QString, genre);
+        QFETCH(QString, raison);
+        ouvrir();
+        const QString choisi = banc->env.dossier->filePath(QStringLiteral("choisi.cfl"));
+        const QString motDePasse = Reglages().motDePasseBase();
+        if (genre == QLatin1String("texte")) {
+            QFile f(choisi);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Ceci n'est pas une base de données, seulement du texte.\n");
+        } else if (genre == QLatin1String("cle")) {
+            CreerBase(choisi, QStringLiteral("UneAutreCle"), {});
+        } else if (genre == QLatin1String("table")) {
+            CreerBase(choisi, motDePasse, {});
+            Base::ouvrir(choisi, motDePasse).executer(QStringLiteral("DROP TABLE Icones"));
+        }
+        const QByteArray avant = empreinte(cheminBase());
+        const QByteArray choisiAvant = empreinte(choisi);
+        banc->ui.fichiersOuverts = {choisi};
+        banc->presser(1);
+        QCOMPARE(banc->ui.messages.size(), 1);
+        const auto &m = banc->ui.messages.first();
+        QVERIFY2(m.texte.contains(raison), qPrintable(m.texte));
+        QVERIFY(m.texte.contains(QStringLiteral("la base actuelle reste inchangée")));
+        QCOMPARE(m.boutons, ServiceUi::Boutons::Ok);
+        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(empreinte(choisi), choisiAvant);
+        QCOMPARE(banc->navigation.logins, 0);
+        QVERIFY(!w->Boutons(1)->Value());
+        QVERIFY(banc->fenetre && w->isVisible());
+    }
+
+    void memeFichierNeCopieRienEtRevientAuLogin_data()
+    {
+        QTest::addColumn<QString>("forme");
+        QTest::newRow("même chemin") << QStringLiteral("meme");
+        QTest::newRow("autre écriture") << QStringLiteral("detour");
+        QTest::newRow("lien") << QStringLiteral("lien");
+    }
+
+    void memeFichierNeCopieRienEtRevientAuLogin()
+    {
+        QFETCH(QString, forme);
+        ouvrir();
+        QString choisi = cheminBase();
+        if (forme == QLatin1String("detour")) {
+            QDir(banc->env.dossier->path()).mkdir(QStringLiteral("sous"));
+            choisi = banc->env.dossier->path() + QStringLiteral("/sous/../") + QLatin1String(NomBase);
+        } else if (forme == QLatin1String("lien")) {
+            choisi = banc->env.dossier->filePath(QStringLiteral("lien.cfl"));
+            QVERIFY(QFile::link(cheminBase(), choisi));
+        }
+        QVERIFY(MemeFichier(choisi, cheminBase()));
+        const QDateTime modifie = QFileInfo(cheminBase()).lastModified();
+        const QByteArray avant = empreinte(cheminBase());
+        banc->ui.fichiersOuverts = {choisi};
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(1);
+        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(QFileInfo(cheminBase()).lastModified(), modifie);
+        QVERIFY(QFileInfo(cheminBase()).isFile() && !QFileInfo(cheminBase()).isSymLink());
+        QCOMPARE(banc->navigation.modesLogin, QList<int>{0});
+        QVERIFY(!w->isVisible());
+    }
+
+    void nomsQuiNeDifferentQueParLaCasse()
+    {
+        // On a file system that tells them apart they are two files: the chosen one is opened.
+        ouvrir();
+        const QString autre = banc->env.dossier->filePath(QStringLiteral("COFRELIS.CFL"));
+        CreerBase(autre, Reglages().motDePasseBase(), {});
+        QVERIFY(!MemeFichier(autre, cheminBase()));
+        banc->ui.fichiersOuverts = {autre};
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(1);
+        QCOMPARE(empreinte(cheminBase()), empreinte(autre));
+    }
+
+    void enregistrerUneCopie()
+    {
+        ouvrir();
+        const QString copie = banc->env.dossier->filePath(QStringLiteral("sauvegarde.cfl"));
+        QFile ancien(copie);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien contenu");
+        ancien.close();
+        banc->ui.fichiersEnregistres = {copie};
+        banc->presser(2);
+        QCOMPARE(banc->ui.textes(), QStringList{Res(142)});
+        QCOMPARE(banc->ui.messages.first().icone, ServiceUi::Icone::Information);
+        QCOMPARE(empreinte(copie), empreinte(cheminBase()));
+        QVERIFY(ProblemeBase(copie, Reglages().motDePasseBase()).isEmpty());
+        QVERIFY(!w->Boutons(2)->Value());
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(banc->env.dossier->path()).entryList({QStringLiteral("sauvegarde*")}, QDir::Files).size(), 1);
+    }
+
+    void enregistrerSurLaBaseElleMeme()
+    {
+        ouvrir();
+        const QDateTime modifie = QFileInfo(cheminBase()).lastModified();
+        banc->ui.fichiersEnregistres = {cheminBase()};
+        banc->presser(2);
+        QCOMPARE(banc->ui.textes(), QStringList{Res(142)});
+        QCOMPARE(QFileInfo(cheminBase()).lastModified(), modifie);
+    }
+
+    void enregistrerDansUnDossierImpossible_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("dossier absent") << QStringLiteral("absent") << QStringLiteral("n'existe pas");
+        QTest::newRow("sous un fichier") << QStringLiteral("fichier") << QStringLiteral("n'est pas un dossier");
+        QTest::newRow("nom de dossier") << QStringLiteral("dossier") << QStringLiteral("est un dossier");
+    }
+
+    void enregistrerDansUnDossierImpossible()
+    {
+        QFETCH(QString, genre);
+        QFETCH(QString, raison);
+        ouvrir();
+        const QDir d(banc->env.dossier->path());
+        QString destination;
+        if (genre == QLatin1String("absent")) {
+            destination = d.filePath(QStringLiteral("nulle/part/copie.cfl"));
+        } else if (genre == QLatin1String("fichier")) {
+            QFile f(d.filePath(QStringLiteral("simple.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            destination = d.filePath(QStringLiteral("simple.txt/copie.cfl"));
+        } else {
+            QVERIFY(d.mkpath(QStringLiteral("un-dossier.cfl")));
+            destination = d.filePath(QStringLiteral("un-dossier.cfl"));
+        }
+        banc->ui.fichiersEnregistres = {destination};
+        banc->presser(2);
+        QCOMPARE(banc->ui.messages.size(), 1);
+        const QString texte = banc->ui.messages.first().texte;
+        QVERIFY2(texte.contains(raison), qPrintable(texte));
+        QVERIFY(texte.startsWith(QStringLiteral("La copie de la base n'a pas été enregistrée")));
+        QVERIFY(!banc->ui.textes().contains(Res(142)));
+        QVERIFY(!w->Boutons(2)->Value());
+    }
+
+    // --- Toolbar: deleting -------------------------------------------------------------
+
+    void supprimerDossierNonPuisOui()
+    {
+        ouvrir();
+        const int vide = banc->ligne(2, QStringLiteral(" Vide"));
+        banc->grille()->SelectLine(vide);
+        QVERIFY(w->Boutons(12)->isEnabled());
+        banc->ui.reponses = {ServiceUi::Reponse::Non};
+        banc->presser(12);
+        QCOMPARE(banc->ui.textes(), QStringList{Res(140)});
+        QCOMPARE(banc->grille()->CurrentRow, vide);
+        QCOMPARE(banc->ligne(2, QStringLiteral(" Vide")), vide);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1")), 3);
+        QVERIFY(w->Boutons(12)->isEnabled());
+
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(12);
+        QCOMPARE(banc->ligne(2, QStringLiteral(" Vide")), -1);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 13")), 0);
+        QCOMPARE(banc->grille()->RowCount, 2 + 2 + 3);
+        QCOMPARE(banc->actifs(), QList<int>{10});
+        QVERIFY(!w->Boutons(12)->Value());
+    }
+
+    void supprimerDocumentNonPuisOui()
+    {
+        ouvrir();
+        const int doc = ligneDe(QStringLiteral("Messagerie"));
+        banc->grille()->SelectLine(doc);
+        banc->ui.reponses = {ServiceUi::Reponse::Non};
+        banc->presser(13);
+        QCOMPARE(banc->ui.textes(), QStringList{Res(141)});
+        QCOMPARE(banc->grille()->CurrentRow, doc);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
+
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(13);
+        QCOMPARE(ligneDe(QStringLiteral("Messagerie")), -1);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 2);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 3")), 0);
+        // After the reload nothing is selected: a second delete is not reachable.
+        QCOMPARE(banc->actifs(), QList<int>{10});
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, 0);
+        QVERIFY(!w->SaisieVisible());
+    }
+
+    void supprimerDocumentEnregistreLEditeurAvant()
+    {
+        ouvrir();
+        editer(QStringLiteral("Ma banque"));
+        taper(4, QStringLiteral("tapé avant"));
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(13);
+        QCOMPARE(champStocke(1, "LoginDocument"), QStringLiteral("tapé avant"));
+        QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("<aucun>"));
+    }
+
+    // --- Toolbar: other commands -------------------------------------------------------
+
+    void aideSurLaGrillePuisCacheeParLaCommandeSuivante()
+    {
+        ouvrir();
+        QDir(banc->env.dossier->path()).mkdir(QStringLiteral("Aide"));
+        QVERIFY(QFile::copy(QStringLiteral(COFRELIS_AIDE_SOURCE), banc->env.dossier->filePath(QStringLiteral("Aide/index.htm"))));
+        QCOMPARE(FrmMain::cheminAide(), banc->env.dossier->filePath(QStringLiteral("Aide/index.htm")));
+        banc->presser(7);
+        QVERIFY(w->WB()->isVisible());
+        QCOMPARE(w->WB()->geometry(), w->MG()->geometry());
+        QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(FrmMain::cheminAide()));
+        QVERIFY(w->WB()->toPlainText().contains(QStringLiteral("Cofrelis")));
+        QVERIFY(!w->Boutons(7)->Value());
+        // Links inside the page work; nothing outside is opened.
+        QCOMPARE(w->WB()->verticalScrollBar()->value(), 0);
+        Q_EMIT w->WB()->anchorClicked(QUrl(QStringLiteral("#options")));
+        QVERIFY(w->WB()->verticalScrollBar()->value() > 0);
+        Q_EMIT w->WB()->anchorClicked(QUrl(QStringLiteral("https://exemple.invalid/")));
+        QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(FrmMain::cheminAide()));
+        banc->presser(7);
+        QVERIFY(w->WB()->isVisible());
+        banc->presser(5);
+        QVERIFY(!w->WB()->isVisible());
+    }
+
+    void aideAbsente()
+    {
+        ouvrir();
+        // Neither in the program's folder nor beside the test program.
+        if (QFileInfo::exists(FrmMain::cheminAide()))
+            QSKIP("a help page stands beside the test program");
+        banc->presser(7);
+        QVERIFY(w->WB()->isVisible());
+        QVERIFY(w->WB()->toPlainText().contains(QStringLiteral("introuvable")));
+    }
+
+    void nouveauCompteEtChangerDeCompte_data()
+    {
+        QTest::addColumn<int>("bouton");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("nouveau compte") << 0 << 1;
+        QTest::newRow("changer de compte") << 9 << 2;
+    }
+
+    void nouveauCompteEtChangerDeCompte()
+    {
+        QFETCH(int, bouton);
+        QFETCH(int, mode);
+        ouvrir();
+        banc->presser(bouton);
+        QCOMPARE(banc->navigation.modesLogin, QList<int>{mode});
+        QCOMPARE(banc->contexte.session.ModeLogin, mode);
+        QVERIFY(!w->isVisible());
+        QVERIFY(banc->ui.messages.isEmpty());
+        QVERIFY(!w->Boutons(bouton)->Value());
+    }
+
+    void commandesSansDialogueRelachentSeulement_data()
+    {
+        QTest::addColumn<int>("bouton");
+        for (int b : {5, 6, 8, 10, 11, 14, 16})
+            QTest::newRow(qPrintable(QString::number(b))) << b;
+    }
+
+    void commandesSansDialogueRelachentSeulement()
+    {
+        QFETCH(int, bouton);
+        ouvrir();
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
+        banc->presser(15);
+        QVERIFY(w->SaisieVisible());
+        w->Boutons(bouton)->setEnabled(true);
+        banc->presser(bouton);
+        QVERIFY(!w->Boutons(bouton)->Value());
+        QVERIFY(!w->SaisieVisible()); // every command but edit closes the editors
+        QVERIFY(banc->ui.messages.isEmpty());
+        QCOMPARE(banc->navigation.logins, 0);
+    }
+
+    void clicQuiRelacheNeLanceRien()
+    {
+        ouvrir();
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
+        w->Boutons(13)->setValue(false);
+        w->Boutons_Click(13);
+        QVERIFY(banc->ui.messages.isEmpty());
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+    }
+
+    void rendu()
+    {
+        ouvrir();
+        editer(QStringLiteral("Ma banque"));
+        focaliser(8);
+        QVERIFY(w->PanCal()->isVisible());
+        w->Timer1_Timer();
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/main-edit.png")));
+        QDir(banc->env.dossier->path()).mkdir(QStringLiteral("Aide"));
+        QFile::copy(QStringLiteral(COFRELIS_AIDE_SOURCE), banc->env.dossier->filePath(QStringLiteral("Aide/index.htm")));
+        banc->presser(7);
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/main-aide.png")));
+    }
+};
+
+QTEST_MAIN(TstFrmMainCommandes)
+#include "tst_frmmain_commandes.moc"
