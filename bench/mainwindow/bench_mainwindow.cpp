@@ -80,7 +80,7 @@ double mediane(QList<double> v)
     return v.at(v.size() / 2);
 }
 
-void comparer(FrmMain &fenetre, int dossiers, int documents)
+void comparer(frmMain &fenetre, int dossiers, int documents)
 {
     genererBase(dossiers, documents);
     const int tours = documents > 50000 ? 3 : 7;
@@ -128,7 +128,7 @@ int main(int argc, char **argv)
         for (int t = 0; t < 5; ++t) {
             QElapsedTimer chrono;
             chrono.start();
-            auto *fenetre = new FrmMain(contexte, nullptr, ecran);
+            auto *fenetre = new frmMain(contexte, nullptr, ecran);
             fenetre->show();
             if (!QTest::qWaitForWindowExposed(fenetre))
                 std::printf("fenêtre non exposée\n");
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
                     mediane(temps));
     }
 
-    FrmMain fenetre(contexte, nullptr, ecran);
+    frmMain fenetre(contexte, nullptr, ecran);
     fenetre.show();
     comparer(fenetre, 100, 10000);
     comparer(fenetre, 1000, 100000);

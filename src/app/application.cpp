@@ -44,7 +44,7 @@ void Application::remplacer(QWidget *nouvelle)
 
 void Application::afficherPrincipale()
 {
-    auto *principale = Garder(m_contexte.ui, nullptr, [&] { return new FrmMain(m_contexte); });
+    auto *principale = Garder(m_contexte.ui, nullptr, [&] { return new frmMain(m_contexte); });
     remplacer(principale);
     principale->show();
 }

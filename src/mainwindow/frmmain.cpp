@@ -117,7 +117,7 @@ QPixmap imageProgramme(int taille)
 
 } // namespace
 
-FrmMain::FrmMain(Contexte &contexte, QWidget *parent, Ecran ecran)
+frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran)
     : FenetreHabillee(contexte, parent), m_ecran(std::move(ecran))
 {
     setWindowTitle(QString::fromLatin1(TitreApplication));
@@ -132,35 +132,35 @@ FrmMain::FrmMain(Contexte &contexte, QWidget *parent, Ecran ecran)
     Form_Load();
 }
 
-FrmMain::~FrmMain() = default;
+frmMain::~frmMain() = default;
 
-PieceSkin *FrmMain::Fond(int index) const
+PieceSkin *frmMain::Fond(int index) const
 {
     static constexpr Piece pieces[3] = {Piece::Entete, Piece::Gauche, Piece::Droite};
     return piece(pieces[index]);
 }
 
-PieceSkin *FrmMain::EnteteB() const
+PieceSkin *frmMain::EnteteB() const
 {
     return piece(Piece::Bas);
 }
 
-PieceSkin *FrmMain::FondBleu() const
+PieceSkin *frmMain::FondBleu() const
 {
     return piece(Piece::Fond);
 }
 
-QString FrmMain::statut() const
+QString frmMain::statut() const
 {
     return EnteteB()->texte();
 }
 
-QString FrmMain::titre() const
+QString frmMain::titre() const
 {
     return Fond(0)->texte();
 }
 
-void FrmMain::creerControles()
+void frmMain::creerControles()
 {
     m_dispo = DispositionPrincipale::conception();
     const DispositionPrincipale &d = m_dispo;
@@ -250,14 +250,14 @@ void FrmMain::creerControles()
     m_mg->setObjectName(QStringLiteral("MG"));
     m_mg->setBorderStyle(0);
     m_mg->setAppearance(0);
-    connect(m_mg, &MyCoolGrid::Click, this, &FrmMain::MG_Click);
+    connect(m_mg, &MyCoolGrid::Click, this, &frmMain::MG_Click);
 
     m_wb = new QTextBrowser(this);
     m_wb->setObjectName(QStringLiteral("WB"));
     m_wb->setOpenLinks(false);
     m_wb->setOpenExternalLinks(false);
     m_wb->hide();
-    connect(m_wb, &QTextBrowser::anchorClicked, this, &FrmMain::lienAide);
+    connect(m_wb, &QTextBrowser::anchorClicked, this, &frmMain::lienAide);
 
     auto *modele = new QLineEdit(this);
     modele->setObjectName(QStringLiteral("Saisie0"));
@@ -285,13 +285,13 @@ void FrmMain::creerControles()
     connect(m_calendrier, &QCalendarWidget::activated, this, [this] { Calendrier_Click(); });
 
     m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
+    connect(&m_timer, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     m_timer.start();
 }
 
 // --- Load and resize -------------------------------------------------------------------------
 
-void FrmMain::Form_Load()
+void frmMain::Form_Load()
 {
     Reglages reglages;
     EtatSession &session = contexte().session;
@@ -347,13 +347,13 @@ void FrmMain::Form_Load()
     m_panCal->definirTexte(Res(963));
 }
 
-QRect FrmMain::ecranTwips() const
+QRect frmMain::ecranTwips() const
 {
     const QRect e = m_ecran();
     return QRect(VersTwips(e.x()), VersTwips(e.y()), VersTwips(e.width()), VersTwips(e.height()));
 }
 
-void FrmMain::appliquerDisposition()
+void frmMain::appliquerDisposition()
 {
     const DispositionPrincipale &d = m_dispo;
     auto poser = [](QWidget *w, const RectTwips &r) {
@@ -373,13 +373,13 @@ void FrmMain::appliquerDisposition()
     poser(m_heure, d.heure);
 }
 
-void FrmMain::resizeEvent(QResizeEvent *event)
+void frmMain::resizeEvent(QResizeEvent *event)
 {
     FenetreHabillee::resizeEvent(event);
     Form_Resize();
 }
 
-void FrmMain::Form_Resize()
+void frmMain::Form_Resize()
 {
     Redimensionner(m_dispo, VersTwips(width()), VersTwips(height()));
     appliquerDisposition();
@@ -391,12 +391,12 @@ void FrmMain::Form_Resize()
 
 // --- Frame -----------------------------------------------------------------------------------
 
-bool FrmMain::estNormale() const
+bool frmMain::estNormale() const
 {
     return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-void FrmMain::Im_Commande_Click(int Index)
+void frmMain::Im_Commande_Click(int Index)
 {
     BoutonBascule *bouton = m_commandes[size_t(Index)];
     if (!bouton->Value())
@@ -439,7 +439,7 @@ void FrmMain::Im_Commande_Click(int Index)
     bouton->setValue(false);
 }
 
-bool FrmMain::Form_Unload()
+bool frmMain::Form_Unload()
 {
     if (contexte().session.ModeLogin != 0)
         return false; // on the way to the login dialog: nothing to ask
@@ -448,7 +448,7 @@ bool FrmMain::Form_Unload()
     return true;
 }
 
-void FrmMain::closeEvent(QCloseEvent *event)
+void frmMain::closeEvent(QCloseEvent *event)
 {
     if (Form_Unload()) {
         event->ignore();
@@ -458,36 +458,36 @@ void FrmMain::closeEvent(QCloseEvent *event)
     FenetreHabillee::closeEvent(event);
 }
 
-void FrmMain::finDeplacement()
+void frmMain::finDeplacement()
 {
     Reglages reglages;
     reglages.ecrire(Settings, QStringLiteral("MainLeft"), VersTwips(x()));
     reglages.ecrire(Settings, QStringLiteral("MainTop"), VersTwips(y()));
 }
 
-void FrmMain::Timer1_Timer()
+void frmMain::Timer1_Timer()
 {
     m_heure->definirTexte(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
-void FrmMain::definirStatut(const QString &texte)
+void frmMain::definirStatut(const QString &texte)
 {
     EnteteB()->definirTexte(texte);
 }
 
-void FrmMain::Boutons_MouseEnter(int Index)
+void frmMain::Boutons_MouseEnter(int Index)
 {
     definirStatut(TexteSurvol(m_boutons[size_t(Index)]->toolTip()));
 }
 
-void FrmMain::Boutons_MouseExit(int)
+void frmMain::Boutons_MouseExit(int)
 {
     definirStatut(m_texteStatut);
 }
 
 // --- Loading the account -----------------------------------------------------------------------
 
-void FrmMain::ChargerMG()
+void frmMain::ChargerMG()
 {
     // Loads never nest: a load asked for during one runs once it has finished.
     if (m_chargementEnCours) {
@@ -518,7 +518,7 @@ void FrmMain::ChargerMG()
     }
 }
 
-void FrmMain::ChargerTreeview(int NumCompteEncours)
+void frmMain::ChargerTreeview(int NumCompteEncours)
 {
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
@@ -534,7 +534,7 @@ void FrmMain::ChargerTreeview(int NumCompteEncours)
     m_mg->setRedraw(true);
 }
 
-void FrmMain::ChargerIconesDatabase()
+void frmMain::ChargerIconesDatabase()
 {
     m_imgContenu.vider();
     for (const IconeChargee &icone : LireBibliotheque())
@@ -543,19 +543,19 @@ void FrmMain::ChargerIconesDatabase()
 
 // --- Selection -------------------------------------------------------------------------------
 
-QString FrmMain::texteCellule(int ligne, int colonne) const
+QString frmMain::texteCellule(int ligne, int colonne) const
 {
     int l = 0, h = 0, ht = 0;
     return m_mg->GetColumnInfos(ligne, colonne, l, h, ht);
 }
 
-void FrmMain::activerSelon(const QHash<int, bool> &etats)
+void frmMain::activerSelon(const QHash<int, bool> &etats)
 {
     for (auto it = etats.cbegin(); it != etats.cend(); ++it)
         m_boutons[size_t(it.key())]->setEnabled(it.value());
 }
 
-void FrmMain::MG_Click()
+void frmMain::MG_Click()
 {
     EtatSession &session = contexte().session;
     const int r = m_mg->CurrentRow;
@@ -601,7 +601,7 @@ void FrmMain::MG_Click()
 
 // --- In-place editors ------------------------------------------------------------------------
 
-void FrmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
+void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
 {
     m_mg->setRedraw(false);
     m_saisieVisible = Visible;
@@ -660,7 +660,7 @@ void FrmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     m_mg->setRedraw(true);
 }
 
-void FrmMain::RendreSaisieVisibleCalendrier(bool Visible)
+void frmMain::RendreSaisieVisibleCalendrier(bool Visible)
 {
     m_panCal->setVisible(Visible);
     if (Visible)
@@ -668,7 +668,7 @@ void FrmMain::RendreSaisieVisibleCalendrier(bool Visible)
     m_mg->setRedraw(true);
 }
 
-bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
+bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
 {
     const int index = m_saisies.indexOf(qobject_cast<QLineEdit *>(objet));
     if (index > 0) {
@@ -700,7 +700,7 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
     return FenetreHabillee::eventFilter(objet, evenement);
 }
 
-void FrmMain::Saisie_GotFocus(int Index)
+void frmMain::Saisie_GotFocus(int Index)
 {
     if (Index != ChampDateDebut && Index != ChampDateFin) {
         RendreSaisieVisibleCalendrier(false);
@@ -717,7 +717,7 @@ void FrmMain::Saisie_GotFocus(int Index)
     RendreSaisieVisibleCalendrier(true);
 }
 
-void FrmMain::Saisie_KeyPress(int Index, int KeyAscii)
+void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
@@ -726,7 +726,7 @@ void FrmMain::Saisie_KeyPress(int Index, int KeyAscii)
     RendreSaisieVisibleCalendrier(false);
 }
 
-void FrmMain::Saisie_LostFocus(int Index)
+void frmMain::Saisie_LostFocus(int Index)
 {
     // The date fields are stored only from the calendar.
     if (Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut || Index == ChampDateFin)
@@ -740,7 +740,7 @@ void FrmMain::Saisie_LostFocus(int Index)
     Garder(contexte().ui, this, [&] { MajDocument(contexte().session, grille, Index, Crypter(texte)); });
 }
 
-void FrmMain::Calendrier_Click()
+void frmMain::Calendrier_Click()
 {
     const int k = m_tagPanCal;
     if (k != ChampDateDebut && k != ChampDateFin)
@@ -757,14 +757,14 @@ void FrmMain::Calendrier_Click()
 
 // --- Toolbar ---------------------------------------------------------------------------------
 
-void FrmMain::relacher(int index)
+void frmMain::relacher(int index)
 {
     BoutonBascule *b = m_boutons[size_t(index)];
     b->setValue(false);
     b->afficherImageNormale();
 }
 
-void FrmMain::Boutons_Click(int Index)
+void frmMain::Boutons_Click(int Index)
 {
     RendreSaisieVisibleCalendrier(false);
     BoutonBascule *bouton = m_boutons[size_t(Index)];
@@ -849,7 +849,7 @@ void FrmMain::Boutons_Click(int Index)
     relacher(Index);
 }
 
-void FrmMain::retourLogin(int mode)
+void frmMain::retourLogin(int mode)
 {
     // The window unloads without the quit question, then the login dialog shows.
     contexte().session.ModeLogin = mode;
@@ -858,7 +858,7 @@ void FrmMain::retourLogin(int mode)
         contexte().navigation->afficherLogin();
 }
 
-void FrmMain::supprimerDossier()
+void frmMain::supprimerDossier()
 {
     if (!contexte().ui.demander(this, Res(140)))
         return;
@@ -875,7 +875,7 @@ void FrmMain::supprimerDossier()
     m_mg->setRedraw(true);
 }
 
-void FrmMain::supprimerDocument()
+void frmMain::supprimerDocument()
 {
     if (!contexte().ui.demander(this, Res(141)))
         return;
@@ -895,7 +895,7 @@ void FrmMain::supprimerDocument()
     m_mg->setRedraw(true);
 }
 
-void FrmMain::ouvrirAutreBase()
+void frmMain::ouvrirAutreBase()
 {
     ServiceUi &ui = contexte().ui;
     const QString choisi = ui.ouvrirFichier(this, FiltreBases());
@@ -930,7 +930,7 @@ void FrmMain::ouvrirAutreBase()
         contexte().navigation->afficherLogin();
 }
 
-void FrmMain::enregistrerCopie()
+void frmMain::enregistrerCopie()
 {
     ServiceUi &ui = contexte().ui;
     const QString destination = ui.enregistrerFichier(this, FiltreBases());
@@ -944,7 +944,7 @@ void FrmMain::enregistrerCopie()
     relacher(2);
 }
 
-QString FrmMain::cheminAide()
+QString frmMain::cheminAide()
 {
     const QString relatif = QStringLiteral("Aide/index.htm");
     const QString programme = QDir(dossierProgramme()).filePath(relatif);
@@ -953,7 +953,7 @@ QString FrmMain::cheminAide()
     return QDir(QCoreApplication::applicationDirPath()).filePath(relatif);
 }
 
-void FrmMain::afficherAide()
+void frmMain::afficherAide()
 {
     const QString chemin = cheminAide();
     if (QFileInfo::exists(chemin)) {
@@ -967,7 +967,7 @@ void FrmMain::afficherAide()
     m_wb->raise();
 }
 
-void FrmMain::lienAide(const QUrl &lien)
+void frmMain::lienAide(const QUrl &lien)
 {
     // Links between the help pages and to their anchors; nothing outside is opened or run.
     if (lien.isRelative() && lien.path().isEmpty() && lien.hasFragment()) {
@@ -981,40 +981,40 @@ void FrmMain::lienAide(const QUrl &lien)
 
 // --- Dialogs of later work -------------------------------------------------------------------
 
-void FrmMain::dialogueRecherche()
+void frmMain::dialogueRecherche()
 {
     // The search dialog (FrmRecherche) is shown modal here.
 }
 
-void FrmMain::dialogueOptions()
+void frmMain::dialogueOptions()
 {
     // The options dialog (FrmOptions) is shown modal here.
 }
 
-void FrmMain::dialogueAPropos()
+void frmMain::dialogueAPropos()
 {
     // The about box (FrmAP) is shown modal here.
 }
 
-void FrmMain::dialogueNouveauDossier()
+void frmMain::dialogueNouveauDossier()
 {
     // The folder dialog (FrmAjoutDossier) is shown modal here, its name box empty and its tag
     // the number ChercherNouveauNumDossier() gives; then the grid's Redraw goes back on.
 }
 
-void FrmMain::dialogueRenommerDossier()
+void frmMain::dialogueRenommerDossier()
 {
     // The folder dialog (FrmAjoutDossier) is shown modal here, its name box DossierCourant()
     // trimmed and its tag the text of column 17 of the current row; then Redraw goes back on.
 }
 
-void FrmMain::dialogueNouveauDocument()
+void frmMain::dialogueNouveauDocument()
 {
     // The add-document dialog (FrmAjoutDoc) is shown modal here, its label L(2) the trimmed
     // DossierCourant(); then the grid's Redraw goes back on.
 }
 
-void FrmMain::menuIcones()
+void frmMain::menuIcones()
 {
     // The icon picker pops up its menu here (reloading its icons first when
     // contexte().IconesModifiees is set).

@@ -24,7 +24,7 @@ class PieceSkin;
 // commands, the tree grid of the account's folders and documents, the status line and clock,
 // the help viewer, and the in-place editors with their date panel. Built anew after every
 // login; it reads contexte.session (NumCompteCourant, LoginCourant) when it loads.
-class FrmMain : public FenetreHabillee
+class frmMain : public FenetreHabillee
 {
     Q_OBJECT
 
@@ -33,8 +33,8 @@ public:
     using Ecran = std::function<QRect()>;
 
     // Builds the controls and runs the load step.
-    explicit FrmMain(Contexte &contexte, QWidget *parent = nullptr, Ecran ecran = {});
-    ~FrmMain() override;
+    explicit frmMain(Contexte &contexte, QWidget *parent = nullptr, Ecran ecran = {});
+    ~frmMain() override;
 
     // --- Controls -----------------------------------------------------------------------
     MyCoolGrid *MG() const { return m_mg; }

@@ -89,7 +89,7 @@ private Q_SLOTS:
         login->Pass()->selectAll();
         QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
         login->ChercherLogin();
-        QVERIFY(qobject_cast<FrmMain *>(app.fenetreCourante()));
+        QVERIFY(qobject_cast<frmMain *>(app.fenetreCourante()));
         QCOMPARE(app.contexte().session.NumCompteCourant, 1);
         QTRY_VERIFY(login.isNull() || !login->isVisible());
         app.contexte().session.ModeLogin = 2;

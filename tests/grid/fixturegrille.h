@@ -4,6 +4,7 @@
 #include "donnees.h"
 #include "dossierprogramme.h"
 #include "mycoolgrid.h"
+#include "dossiertemporaire.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,28 +13,6 @@
 #include <QtGlobal>
 
 namespace cofrelis::test {
-
-struct DossierTemporaire
-{
-    QTemporaryDir dir;
-    DossierTemporaire()
-    {
-        qputenv("COFRELIS_HOME", dir.filePath(QStringLiteral("programme")).toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("reglages")));
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toUtf8());
-    }
-};
-
-// An 18 by 18 BMP filled with one colour.
-inline QByteArray imageBmp(const QColor &couleur)
-{
-    QImage image(18, 18, QImage::Format_RGB32);
-    image.fill(couleur);
-    QBuffer tampon;
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "BMP");
-    return tampon.data();
-}
 
 inline const QList<QColor> &couleursIcones()
 {
@@ -47,7 +26,7 @@ inline QList<Icone> iconesDeTest()
     const QStringList libelles = {QStringLiteral("Rouge"), QStringLiteral("Vert"), QStringLiteral("Bleu")};
     QList<Icone> icones;
     for (int i = 0; i < 3; ++i)
-        icones.append({i + 1, imageBmp(couleursIcones().at(i)), libelles.at(i)});
+        icones.append({i + 1, IconeBmp(couleursIcones().at(i)), libelles.at(i)});
     return icones;
 }
 

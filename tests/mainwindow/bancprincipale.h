@@ -52,7 +52,7 @@ struct Banc
     ServiceUiScripte ui;
     Contexte contexte{ui};
     NavigationTest navigation{contexte};
-    QPointer<FrmMain> fenetre;
+    QPointer<frmMain> fenetre;
 
     Banc()
     {
@@ -64,10 +64,10 @@ struct Banc
     ~Banc() { delete fenetre.data(); }
 
     // A 1920 × 1080 screen unless told otherwise.
-    FrmMain *ouvrir(const QRect &ecran = QRect(0, 0, 1920, 1080))
+    frmMain *ouvrir(const QRect &ecran = QRect(0, 0, 1920, 1080))
     {
         delete fenetre.data();
-        fenetre = new FrmMain(contexte, nullptr, [ecran] { return ecran; });
+        fenetre = new frmMain(contexte, nullptr, [ecran] { return ecran; });
         return fenetre;
     }
 

@@ -5,6 +5,7 @@
 #include "chiffre.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
+#include "dossiertemporaire.h"
 #include "reglages.h"
 
 #include <QBuffer>
@@ -17,18 +18,6 @@
 #include <memory>
 
 namespace cofrelis::test {
-
-// An 18 × 18 BMP picture of one colour, as the icon library stores it.
-inline QByteArray IconeBmp(const QColor &couleur)
-{
-    QImage image(18, 18, QImage::Format_RGB32);
-    image.fill(couleur);
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "BMP");
-    return octets;
-}
 
 inline QList<Icone> BibliothequeDeTest(int nombre = 5)
 {

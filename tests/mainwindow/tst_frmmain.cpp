@@ -24,7 +24,7 @@ class TstFrmMain : public QObject
 private:
     std::unique_ptr<Banc> banc;
 
-    FrmMain *ouvrirPetitCompte(const QRect &ecran = QRect(0, 0, 1920, 1080))
+    frmMain *ouvrirPetitCompte(const QRect &ecran = QRect(0, 0, 1920, 1080))
     {
         banc->env.creerBase();
         RemplirPetitCompte();
@@ -40,7 +40,7 @@ private Q_SLOTS:
 
     void chargementSansReglagesCentree()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         QCOMPARE(w->geometry(), RectPixels((28800 - 15000) / 2, (16200 - 12000) / 2, 15000, 12000));
         QCOMPARE(w->windowState(), Qt::WindowNoState);
         QCOMPARE(banc->contexte.session.ModeLogin, 0);
@@ -53,7 +53,7 @@ private Q_SLOTS:
         banc->env.creerBase();
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Windowstate"), QStringLiteral("2"));
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("3000"));
-        FrmMain *w = banc->ouvrir(QRect(0, 0, 1280, 720));
+        frmMain *w = banc->ouvrir(QRect(0, 0, 1280, 720));
         QCOMPARE(w->geometry(), QRect(0, 0, 1280, 720));
         QCOMPARE(w->windowState(), Qt::WindowNoState);
     }
@@ -64,7 +64,7 @@ private Q_SLOTS:
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("300"));
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("600"));
         // 1200 × 700 pixels: 18000 × 10500 twips, lower than the window.
-        FrmMain *w = banc->ouvrir(QRect(0, 0, 1200, 700));
+        frmMain *w = banc->ouvrir(QRect(0, 0, 1200, 700));
         QCOMPARE(w->geometry(), RectPixels(300, 0, 15000, 10500));
     }
 
@@ -85,14 +85,14 @@ private Q_SLOTS:
     {
         banc->env.creerBase();
         banc->contexte.session.LoginCourant = QStringLiteral("  JEAN ");
-        FrmMain *w = banc->ouvrir();
+        frmMain *w = banc->ouvrir();
         QCOMPARE(w->titre(), QString(45, QLatin1Char(' '))
                                  + QStringLiteral(" Le gestionnaire des mots de passe    (Compte actuel :   JEAN )"));
     }
 
     void infobullesEtEtatInitialDesBoutons()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         for (int i = 0; i < NombreBoutons; ++i) {
             QCOMPARE(w->Boutons(i)->toolTip(), Res(924 + i));
             QCOMPARE(w->Boutons(i)->isEnabled(), i < 11);
@@ -110,7 +110,7 @@ private Q_SLOTS:
 
     void dispositionAQuinzeMilleSurDouzeMille()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         QCOMPARE(w->size(), TaillePixels(15000, 12000));
         const DispositionPrincipale &d = w->disposition();
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void fermetureExterieureNonGardeTout()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         w->move(VersPixels(1500), VersPixels(3000));
         const int ligne = banc->ligne(3, QStringLiteral("Messagerie"));
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void fermetureExterieureOuiRangeLaPlace()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         w->move(VersPixels(1500), VersPixels(3000));
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
     void fermetureVersLeLoginSansQuestion()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         banc->contexte.session.ModeLogin = 2;
         QVERIFY(!w->Form_Unload());
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void boutonFermerMaximiseeNeRangeRien()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->showMaximized();
         QTRY_VERIFY(w->windowState() & Qt::WindowMaximized);
         banc->ui.reponses = {ServiceUi::Reponse::Non};
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void boutonRelacheNAgitPas()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->Im_Commande(0)->setValue(false);
         w->Im_Commande_Click(0);
         QVERIFY(banc->ui.messages.isEmpty());
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
     void agrandirPuisRestaurer()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("750"));
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("450"));
@@ -225,7 +225,7 @@ private Q_SLOTS:
     {
         banc->env.creerBase();
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Windowstate"), QStringLiteral("2"));
-        FrmMain *w = banc->ouvrir(QRect(0, 0, 1920, 1080));
+        frmMain *w = banc->ouvrir(QRect(0, 0, 1920, 1080));
         w->show();
         w->Im_Commande(2)->setValue(true);
         w->Im_Commande_Click(2);
@@ -236,7 +236,7 @@ private Q_SLOTS:
 
     void clicSurLEnteteRangeLaPlace()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         w->move(VersPixels(900), VersPixels(600));
         QTest::mouseClick(w->Fond(0), Qt::LeftButton, {}, QPoint(400, 10));
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     void horloge()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         QCOMPARE(w->Heure()->texte(), QString());
         QCOMPARE(w->Timer1()->interval(), 1000);
         QVERIFY(w->Timer1()->isActive());
@@ -260,7 +260,7 @@ private Q_SLOTS:
 
     void textesDeSurvol()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         // Before any selection, leaving a button empties the status line.
         QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -346,7 +346,7 @@ private Q_SLOTS:
 
     void bibliothequeDIcones()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         QCOMPARE(w->imgCONTENU().nombre(), 5);
         for (int p = 1; p <= 5; ++p) {
             QCOMPARE(w->imgCONTENU().cle(p), QStringLiteral("A %1").arg(p));
@@ -356,7 +356,7 @@ private Q_SLOTS:
 
     void chargementRemetLaSelectionAZero()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Messagerie")));
         QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
         banc->grille()->Clear();
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, actifs);
         QFETCH(QString, statut);
         QFETCH(QString, dossier);
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         const bool estDossier = !colonne2.isEmpty();
         // Documents of the same folder stand between a document and its folder: select the
         // lower one so the search goes up through them.
@@ -415,7 +415,7 @@ private Q_SLOTS:
 
     void documentSousUnAutreDocument()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         // The lower of the two documents of " Banque" finds its folder above its neighbour.
         banc->grille()->SelectLine(4);
         QVERIFY(w->statut().startsWith(QStringLiteral("   Dossier :  Banque -  Document : ")));
@@ -423,7 +423,7 @@ private Q_SLOTS:
 
     void titreEtEnteteDesactivent()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         const int doc = banc->ligne(3, QStringLiteral("Messagerie"));
         banc->grille()->SelectLine(doc);
         const QString statut = w->statut();
@@ -439,7 +439,7 @@ private Q_SLOTS:
 
     void memeDocumentDeuxFois()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         const int doc = banc->ligne(3, QStringLiteral("Messagerie"));
         banc->grille()->SelectLine(doc);
         // The status line is left alone by a second click on the same document.
@@ -451,7 +451,7 @@ private Q_SLOTS:
 
     void rendu()
     {
-        FrmMain *w = ouvrirPetitCompte();
+        frmMain *w = ouvrirPetitCompte();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Messagerie")));

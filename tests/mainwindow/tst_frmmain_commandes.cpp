@@ -49,7 +49,7 @@ class TstFrmMainCommandes : public QObject
 
 private:
     std::unique_ptr<Banc> banc;
-    FrmMain *w = nullptr;
+    frmMain *w = nullptr;
 
     void ouvrir()
     {
@@ -603,11 +603,11 @@ private Q_SLOTS:
         ouvrir();
         QDir(banc->env.dossier->path()).mkdir(QStringLiteral("Aide"));
         QVERIFY(QFile::copy(QStringLiteral(COFRELIS_AIDE_SOURCE), banc->env.dossier->filePath(QStringLiteral("Aide/index.htm"))));
-        QCOMPARE(FrmMain::cheminAide(), banc->env.dossier->filePath(QStringLiteral("Aide/index.htm")));
+        QCOMPARE(frmMain::cheminAide(), banc->env.dossier->filePath(QStringLiteral("Aide/index.htm")));
         banc->presser(7);
         QVERIFY(w->WB()->isVisible());
         QCOMPARE(w->WB()->geometry(), w->MG()->geometry());
-        QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(FrmMain::cheminAide()));
+        QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(frmMain::cheminAide()));
         QVERIFY(w->WB()->toPlainText().contains(QStringLiteral("Cofrelis")));
         QVERIFY(!w->Boutons(7)->Value());
         // Links inside the page work; nothing outside is opened.
@@ -615,7 +615,7 @@ private Q_SLOTS:
         Q_EMIT w->WB()->anchorClicked(QUrl(QStringLiteral("#options")));
         QVERIFY(w->WB()->verticalScrollBar()->value() > 0);
         Q_EMIT w->WB()->anchorClicked(QUrl(QStringLiteral("https://exemple.invalid/")));
-        QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(FrmMain::cheminAide()));
+        QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(frmMain::cheminAide()));
         banc->presser(7);
         QVERIFY(w->WB()->isVisible());
         banc->presser(5);
@@ -626,7 +626,7 @@ private Q_SLOTS:
     {
         ouvrir();
         // Neither in the program's folder nor beside the test program.
-        if (QFileInfo::exists(FrmMain::cheminAide()))
+        if (QFileInfo::exists(frmMain::cheminAide()))
             QSKIP("a help page stands beside the test program");
         banc->presser(7);
         QVERIFY(w->WB()->isVisible());

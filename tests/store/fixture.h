@@ -3,23 +3,13 @@
 #include "base.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
+#include "dossiertemporaire.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace cofrelis::test {
-
-struct DossierTemporaire
-{
-    QTemporaryDir dir;
-    DossierTemporaire()
-    {
-        qputenv("COFRELIS_HOME", dir.filePath(QStringLiteral("programme")).toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("reglages")));
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toUtf8());
-    }
-};
 
 inline QList<Icone> iconesDeTest(int nombre)
 {

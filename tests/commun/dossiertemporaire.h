@@ -1,0 +1,43 @@
+#pragma once
+// What every test needs: a temporary program folder, settings store and desktop data folder,
+// so that nothing touches the real home folder; and icon pictures as the library stores them.
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+namespace cofrelis::test {
+
+struct DossierTemporaire
+{
+    QTemporaryDir dir;
+    DossierTemporaire()
+    {
+        qputenv("COFRELIS_HOME", dir.filePath(QStringLiteral("programme")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("reglages")));
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toUtf8());
+    }
+};
+
+#ifdef QT_GUI_LIB
+} // namespace cofrelis::test
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+
+namespace cofrelis::test {
+
+// An 18 by 18 BMP picture of one colour.
+inline QByteArray IconeBmp(const QColor &couleur)
+{
+    QImage image(18, 18, QImage::Format_RGB32);
+    image.fill(couleur);
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "BMP");
+    return octets;
+}
+#endif
+
+} // namespace cofrelis::test
