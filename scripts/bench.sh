@@ -5,7 +5,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh" "$here/build"
 export QT_QPA_PLATFORM=offscreen
 for b in "$here"/build/bench/*/cofrelis_bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b"
 done
