@@ -19,7 +19,7 @@ QString colonne(int numChamp)
 }
 
 // Sets one field of a document row by position: fields 3 to 10 hold a stored form, 11 a number.
-void ecrireChamp(Base &b, int rowid, int numChamp, const QString &valeur)
+void ecrireChamp(Base &b, long long rowid, int numChamp, const QString &valeur)
 {
     Requete r = b.preparer(QStringLiteral("UPDATE Documents SET %1 = ?1 WHERE rowid = ?2").arg(colonne(numChamp)));
     if (numChamp == ChampNumIcone) {
@@ -214,7 +214,7 @@ void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, c
     const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid || numChamp < ChampTitre || numChamp > ChampNumIcone)
         return;
-    ecrireChamp(b, int(*rowid), numChamp, valeur);
+    ecrireChamp(b, *rowid, numChamp, valeur);
 }
 
 void SupprimerDocument(int numCompte, int numDocument, int numDossier)
@@ -252,7 +252,7 @@ void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int
         return;
     // A value the field cannot take is passed over: the record keeps what it had.
     try {
-        ecrireChamp(b, int(*rowid), numChamp, valeur);
+        ecrireChamp(b, *rowid, numChamp, valeur);
     } catch (const ErreurBase &) {
     }
 }
@@ -262,7 +262,10 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
     Base b = OuvrirBase();
     Requete cherche = b.preparer(QStringLiteral("SELECT rowid FROM Dossiers WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1").arg(Tri));
     cherche.lier(1, numCompte).lier(2, numDossier);
-    const QString coupe = nom.left(255);
+    QString coupe = nom.left(255);
+    // Never half of a character outside the basic plane.
+    if (coupe.size() == 255 && coupe.back().isHighSurrogate())
+        coupe.chop(1);
     if (cherche.suivante()) {
         Requete r = b.preparer(QStringLiteral("UPDATE Dossiers SET Nom = ?1 WHERE rowid = ?2"));
         r.lier(1, coupe).lier(2, cherche.entier(0));

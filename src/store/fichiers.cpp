@@ -58,9 +58,10 @@ QByteArray VersWindows1252(const QString &texte)
             sortie += char(u);
             continue;
         }
-        char octet = '?';
+        // The five unused bytes read as U+0081, U+008D...: they go back to the same byte.
+        char octet = (u < 0xA0 && Cp1252Haut[u - 0x80] == 0) ? char(u) : '?';
         for (int i = 0; i < 32; ++i)
-            if (Cp1252Haut[i] == u && u != 0)
+            if (Cp1252Haut[i] == u)
                 octet = char(0x80 + i);
         sortie += octet;
     }
@@ -111,6 +112,18 @@ QString CheminExecutableEnregistre()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cofrelis"));
 }
 
+QString CommandeOuverture(const QString &executable)
+{
+    // The path is quoted, with the quoting's own escapes; then, as in every value of the
+    // file, each backslash is doubled; a percent sign is doubled so it is no field code.
+    QString e = executable;
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`")).replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    e.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + e + QStringLiteral("\" %f");
+}
+
 void EnregistrerTypeFichier(const QMap<int, QByteArray> &iconesPng)
 {
     const QString titre = QString::fromLatin1(TitreApplication);
@@ -128,20 +141,16 @@ void EnregistrerTypeFichier(const QMap<int, QByteArray> &iconesPng)
         "</mime-info>\n").arg(typeMime, titre);
     ecrire(donnees + QStringLiteral("/mime/packages/cofrelis.xml"), mime.toUtf8());
 
-    // Exec quotes the path as the desktop entry format asks, and passes the file as its argument.
-    QString exe = CheminExecutableEnregistre();
-    exe.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
-        .replace(QLatin1Char('`'), QStringLiteral("\\`")).replace(QLatin1Char('$'), QStringLiteral("\\$"));
     const QString desktop = QStringLiteral(
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=%1\n"
         "Comment=Le gestionnaire des mots de passe\n"
-        "Exec=\"%2\" %f\n"
+        "Exec=%2\n"
         "Icon=cofrelis\n"
         "MimeType=%3;\n"
         "Terminal=false\n"
-        "Categories=Utility;Security;\n").arg(titre, exe, typeMime);
+        "Categories=Utility;Security;\n").arg(titre, CommandeOuverture(CheminExecutableEnregistre()), typeMime);
     ecrire(donnees + QStringLiteral("/applications/cofrelis.desktop"), desktop.toUtf8());
 
     for (auto it = iconesPng.constBegin(); it != iconesPng.constEnd(); ++it)

@@ -25,4 +25,8 @@ void EnregistrerTypeFichier(const QMap<int, QByteArray> &iconesPng);
 // The executable the registration points to: its folder and the fixed name "cofrelis".
 QString CheminExecutableEnregistre();
 
+// The desktop entry's Exec value that opens a file with this executable: the path quoted and
+// escaped as that format asks, then the file argument.
+QString CommandeOuverture(const QString &executable);
+
 } // namespace cofrelis

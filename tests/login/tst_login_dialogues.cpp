@@ -9,6 +9,7 @@
 #include "quitter.h"
 #include "reglages.h"
 #include "textes.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -138,6 +139,62 @@ private Q_SLOTS:
         QFile::remove(cheminBase());
         CreerBase(cheminBase(), QStringLiteral("Tegrin"), IconesParDefaut());
         Reglages().supprimer(QStringLiteral("Login"), QStringLiteral("Username"));
+    }
+
+    // --- Places of both dialogs, in twips --------------------------------------------------
+
+    void places_data()
+    {
+        QTest::addColumn<bool>("modif");
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<QRect>("attendu"); // left, top, width, height in twips, within the window
+        auto ligne = [](bool modif, const char *nom, int g, int h, int l, int ht) {
+            QTest::addRow("%s %s", modif ? "FrmModifLogin" : "FrmLogin", nom) << modif << QString::fromLatin1(nom)
+                                                                                 << QRect(g, h, l, ht);
+        };
+        ligne(false, "fenetre", 0, 0, 3840, 2940);
+        ligne(false, "Login", 480, 920, 2800, 315);
+        ligne(false, "Pass", 480, 1600, 2800, 285);
+        ligne(false, "OK", 1320, 1970, 1095, 500);
+        ligne(false, "Im_Commande", 3430, 30, 300, 300);
+        ligne(false, "Fond(1)", 480, 640, 2800, 345);
+        ligne(false, "Fond(2)", 480, 1320, 2800, 345);
+        ligne(true, "fenetre", 0, 0, 3840, 3705);
+        ligne(true, "Login", 480, 850, 2800, 285);
+        ligne(true, "Pass", 480, 1620, 2800, 285);
+        ligne(true, "Pass2", 480, 2310, 2800, 285);
+        ligne(true, "OK", 1320, 2720, 1095, 465);
+        ligne(true, "Im_Commande", 3430, 30, 300, 300);
+        ligne(true, "Fond(1)", 480, 550, 2800, 345);
+        ligne(true, "Fond(2)", 480, 1320, 2800, 345);
+        ligne(true, "Fond(5)", 480, 2040, 2800, 345);
+    }
+
+    void places()
+    {
+        QFETCH(bool, modif);
+        QFETCH(QString, controle);
+        QFETCH(QRect, attendu);
+        Environnement e;
+        e.contexte.session.ModeLogin = 1; // nothing tried at load
+        e.contexte.session.LoginCourant = QStringLiteral("jean");
+        std::unique_ptr<FenetreHabillee> f;
+        if (modif)
+            f = std::make_unique<FrmModifLogin>(e.contexte);
+        else
+            f = std::make_unique<FrmLogin>(e.contexte);
+        // The caption panels are known by the caption they carry: L(3), L(2), L(0).
+        const QHash<QString, QString> legendes{{QStringLiteral("Fond(1)"), QStringLiteral("L3")},
+                                               {QStringLiteral("Fond(2)"), QStringLiteral("L2")},
+                                               {QStringLiteral("Fond(5)"), QStringLiteral("L0")}};
+        QWidget *w = f.get();
+        if (legendes.contains(controle))
+            w = f->findChild<QLabel *>(legendes.value(controle))->parentWidget();
+        else if (controle != QLatin1String("fenetre"))
+            w = f->findChild<QWidget *>(controle);
+        QVERIFY(w);
+        const QRect dansFenetre(w == f.get() ? QPoint() : w->mapTo(f.get(), QPoint()), w->size());
+        QCOMPARE(dansFenetre, RectPixels(attendu.x(), attendu.y(), attendu.width(), attendu.height()));
     }
 
     // --- Login dialog --------------------------------------------------------------------

@@ -185,6 +185,8 @@ private Q_SLOTS:
         QTest::newRow("champ 12 ignoré") << 12 << QStringLiteral("x") << QStringLiteral("Avant") << 0;
         QTest::newRow("champ 2 ignoré") << 2 << QStringLiteral("9") << QStringLiteral("Avant") << 0;
         QTest::newRow("300 caractères") << 3 << QString(300, QLatin1Char('q')) << QString() << 0;
+        QTest::newRow("100 lettres chiffrées") << 3 << Crypter(QString(100, QLatin1Char('x')))
+                                               << QString(85, QLatin1Char('x')) << 0;
     }
 
     void majDocument()
@@ -220,6 +222,16 @@ private Q_SLOTS:
         QCOMPARE(d.Num, 8);
     }
 
+    void enregistrerDocumentCoupeA255()
+    {
+        EnregistrerDocument(1, 3, QString(300, QLatin1Char('q')), 8, 2);
+        EnregistrerDocument(1, 4, Crypter(QString(100, QLatin1Char('x'))), 8, 2);
+        Base b = OuvrirBase();
+        const Document d = LecteurDocuments(b).duDossier(1, 2).at(0);
+        QCOMPARE(d.Champs[0], QString(255, QLatin1Char('q')));
+        QCOMPARE(Decrypter(d.Champs[1]), QString(85, QLatin1Char('x')));
+    }
+
     void enregistrerDocumentValeurRefusee()
     {
         EnregistrerDocument(1, 11, QStringLiteral("3"), 8, 2);
@@ -250,6 +262,20 @@ private Q_SLOTS:
         QCOMPARE(d.at(0).Nom.size(), 255);
         // Deleting a folder leaves its documents.
         QCOMPARE(LecteurDocuments(b).duDossier(1, 12).size(), 1);
+    }
+
+    void nomDeDossierCoupeEntreDeuxCaracteres()
+    {
+        // A character outside the basic plane across the 255th place is dropped whole.
+        const QString cle = QString::fromUcs4(U"\U0001F511");
+        EnregistrerDossier(1, QString(254, QLatin1Char('n')) + cle + QStringLiteral("x"), 14);
+        EnregistrerDossier(1, QString(253, QLatin1Char('n')) + cle + QStringLiteral("x"), 15);
+        Base b = OuvrirBase();
+        const QList<Dossier> d = DossiersDuCompte(b, 1);
+        QCOMPARE(d.size(), 2);
+        QStringList noms{d.at(0).Nom, d.at(1).Nom};
+        noms.sort();
+        QCOMPARE(noms, (QStringList{QString(254, QLatin1Char('n')), QString(253, QLatin1Char('n')) + cle}));
     }
 
     void supprimerDocument()

@@ -53,7 +53,10 @@ private Q_SLOTS:
         EcrireFichierOctets(chemin, tous);
         const QString lu = LireFichier(chemin);
         QCOMPARE(lu.size(), 256);
-        QCOMPARE(VersWindows1252(lu).size(), 256);
+        // Every byte, the five the code page leaves unused included, goes back as it came.
+        QCOMPARE(VersWindows1252(lu), tous);
+        EcrireFichier(chemin, lu);
+        QCOMPARE(octets(chemin), tous + "\r\n");
     }
 
     void erreursNommentLeFichier()
@@ -82,6 +85,24 @@ private Q_SLOTS:
         QVERIFY(desktop.contains(QStringLiteral("Icon=cofrelis")));
         QCOMPARE(octets(xdg + QStringLiteral("/icons/hicolor/48x48/apps/cofrelis.png")), QByteArray("\x89PNG48"));
         QCOMPARE(octets(xdg + QStringLiteral("/icons/hicolor/20x20/apps/cofrelis.png")), QByteArray("\x89PNG20"));
+    }
+
+    void commandeOuverture_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("simple") << "/opt/Cofrelis/cofrelis" << "\"/opt/Cofrelis/cofrelis\" %f";
+        // Inside the quotes, $ ` " and \ take a backslash; each backslash of the value is then
+        // doubled, and a percent sign doubled so that it is no field code.
+        QTest::newRow("caractères réservés") << "/m/100% sûr/$x `y` \"q\" a\\b/cofrelis"
+                                            << "\"/m/100%% sûr/\\\\$x \\\\`y\\\\` \\\\\"q\\\\\" a\\\\\\\\b/cofrelis\" %f";
+    }
+
+    void commandeOuverture()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, exec);
+        QCOMPARE(CommandeOuverture(executable), exec);
     }
 
     void enregistrementSansDroitsSilencieux()

@@ -14,25 +14,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace cofrelis {
-
-namespace {
-
-// Marks an attempt as running for as long as it lasts, whatever way it ends.
-class Drapeau
-{
-public:
-    explicit Drapeau(bool &d) : m_d(d) { m_d = true; }
-    ~Drapeau() { m_d = false; }
-    Drapeau(const Drapeau &) = delete;
-
-private:
-    bool &m_d;
-};
-
-} // namespace
 
 FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contexte, parent)
 {
@@ -154,7 +139,8 @@ void FrmLogin::OK_Click()
         m_ok->setValue(false);
         return;
     }
-    Drapeau enCours(m_tentativeEnCours);
+    // Marks the attempt as running for as long as it lasts, whatever way it ends.
+    const QScopedValueRollback<bool> enCours(m_tentativeEnCours, true);
     m_numCompteValide = 1;
     ChercherNumCompteValide();
     m_ok->setValue(false);

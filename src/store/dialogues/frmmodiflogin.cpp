@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace cofrelis {
 
@@ -73,12 +74,8 @@ FrmModifLogin::FrmModifLogin(Contexte &contexte, QWidget *parent) : FenetreHabil
 void FrmModifLogin::OK_Click()
 {
     if (m_ok->Value() && !m_enCours) {
-        m_enCours = true;
-        struct Fin
-        {
-            bool &d;
-            ~Fin() { d = false; }
-        } fin{m_enCours};
+        // A further OK or Enter while this change runs (during its message box) starts nothing.
+        const QScopedValueRollback<bool> enCours(m_enCours, true);
         ChercherLogin();
     }
     m_ok->setValue(false);
