@@ -63,14 +63,6 @@ public:
 
     const StyleCellule &style(int ligne, int colonne) const;
     void definirStyle(int ligne, int colonne, const StyleCellule &style);
-    // Changes one cell's style in place: f receives a copy to modify.
-    template<class F>
-    void modifierStyle(int ligne, int colonne, F &&f)
-    {
-        StyleCellule s = style(ligne, colonne);
-        f(s);
-        definirStyle(ligne, colonne, s);
-    }
     // Same style for columns premiere to derniere of a row.
     void definirStyles(int ligne, int premiere, int derniere, const StyleCellule &style);
     // One attribute for columns premiere to derniere of a row, the rest of each style kept.

@@ -381,7 +381,8 @@ void MyCoolGrid::AddParent(const QString &pstrTitle, QVariant &ID)
     m_cellules->definirStyle(r, 1, nom);
 
     std::array<QString, Colonnes> textes;
-    for (int c = 1; c <= m_nbColonnes + 3; ++c)
+    textes[1] = pstrTitle;
+    for (int c = 2; c <= m_nbColonnes + 3; ++c)
         textes[size_t(c)] = pstrTitle;
     m_cellules->definirFusion(r, true);
     textes[11] = QStringLiteral("P");
@@ -418,10 +419,12 @@ void MyCoolGrid::AddFils(const QStringList &pstrZone, int pintIdParent, int pint
         info.couleurTexte = nombreCouleur(m_couleurFils);
         m_cellules->definirStyles(r, 3, 3 + int(pstrZone.size()) - 1, info);
     }
-    // An icon number beyond the library shows no picture.
-    if (pintIcon01 > 0 && m_imgContenu.contient(pintIcon01)) {
+    // An icon number beyond the library shows no picture for now; the cell is still set up
+    // centred, so the icon stands like the others once a reloaded library has it.
+    if (pintIcon01 > 0) {
         StyleCellule icone;
-        icone.image = m_imgContenu.image(pintIcon01);
+        if (m_imgContenu.contient(pintIcon01))
+            icone.image = m_imgContenu.image(pintIcon01);
         icone.alignementImage = Qt::AlignCenter;
         m_cellules->definirStyle(r, 1, icone);
     }
@@ -447,8 +450,7 @@ void MyCoolGrid::DelParent(int pintId)
 
 void MyCoolGrid::DelFils(int pintId)
 {
-    m_cellules->supprimerLigne(pintId);
-    m_vue->actualiser();
+    DelParent(pintId);
 }
 
 void MyCoolGrid::Clear()
@@ -473,14 +475,12 @@ void MyCoolGrid::verifierCellule(int row, int col) const
 void MyCoolGrid::SetColumnInfos(int pintRow, int pintCol, const QVariant &data)
 {
     DessinSuspendu suspendu(m_vue);
-    verifierCellule(pintRow, pintCol);
     m_cellules->definirTexte(pintRow, pintCol, data.toString());
 }
 
 void MyCoolGrid::MajColumnInfos(int pintRow, int pintCol, const QString &TexteMaj)
 {
     DessinSuspendu suspendu(m_vue);
-    verifierCellule(pintRow, pintCol);
     m_cellules->definirTexte(pintRow, pintCol, TexteMaj);
 }
 
@@ -501,7 +501,6 @@ QString MyCoolGrid::GetColumnInfos(int pintRow, int pintCol, int &Largeur, int &
 QPixmap MyCoolGrid::GetCellPicture(int NRow)
 {
     DessinSuspendu suspendu(m_vue);
-    verifierCellule(NRow, 1);
     return m_cellules->style(NRow, 1).image;
 }
 
@@ -511,7 +510,6 @@ QString MyCoolGrid::GetParentEtat(int pintIndex) const
 {
     if (pintIndex >= m_cellules->lignes())
         return {};
-    verifierCellule(pintIndex, 12);
     return m_cellules->texte(pintIndex, 12);
 }
 
@@ -519,7 +517,6 @@ bool MyCoolGrid::IsLigneParent(int pintIndex) const
 {
     if (pintIndex >= m_cellules->lignes())
         return false;
-    verifierCellule(pintIndex, 11);
     return m_cellules->vueTexte(pintIndex, 11) == u"P";
 }
 
@@ -575,7 +572,7 @@ void MyCoolGrid::flxGrd_Click()
 {
     const int s = m_vue->ligneSelection();
     CurrentRow = s;
-    dessinOff();
+    m_vue->definirDessin(false);
 
     bool parent = false;
     Etape([&] { parent = IsLigneParent(s); });
@@ -620,7 +617,7 @@ void MyCoolGrid::flxGrd_Click()
         m_vue->definirLigne(c);
     }
 
-    dessinOn();
+    m_vue->definirDessin(true);
     emit Click();
 }
 
@@ -679,16 +676,6 @@ void MyCoolGrid::Deplier(int f, int e)
         m_cellules->definirCouleurTexte(r, 0, DerniereColonne, fils);
     }
     m_vue->actualiser();
-}
-
-void MyCoolGrid::dessinOff()
-{
-    m_vue->definirDessin(false);
-}
-
-void MyCoolGrid::dessinOn()
-{
-    m_vue->definirDessin(true);
 }
 
 } // namespace cofrelis

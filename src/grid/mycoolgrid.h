@@ -143,8 +143,6 @@ private:
     void Deplier(int f, int e);
     int finDuBloc(int f) const;
 
-    void dessinOff();
-    void dessinOn();
     void verifierCellule(int row, int col) const;
 
     std::unique_ptr<CellulesGrille> m_cellules;

@@ -280,6 +280,42 @@ private Q_SLOTS:
         QCOMPARE(g->cellules().texte(0, 19), QStringLiteral("Juste"));
     }
 
+    // Column 1 always holds the name; columns 2 to NbColonnes + 3 repeat it.
+    void nomDuDossierSelonNbColonnes_data()
+    {
+        QTest::addColumn<int>("nbColonnes");
+        QTest::addColumn<int>("derniere");
+        QTest::newRow("7: colonnes 1 à 10") << 7 << 10;
+        QTest::newRow("0: colonnes 1 à 3") << 0 << 3;
+        QTest::newRow("-3: la colonne 1 seule") << -3 << 1;
+        QTest::newRow("16: colonnes 1 à 19") << 16 << 19;
+    }
+
+    void nomDuDossierSelonNbColonnes()
+    {
+        QFETCH(int, nbColonnes);
+        QFETCH(int, derniere);
+        auto g = nouvelleGrille();
+        g->setNbColonnes(nbColonnes);
+        QVariant id = 4;
+        g->AddParent(QStringLiteral("Banque"), id);
+        for (int col = 0; col < 20; ++col) {
+            // The row's kind, state, index and key are written after the name.
+            QString attendu;
+            if (col == 11)
+                attendu = QStringLiteral("P");
+            else if (col == 12)
+                attendu = QStringLiteral("B");
+            else if (col == 13)
+                attendu = QStringLiteral("0");
+            else if (col == 17)
+                attendu = QStringLiteral("4");
+            else if (col >= 1 && col <= derniere)
+                attendu = QStringLiteral("Banque");
+            QCOMPARE(g->cellules().texte(0, col), attendu);
+        }
+    }
+
     // Under one folder the document added last stands first, and the later folders move down.
     void documentsEnOrdreInverse()
     {
@@ -533,6 +569,44 @@ private Q_SLOTS:
         QTest::mouseClick(vue, Qt::LeftButton, {}, centreCellule(*g, 6, 3));
         QCOMPARE(clics.count(), 3);
         QCOMPARE(c.style(6, 19).couleurFond, GrisSelection);
+    }
+
+    // The host's Click handler runs after drawing is back on and already sees the new
+    // current row, paint, bold name and folder state.
+    void leClicVoitLeNouvelEtat_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::newRow("document") << 4;
+        QTest::newRow("dossier") << 2;
+    }
+
+    void leClicVoitLeNouvelEtat()
+    {
+        QFETCH(int, ligne);
+        auto g = nouvelleGrille();
+        construire(*g, {2, 1});
+        g->setRedraw(false);
+        int appels = 0;
+        bool dessin = false;
+        int ligneVue = -1;
+        bool gras = false;
+        QString etatDossier;
+        long long fond = -1;
+        connect(g.get(), &MyCoolGrid::Click, g.get(), [&] {
+            ++appels;
+            dessin = g->vue()->dessin();
+            ligneVue = g->CurrentRow;
+            gras = g->cellules().style(2, 1).gras;
+            etatDossier = g->GetParentEtat(2);
+            fond = g->cellules().style(ligne, 3).couleurFond;
+        });
+        g->SelectLine(ligne);
+        QCOMPARE(appels, 1);
+        QVERIFY(dessin);
+        QCOMPARE(ligneVue, ligne);
+        QVERIFY(gras);
+        QCOMPARE(etatDossier, ligne == 2 ? QStringLiteral("A") : QStringLiteral("B"));
+        QCOMPARE(fond, ligne == 2 ? 0 : GrisSelection);
     }
 
     // SelectLine(r) does what a click on row r does.
@@ -933,6 +1007,27 @@ private Q_SLOTS:
         QCOMPARE(g->cellules().style(3, 1).image.cacheKey(), g->imgCONTENU().image(3).cacheKey());
     }
 
+    // An icon number the library does not hold yet: no picture, then once the library has
+    // it, the redraw shows it centred like every other icon.
+    void iconeAbsentePuisAjouteeALaBibliotheque()
+    {
+        auto g = nouvelleGrille();
+        construire(*g, {0});
+        g->AddFils(textesDocument(QStringLiteral("Doc")), 0, 5, 0, 1, 2, 3);
+        QVERIFY(g->cellules().style(3, 1).image.isNull());
+        ListeImages bibliotheque;
+        for (int n = 1; n <= 5; ++n) {
+            QPixmap p(18, 18);
+            p.fill(QColor::fromHsv(n * 60, 255, 255));
+            bibliotheque.ajouter(p, ListeImages::CleIcone(n), QStringLiteral("I%1").arg(n));
+        }
+        g->ReChargerIcones(bibliotheque);
+        g->ReDessiner();
+        const StyleCellule &s = g->cellules().style(3, 1);
+        QCOMPARE(s.image.cacheKey(), g->imgCONTENU().image(5).cacheKey());
+        QCOMPARE(s.alignementImage, Qt::Alignment(Qt::AlignCenter));
+    }
+
     void reDessinerSansLignes()
     {
         auto g = nouvelleGrille();
@@ -1106,6 +1201,22 @@ private Q_SLOTS:
         QCOMPARE(g->vue()->frameShape(), QFrame::NoFrame);
         QCOMPARE(modifiees.count(), 0);
         QCOMPARE(g->vue()->geometry(), g->contentsRect());
+    }
+
+    // Colour numbers are 0x00BBGGRR: 255 is painted red, 16711680 blue.
+    void couleursWindowsPeintes()
+    {
+        ecrireReglage(QStringLiteral("Couleurs"), QStringLiteral("CouleurSelection"), 255);
+        ecrireReglage(QStringLiteral("Couleurs"), QStringLiteral("Backcolor"), 16711680);
+        auto g = nouvelleGrille();
+        construire(*g, {1});
+        g->ReDessiner();
+        g->SelectLine(3);
+        const QImage image = g->grab().toImage();
+        int l = 0, haut = 0, h = 0;
+        g->GetColumnInfos(3, 0, l, haut, h);
+        QCOMPARE(image.pixelColor(880, VersPixels(haut) + 8), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(450, 200), QColor(0, 0, 255));
     }
 
     // --- The picture ------------------------------------------------------------------
