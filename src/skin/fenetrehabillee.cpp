@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace cofrelis {
 
@@ -187,6 +188,18 @@ QFont FenetreHabillee::police(double points, bool gras)
     f.setPointSizeF(points);
     f.setBold(gras);
     return f;
+}
+
+void FenetreHabillee::showEvent(QShowEvent *event)
+{
+    if (!testAttribute(Qt::WA_Moved)) {
+        if (const QScreen *ecran = screen()) {
+            QRect cadre = frameGeometry();
+            cadre.moveCenter(ecran->availableGeometry().center());
+            move(cadre.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void FenetreHabillee::afficherModal()

@@ -97,6 +97,8 @@ protected:
     bool dechargementDemande() const { return m_dechargement; }
 
     bool eventFilter(QObject *objet, QEvent *evenement) override;
+    // A window that has not been placed opens in the middle of the screen.
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

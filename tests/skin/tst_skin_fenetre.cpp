@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 
 using namespace cofrelis;
@@ -109,6 +110,24 @@ private Q_SLOTS:
         QCOMPARE(f.surface(QStringLiteral("bas"))->geometry(), RectPixels(0, 2940 - 405, 3840, 405));
         QCOMPARE(f.surface(QStringLiteral("fond"))->geometry(), RectPixels(45, 360, 3840 - 90, 2940 - 765));
         QCOMPARE(f.titre->pos(), QPoint(VersPixels(555), VersPixels(75)));
+    }
+
+    void fenetreNonPlaceeAuCentre()
+    {
+        ServiceUiScripte ui;
+        Contexte c(ui);
+        FenetreHabillee w(c);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.creerPiecesDialogue(3840, 2940);
+        w.show();
+        QCOMPARE(w.frameGeometry().center(), w.screen()->availableGeometry().center());
+        // A window its owner placed stays where it was put.
+        FenetreHabillee placee(c);
+        placee.setAttribute(Qt::WA_DeleteOnClose, false);
+        placee.creerPiecesDialogue(3840, 2940);
+        placee.move(12, 34);
+        placee.show();
+        QCOMPARE(placee.pos(), QPoint(12, 34));
     }
 
     void habillageDansLOrdre()
