@@ -24,12 +24,12 @@
 #include "twips.h"
 #include "validateurchamp.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -405,7 +405,7 @@ void frmMain::Im_Commande_Click(int Index)
     switch (Index) {
     case 0:
         // What is being typed is stored before the question: Yes ends the program at once.
-        if (const int i = int(m_saisies.indexOf(QApplication::focusWidget())); i > 0)
+        if (const int i = saisieEnCours(); i > 0)
             Saisie_LostFocus(i);
         if (estNormale()) {
             reglages.ecrire(Settings, QStringLiteral("MainLeft"), VersTwips(x()));
@@ -414,7 +414,8 @@ void frmMain::Im_Commande_Click(int Index)
         ConfirmerQuitter(contexte(), this);
         break;
     case 1:
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        // A maximised window comes back maximised.
+        setWindowState(windowState() | Qt::WindowMinimized);
         break;
     case 2:
         if (reglages.lireNombre(Settings, QStringLiteral("Windowstate"), 0) == 0) {
@@ -489,12 +490,7 @@ void frmMain::Boutons_MouseExit(int)
 
 void frmMain::ChargerMG()
 {
-    // Loads never nest: a load asked for during one runs once it has finished.
-    if (m_chargementEnCours) {
-        m_chargementDemande = true;
-        return;
-    }
-    m_chargementEnCours = true;
+    // Loads cannot nest: nothing in a load runs the event loop (the cipher never does).
     QStringList titresColonnes;
     for (int i = 0; i < 8; ++i)
         titresColonnes.append(Res(110 + i));
@@ -508,14 +504,6 @@ void frmMain::ChargerMG()
     contexte().session.LigneDocumentCourante = 0;
     for (int i = 11; i <= 16; ++i)
         m_boutons[size_t(i)]->setEnabled(false);
-    m_chargementEnCours = false;
-    if (m_chargementDemande) {
-        m_chargementDemande = false;
-        QMetaObject::invokeMethod(this, [this] {
-            m_mg->Clear();
-            ChargerMG();
-        }, Qt::QueuedConnection);
-    }
 }
 
 void frmMain::ChargerTreeview(int NumCompteEncours)
@@ -607,10 +595,12 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     m_saisieVisible = Visible;
 
     if (!Visible) {
-        // The editor that has the focus stores its text once, before the editors go away.
-        QWidget *focus = QApplication::focusWidget();
-        if (focus && m_saisies.contains(focus))
-            focus->clearFocus();
+        // The editor being typed in stores its text before the editors go away (the focus-out
+        // that follows finds it stored).
+        if (const int i = saisieEnCours(); i > 0) {
+            Saisie_LostFocus(i);
+            m_saisies[i]->clearFocus();
+        }
     }
 
     if (FlagDebut == 0 && m_saisies.size() == 1) {
@@ -635,7 +625,7 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
 
     const int ligne = contexte().session.LigneDocumentCourante;
     // Laid out again over the same row (a resize): the editor being typed in keeps its text.
-    const int enCours = Visible && ligne == m_ligneSaisie ? int(m_saisies.indexOf(QApplication::focusWidget())) : -1;
+    const int enCours = Visible && ligne == m_ligneSaisie ? saisieEnCours() : -1;
     m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible);
     if (Visible)
         m_ligneSaisie = ligne;
@@ -666,6 +656,14 @@ void frmMain::RendreSaisieVisibleCalendrier(bool Visible)
     if (Visible)
         m_panCal->raise();
     m_mg->setRedraw(true);
+}
+
+int frmMain::saisieEnCours() const
+{
+    // The window's own focus widget: it stays the editor while another window is active, when
+    // the application's focus widget is elsewhere.
+    const int i = int(m_saisies.indexOf(qobject_cast<QLineEdit *>(focusWidget())));
+    return i > 0 && !m_saisies[i]->isHidden() ? i : -1;
 }
 
 bool frmMain::eventFilter(QObject *objet, QEvent *evenement)

@@ -116,6 +116,9 @@ private:
     QRect ecranTwips() const;
     bool estNormale() const;
     QString texteCellule(int ligne, int colonne) const;
+    // The shown editor that holds this window's focus, also while another window is active;
+    // -1 when none does.
+    int saisieEnCours() const;
 
     // Toolbar commands.
     void ouvrirAutreBase();
@@ -161,8 +164,6 @@ private:
     int m_ligneSaisie = 0;  // the grid row the editors were last laid over
     int m_tagPanCal = 0;    // the date editor the panel serves
     RectTwips m_placePanCal;
-    bool m_chargementEnCours = false;
-    bool m_chargementDemande = false;
 };
 
 } // namespace cofrelis

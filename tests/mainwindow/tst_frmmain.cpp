@@ -221,6 +221,23 @@ private Q_SLOTS:
         QCOMPARE(w->Im_Commande(2)->toolTip(), Res(122));
     }
 
+    void reduireUneFenetreAgrandie()
+    {
+        // Brought back from the task bar, a window minimised while maximised is maximised again,
+        // as "Windowstate" and the button's tooltip still say.
+        frmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->Im_Commande(2)->setValue(true);
+        w->Im_Commande_Click(2);
+        QTRY_VERIFY(w->windowState() & Qt::WindowMaximized);
+        w->Im_Commande(1)->setValue(true);
+        w->Im_Commande_Click(1);
+        QTRY_VERIFY(w->windowState() & Qt::WindowMinimized);
+        QVERIFY(!w->Im_Commande(1)->Value());
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        QTRY_COMPARE(w->windowState(), Qt::WindowMaximized);
+    }
+
     void restaurerApresUnDemarragePleinEcran()
     {
         banc->env.creerBase();

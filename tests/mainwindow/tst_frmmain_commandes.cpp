@@ -73,6 +73,18 @@ private:
         w->Saisie(index)->setFocus();
         QTRY_VERIFY(w->Saisie(index)->hasFocus());
     }
+    // Another window of the program takes the activation (a modal dialog, the task bar...): the
+    // editor being typed in keeps this window's focus without holding the keyboard.
+    std::unique_ptr<QWidget> activerAutreFenetre()
+    {
+        auto autre = std::make_unique<QWidget>();
+        autre->resize(200, 100);
+        autre->show();
+        autre->activateWindow();
+        if (!QTest::qWaitForWindowActive(autre.get()))
+            return nullptr;
+        return autre;
+    }
     void taper(int index, const QString &texte)
     {
         focaliser(index);
@@ -181,23 +193,40 @@ private Q_SLOTS:
         QCOMPARE(banc->texte(autre, 5), QStringLiteral("motdepasse"));
     }
 
+    void selectionParProgrammeEnregistreDAbord_data()
+    {
+        QTest::addColumn<bool>("autreFenetreActive");
+        QTest::newRow("fenêtre active") << false;
+        QTest::newRow("autre fenêtre active") << true;
+    }
+
     void selectionParProgrammeEnregistreDAbord()
     {
         // The search dialog selects with SelectLine, without moving the focus.
+        QFETCH(bool, autreFenetreActive);
         ouvrir();
         editer(QStringLiteral("Messagerie"));
         taper(4, QStringLiteral("login-2"));
+        std::unique_ptr<QWidget> autre;
+        if (autreFenetreActive)
+            QVERIFY((autre = activerAutreFenetre()));
         banc->grille()->SelectLine(ligneDe(QStringLiteral("Ma banque")));
         QVERIFY(!w->SaisieVisible());
         QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("login-2"));
         QCOMPARE(champStocke(1, "LoginDocument"), QStringLiteral("jean.dupont"));
     }
 
+    void redimensionnerGardeLaSaisieEnCours_data() { selectionParProgrammeEnregistreDAbord_data(); }
+
     void redimensionnerGardeLaSaisieEnCours()
     {
+        QFETCH(bool, autreFenetreActive);
         ouvrir();
         editer(QStringLiteral("Messagerie"));
         taper(4, QStringLiteral("en cours"));
+        std::unique_ptr<QWidget> autre;
+        if (autreFenetreActive)
+            QVERIFY((autre = activerAutreFenetre()));
         const RectTwips avant = w->placesEditeurs().at(10).rect;
         w->resize(w->width() - 100, w->height());
         QTRY_VERIFY(w->placesEditeurs().at(10).rect != avant);
@@ -207,11 +236,18 @@ private Q_SLOTS:
         QVERIFY(!w->PanCal()->isVisible());
     }
 
+    void quitterEnregistreLaSaisieEnCours_data() { selectionParProgrammeEnregistreDAbord_data(); }
+
     void quitterEnregistreLaSaisieEnCours()
     {
+        // Closed from the task bar, the window is not the active one.
+        QFETCH(bool, autreFenetreActive);
         ouvrir();
         editer(QStringLiteral("Messagerie"));
         taper(6, QStringLiteral("https://neuf.example"));
+        std::unique_ptr<QWidget> autre;
+        if (autreFenetreActive)
+            QVERIFY((autre = activerAutreFenetre()));
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, w->Form_Unload());
         QCOMPARE(champStocke(3, "Url"), QStringLiteral("https://neuf.example"));
@@ -679,11 +715,35 @@ private Q_SLOTS:
     void clicQuiRelacheNeLanceRien()
     {
         ouvrir();
-        banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
+        editer(QStringLiteral("Messagerie"));
+        focaliser(8);
+        QVERIFY(w->PanCal()->isVisible());
         w->Boutons(13)->setValue(false);
         w->Boutons_Click(13);
         QVERIFY(banc->ui.messages.isEmpty());
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+        // The date panel goes whatever the button's state; the editors stay.
+        QVERIFY(!w->PanCal()->isVisible());
+        QVERIFY(w->SaisieVisible());
+    }
+
+    void clicQuiRelacheAvecLEditionTenue()
+    {
+        // While the edit button is held, a releasing click lays the editors over the document.
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        banc->grille()->SelectLine(ligne);
+        w->Boutons(15)->setValue(true);
+        w->Boutons(13)->setValue(false);
+        w->Boutons_Click(13);
+        QVERIFY(w->SaisieVisible());
+        QCOMPARE(w->Saisie(3)->text(), QStringLiteral("Messagerie"));
+        QVERIFY(!w->Boutons(13)->Value());
+        QVERIFY(banc->ui.messages.isEmpty());
+        // A click on a row then releases the edit button and closes the editors.
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Ma banque")));
+        QVERIFY(!w->Boutons(15)->Value());
+        QVERIFY(!w->SaisieVisible());
     }
 
     void rendu()
