@@ -30,6 +30,12 @@ constexpr int MaxTextesLigne = Colonnes - 3; // columns 3 to 19
 
 constexpr long long Blanc = 16777215;
 
+// -1, the "automatic" colour, paints white.
+constexpr long long couleurPeinte(long long couleur)
+{
+    return couleur == -1 ? Blanc : couleur;
+}
+
 constexpr Qt::Alignment GaucheCentre = Qt::AlignLeft | Qt::AlignVCenter;
 
 const QString Couleurs = QStringLiteral("Couleurs");
@@ -215,7 +221,7 @@ void MyCoolGrid::setNbColonnes(int NewMyNbColonnes)
 void MyCoolGrid::setBackcolor(long long NewMyBackColor)
 {
     m_backcolor = NewMyBackColor;
-    m_cellules->couleurFond = NewMyBackColor == -1 ? Blanc : NewMyBackColor;
+    m_cellules->couleurFond = couleurPeinte(NewMyBackColor);
     m_vue->actualiser();
     emit proprietesModifiees();
 }
@@ -235,7 +241,7 @@ void MyCoolGrid::setLineColor2(long long NewMyCouleur02)
 void MyCoolGrid::setGridColor(long long NewMyGridColor)
 {
     m_gridColor = NewMyGridColor;
-    m_cellules->couleurLignes = NewMyGridColor == -1 ? Blanc : NewMyGridColor;
+    m_cellules->couleurLignes = couleurPeinte(NewMyGridColor);
     m_vue->actualiser();
     emit proprietesModifiees();
 }

@@ -18,19 +18,26 @@ QPen plume(const QColor &c = Trait, double largeur = 1.0)
     return QPen(c, largeur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A line through the points, closed back to the first one unless `fermer` is false.
+QPainterPath trace(std::initializer_list<QPointF> points, bool fermer = true)
+{
+    QPainterPath chemin;
+    for (const QPointF &pt : points) {
+        if (chemin.elementCount() == 0)
+            chemin.moveTo(pt);
+        else
+            chemin.lineTo(pt);
+    }
+    if (fermer)
+        chemin.closeSubpath();
+    return chemin;
+}
+
 void dossier(QPainter &p)
 {
     p.setPen(plume(QColor(150, 100, 10)));
     p.setBrush(QColor(240, 190, 70));
-    QPainterPath d;
-    d.moveTo(1.5, 4.5);
-    d.lineTo(6.5, 4.5);
-    d.lineTo(8, 6);
-    d.lineTo(16.5, 6);
-    d.lineTo(16.5, 14.5);
-    d.lineTo(1.5, 14.5);
-    d.closeSubpath();
-    p.drawPath(d);
+    p.drawPath(trace({{1.5, 4.5}, {6.5, 4.5}, {8, 6}, {16.5, 6}, {16.5, 14.5}, {1.5, 14.5}}));
     p.setBrush(QColor(252, 216, 110));
     p.drawRect(QRectF(1.5, 8, 15, 6.5));
 }
@@ -38,34 +45,18 @@ void dossier(QPainter &p)
 void feuille(QPainter &p)
 {
     // A plain sheet with a folded corner.
-    QPainterPath f;
-    f.moveTo(3.5, 1.5);
-    f.lineTo(11, 1.5);
-    f.lineTo(14.5, 5);
-    f.lineTo(14.5, 16.5);
-    f.lineTo(3.5, 16.5);
-    f.closeSubpath();
     p.setPen(plume(QColor(90, 100, 115)));
     p.setBrush(Qt::white);
-    p.drawPath(f);
-    QPainterPath coin;
-    coin.moveTo(11, 1.5);
-    coin.lineTo(11, 5);
-    coin.lineTo(14.5, 5);
+    p.drawPath(trace({{3.5, 1.5}, {11, 1.5}, {14.5, 5}, {14.5, 16.5}, {3.5, 16.5}}));
     p.setBrush(QColor(215, 222, 232));
-    p.drawPath(coin);
+    p.drawPath(trace({{11, 1.5}, {11, 5}, {14.5, 5}}, false));
 }
 
 void banque(QPainter &p)
 {
     p.setPen(plume(QColor(70, 80, 95)));
     p.setBrush(QColor(225, 228, 235));
-    QPainterPath toit;
-    toit.moveTo(1.5, 6);
-    toit.lineTo(9, 1.5);
-    toit.lineTo(16.5, 6);
-    toit.closeSubpath();
-    p.drawPath(toit);
+    p.drawPath(trace({{1.5, 6}, {9, 1.5}, {16.5, 6}})); // roof
     for (double x : {3.0, 7.0, 11.0}) // columns
         p.drawRect(QRectF(x + 0.5, 7, 2.5, 6.5));
     p.drawRect(QRectF(1.5, 14, 15, 2.5));
@@ -91,12 +82,8 @@ void courrier(QPainter &p)
     p.setPen(plume(QColor(110, 85, 40)));
     p.setBrush(QColor(250, 240, 210));
     p.drawRect(QRectF(1.5, 4.5, 15, 10));
-    QPainterPath rabat;
-    rabat.moveTo(1.5, 4.5);
-    rabat.lineTo(9, 10.5);
-    rabat.lineTo(16.5, 4.5);
     p.setBrush(Qt::NoBrush);
-    p.drawPath(rabat);
+    p.drawPath(trace({{1.5, 4.5}, {9, 10.5}, {16.5, 4.5}}, false)); // flap
 }
 
 void internet(QPainter &p)
@@ -174,12 +161,7 @@ void maison(QPainter &p)
 {
     p.setPen(plume(QColor(120, 40, 30)));
     p.setBrush(QColor(205, 70, 50));
-    QPainterPath toit;
-    toit.moveTo(0.8, 8.5);
-    toit.lineTo(9, 1.5);
-    toit.lineTo(17.2, 8.5);
-    toit.closeSubpath();
-    p.drawPath(toit);
+    p.drawPath(trace({{0.8, 8.5}, {9, 1.5}, {17.2, 8.5}})); // roof
     p.setPen(plume(QColor(110, 90, 60)));
     p.setBrush(QColor(245, 232, 200));
     p.drawRect(QRectF(3.5, 8.5, 11, 8));

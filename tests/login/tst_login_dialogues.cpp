@@ -102,6 +102,16 @@ void remplacer(QLineEdit *champ, const QString &texte)
         taper(champ, texte);
 }
 
+// The change-password dialog as the main window shows it, for the account logged in as `login`.
+QPointer<FrmModifLogin> afficherModif(Environnement &e, const QString &login, const QString &pass)
+{
+    e.contexte.session.LoginCourant = login;
+    e.contexte.session.definirPassCourant(pass);
+    QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
+    f->show();
+    return f;
+}
+
 void apercu(QWidget *w, const QString &nom)
 {
     const QString dossier = qEnvironmentVariable("COFRELIS_APERCUS");
@@ -616,10 +626,7 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         e.contexte.session.NumCompteCourant = 1;
-        e.contexte.session.LoginCourant = QStringLiteral("Jean");
-        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
-        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
-        f->show();
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("Jean"), QStringLiteral("abcd"));
         QCOMPARE(f->Login()->text(), QStringLiteral("Jean"));
         QVERIFY(f->Login()->isReadOnly());
         QCOMPARE(f->Pass()->text(), QStringLiteral("********"));
@@ -653,10 +660,7 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         e.contexte.session.NumCompteCourant = 1;
-        e.contexte.session.LoginCourant = QStringLiteral("  JEAN ");
-        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
-        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
-        f->show();
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("  JEAN "), QStringLiteral("abcd"));
         remplacer(f->Pass(), nouveau);
         taper(f->Pass2(), nouveau);
         if (validation == QLatin1String("pass"))
@@ -703,10 +707,7 @@ private Q_SLOTS:
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
-        e.contexte.session.LoginCourant = QStringLiteral("jean");
-        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
-        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
-        f->show();
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
         taper(f->Pass2(), QStringLiteral("********"));
         QTest::keyClick(f->Pass2(), Qt::Key_Return);
         QCOMPARE(e.ui.textes(), res({107}));
@@ -719,10 +720,7 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         const QString avant = hachageDe(QStringLiteral("jean"));
         Environnement e;
-        e.contexte.session.LoginCourant = QStringLiteral("jean");
-        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
-        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
-        f->show();
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
         remplacer(f->Pass(), QStringLiteral("zz"));
         taper(f->Pass2(), QStringLiteral("zz"));
         QTest::mouseClick(f->Im_Commande(), Qt::LeftButton);
@@ -750,9 +748,7 @@ private Q_SLOTS:
     void modifierSansCompteTrouve()
     {
         Environnement e;
-        e.contexte.session.LoginCourant = QStringLiteral("personne");
-        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
-        f->show();
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("personne"), QString());
         QTest::mouseClick(f->OK(), Qt::LeftButton);
         QVERIFY(e.ui.messages.isEmpty());
         QVERIFY(f && f->isVisible());
@@ -763,10 +759,7 @@ private Q_SLOTS:
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
-        e.contexte.session.LoginCourant = QStringLiteral("jean");
-        e.contexte.session.definirPassCourant(QStringLiteral("abcd"));
-        QPointer<FrmModifLogin> f = new FrmModifLogin(e.contexte);
-        f->show();
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
         taper(f->Pass2(), QStringLiteral("autre"));
         e.ui.pendantMessage = [&] {
             QTest::mouseClick(f->OK(), Qt::LeftButton);

@@ -46,6 +46,13 @@ public:
         return c.texte;
     }
     void definir(int ligne, int colonne, const QString &texte) { cellules[{ligne, colonne}].texte = texte; }
+    // The current row is a document row: it carries the document's and its folder's keys.
+    void choisirDocument(int ligne, const QString &document, const QString &dossier)
+    {
+        definir(ligne, ColonneDocument, document);
+        definir(ligne, ColonneDossier, dossier);
+        courante = ligne;
+    }
     // Row places: every row 240 high below a title (370) and a header (340); column widths given.
     void placer(const QList<int> &largeurs, int nombreLignes)
     {
@@ -362,9 +369,7 @@ private Q_SLOTS:
         GrilleTable g;
         g.lignes = 5;
         g.definir(2, ColonneDossier, QStringLiteral(" 20"));
-        g.definir(3, ColonneDocument, QStringLiteral("7"));
-        g.definir(3, ColonneDossier, QStringLiteral("20"));
-        g.courante = 3;
+        g.choisirDocument(3, QStringLiteral("7"), QStringLiteral("20"));
 
         QVERIFY(MajDocument(s, g, ChampNumIcone, QStringLiteral("7")));
         QCOMPARE(CompterLignes(QStringLiteral("SELECT NumIcone FROM Documents WHERE Num = 7")), 7);
@@ -398,9 +403,7 @@ private Q_SLOTS:
         s.NumCompteCourant = 1;
         GrilleTable g;
         g.lignes = 4;
-        g.definir(3, ColonneDocument, QStringLiteral("7"));
-        g.definir(3, ColonneDossier, QStringLiteral("20"));
-        g.courante = 3;
+        g.choisirDocument(3, QStringLiteral("7"), QStringLiteral("20"));
         const QString cent(100, QLatin1Char('x'));
         QVERIFY(MajDocument(s, g, ChampTitre, Crypter(cent)));
         const QList<DossierCharge> d = LireCompte(1);

@@ -17,6 +17,13 @@ using namespace cofrelis;
 
 namespace {
 
+// The frame pieces of a dialog of that height; the test, not the close, ends the window.
+void formeDialogue(FenetreHabillee &w, int hauteur = 2940)
+{
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.creerPiecesDialogue(3840, hauteur);
+}
+
 // A dialog-shaped skinned window, shown at a known place.
 struct Fixture
 {
@@ -30,8 +37,7 @@ struct Fixture
     Fixture()
     {
         fenetre = new FenetreHabillee(contexte);
-        fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
-        fenetre->creerPiecesDialogue(3840, 2940);
+        formeDialogue(*fenetre);
         fenetre->habillerCadre();
         titre = fenetre->ajouterTitre(QStringLiteral("Choisir un compte"));
         panneau = fenetre->ajouterPanneau(nullptr, 480, 640, 2800, 345);
@@ -117,14 +123,12 @@ private Q_SLOTS:
         ServiceUiScripte ui;
         Contexte c(ui);
         FenetreHabillee w(c);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.creerPiecesDialogue(3840, 2940);
+        formeDialogue(w);
         w.show();
         QCOMPARE(w.frameGeometry().center(), w.screen()->availableGeometry().center());
         // A window its owner placed stays where it was put.
         FenetreHabillee placee(c);
-        placee.setAttribute(Qt::WA_DeleteOnClose, false);
-        placee.creerPiecesDialogue(3840, 2940);
+        formeDialogue(placee);
         placee.move(12, 34);
         placee.show();
         QCOMPARE(placee.pos(), QPoint(12, 34));
@@ -135,8 +139,7 @@ private Q_SLOTS:
         ServiceUiScripte ui;
         Contexte c(ui);
         FenetreHabillee w(c);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.creerPiecesDialogue(3840, 2940);
+        formeDialogue(w);
         w.habillerCadre();
         for (auto p : {FenetreHabillee::Piece::Entete, FenetreHabillee::Piece::Gauche, FenetreHabillee::Piece::Droite,
                        FenetreHabillee::Piece::Bas})
@@ -221,8 +224,7 @@ private Q_SLOTS:
         // One drag state for all windows: a press in one is seen by the context, whichever window.
         Fixture f;
         FenetreHabillee autre(f.contexte);
-        autre.setAttribute(Qt::WA_DeleteOnClose, false);
-        autre.creerPiecesDialogue(3840, 3705);
+        formeDialogue(autre, 3705);
         autre.show();
         QWidget *p = autre.piece(FenetreHabillee::Piece::Entete);
         souris(p, QEvent::MouseButtonPress, QPoint(7, 8), p->mapToGlobal(QPoint(7, 8)), Qt::LeftButton, Qt::LeftButton);
