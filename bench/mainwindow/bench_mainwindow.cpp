@@ -6,7 +6,7 @@
 #include "donnees.h"
 #include "dossierprogramme.h"
 #include "frmmain.h"
-#include "iconesdefaut.h"
+#include "application.h"
 #include "mycoolgrid.h"
 #include "reglages.h"
 #include "serviceui.h"
@@ -29,7 +29,7 @@ namespace {
 void genererBase(int dossiers, int documents)
 {
     QFile::remove(cheminBase());
-    CreerBase(cheminBase(), Reglages().motDePasseBase(), IconesParDefaut());
+    CreerBase(cheminBase(), Reglages().motDePasseBase(), IconesNouvelleBase());
     Base b = OuvrirBase();
     b.debuter();
     Requete d = b.preparer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, ?1, ?2)"));

@@ -13,6 +13,14 @@
 
 namespace cofrelis {
 
+QList<Icone> IconesNouvelleBase()
+{
+    QList<Icone> icones;
+    for (const IconeParDefaut &i : IconesParDefaut())
+        icones.append({i.numero, i.bmp, i.libelle});
+    return icones;
+}
+
 Application::Application(ServiceUi &ui) : m_contexte(ui)
 {
     m_contexte.navigation = this;
@@ -28,7 +36,7 @@ void Application::demarrer()
     const QString chemin = cheminBase();
     if (!QFileInfo::exists(chemin)) {
         try {
-            CreerBase(chemin, Reglages().motDePasseBase(), IconesParDefaut());
+            CreerBase(chemin, Reglages().motDePasseBase(), IconesNouvelleBase());
         } catch (const ErreurBase &e) {
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }

@@ -1,12 +1,17 @@
 #pragma once
 #include "contexte.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 namespace cofrelis {
 
 class FenetreHabillee;
+struct Icone;
+
+// The icon library a new database file receives: the program's default icons.
+QList<Icone> IconesNouvelleBase();
 
 // Owns the shared state and moves between the login dialog and the main window: at most one
 // of the two is loaded at a time.

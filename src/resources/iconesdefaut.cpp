@@ -252,14 +252,14 @@ QImage DessinerIconeParDefaut(int numero)
     return image;
 }
 
-QList<Icone> IconesParDefaut()
+QList<IconeParDefaut> IconesParDefaut()
 {
-    QList<Icone> icones;
+    QList<IconeParDefaut> icones;
     for (int n = 1; n <= modeles().size(); ++n) {
-        Icone i;
-        i.Num = n;
-        i.Libelle = QString::fromUtf8(modeles().at(n - 1).libelle);
-        QBuffer tampon(&i.ico);
+        IconeParDefaut i;
+        i.numero = n;
+        i.libelle = QString::fromUtf8(modeles().at(n - 1).libelle);
+        QBuffer tampon(&i.bmp);
         tampon.open(QIODevice::WriteOnly);
         DessinerIconeParDefaut(n).save(&tampon, "BMP");
         icones.append(i);

@@ -1,10 +1,10 @@
+#include "application.h"
 #include "boutonbascule.h"
 #include "chiffre.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
 #include "frmlogin.h"
 #include "frmmodiflogin.h"
-#include "iconesdefaut.h"
 #include "motdepasse.h"
 #include "quitter.h"
 #include "reglages.h"
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(cheminBase());
-        CreerBase(cheminBase(), QStringLiteral("Tegrin"), IconesParDefaut());
+        CreerBase(cheminBase(), QStringLiteral("Tegrin"), IconesNouvelleBase());
         Reglages().supprimer(QStringLiteral("Login"), QStringLiteral("Username"));
     }
 

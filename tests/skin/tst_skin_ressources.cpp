@@ -145,33 +145,33 @@ private Q_SLOTS:
 
     void bibliothequeDIcones()
     {
-        const QList<Icone> icones = IconesParDefaut();
+        const QList<IconeParDefaut> icones = IconesParDefaut();
         QVERIFY(icones.size() >= 12);
         QSet<QString> libelles;
         for (int i = 0; i < icones.size(); ++i) {
-            const Icone &ic = icones.at(i);
-            QCOMPARE(ic.Num, i + 1);
-            QVERIFY(!ic.Libelle.isEmpty());
-            QVERIFY2(!libelles.contains(ic.Libelle), qPrintable(ic.Libelle));
-            libelles.insert(ic.Libelle);
-            QVERIFY(ic.ico.startsWith("BM"));
+            const IconeParDefaut &ic = icones.at(i);
+            QCOMPARE(ic.numero, i + 1);
+            QVERIFY(!ic.libelle.isEmpty());
+            QVERIFY2(!libelles.contains(ic.libelle), qPrintable(ic.libelle));
+            libelles.insert(ic.libelle);
+            QVERIFY(ic.bmp.startsWith("BM"));
             QImage image;
-            QVERIFY(image.loadFromData(ic.ico, "BMP"));
+            QVERIFY(image.loadFromData(ic.bmp, "BMP"));
             QCOMPARE(image.size(), QSize(18, 18));
             // Something is drawn on the white ground, and not over the whole square.
             int encre = 0;
             for (int y = 0; y < 18; ++y)
                 for (int x = 0; x < 18; ++x)
                     encre += image.pixelColor(x, y) != QColor(Qt::white);
-            QVERIFY2(encre > 20 && encre < 18 * 18, qPrintable(ic.Libelle));
+            QVERIFY2(encre > 20 && encre < 18 * 18, qPrintable(ic.libelle));
         }
         QVERIFY(libelles.contains(QStringLiteral("Clé")));
         QVERIFY(libelles.contains(QStringLiteral("Téléphone")));
 
         // Icon 2 is a plain sheet: a light page, much taller than it is wide.
-        QCOMPARE(icones.at(1).Libelle, QStringLiteral("Document"));
+        QCOMPARE(icones.at(1).libelle, QStringLiteral("Document"));
         QImage feuille;
-        QVERIFY(feuille.loadFromData(icones.at(1).ico, "BMP"));
+        QVERIFY(feuille.loadFromData(icones.at(1).bmp, "BMP"));
         QCOMPARE(feuille.pixelColor(8, 10), QColor(Qt::white));  // blank page, no writing
         QCOMPARE(feuille.pixelColor(1, 9), QColor(Qt::white));   // ground beside it
         QVERIFY(feuille.pixelColor(3, 9).lightness() < 200);      // its left edge
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QPainter p(&planche);
         for (int i = 0; i < icones.size(); ++i) {
             QImage image;
-            image.loadFromData(icones.at(i).ico, "BMP");
+            image.loadFromData(icones.at(i).bmp, "BMP");
             p.drawImage(QRect((i % 7) * c + 8, (i / 7) * c + 8, 72, 72), image);
         }
         p.end();
