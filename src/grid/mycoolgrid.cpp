@@ -506,6 +506,9 @@ QString MyCoolGrid::GetColumnInfos(int pintRow, int pintCol, int &Largeur, int &
 
 QPixmap MyCoolGrid::GetCellPicture(int NRow)
 {
+    // A grid without that row (an account whose folders were all deleted) has no picture.
+    if (!m_cellules->contient(NRow, 1))
+        return {};
     DessinSuspendu suspendu(m_vue);
     return m_cellules->style(NRow, 1).image;
 }

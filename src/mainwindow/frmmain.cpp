@@ -8,7 +8,11 @@
 #include "dossierprogramme.h"
 #include "fichiers.h"
 #include "fichiersbase.h"
+#include "frmajoutdoc.h"
+#include "frmajoutdossier.h"
+#include "frmap.h"
 #include "frmmodiflogin.h"
+#include "frmrecherche.h"
 #include "garde.h"
 #include "iconeprogramme.h"
 #include "iconestheme.h"
@@ -977,11 +981,11 @@ void frmMain::lienAide(const QUrl &lien)
         m_wb->setSource(cible);
 }
 
-// --- Dialogs of later work -------------------------------------------------------------------
+// --- Dialogs --------------------------------------------------------------------------------
 
 void frmMain::dialogueRecherche()
 {
-    // The search dialog (FrmRecherche) is shown modal here.
+    (new FrmRecherche(contexte(), *this, this))->afficherModal();
 }
 
 void frmMain::dialogueOptions()
@@ -991,25 +995,32 @@ void frmMain::dialogueOptions()
 
 void frmMain::dialogueAPropos()
 {
-    // The about box (FrmAP) is shown modal here.
+    (new FrmAP(contexte(), *this, this))->afficherModal();
 }
 
 void frmMain::dialogueNouveauDossier()
 {
-    // The folder dialog (FrmAjoutDossier) is shown modal here, its name box empty and its tag
-    // the number ChercherNouveauNumDossier() gives; then the grid's Redraw goes back on.
+    const int numero = Garder(contexte().ui, this, [] { return ChercherNouveauNumDossier(); });
+    auto *dialogue = new FrmAjoutDossier(contexte(), *this, this);
+    dialogue->definir(QString(), QString::number(numero));
+    dialogue->afficherModal();
+    m_mg->setRedraw(true);
 }
 
 void frmMain::dialogueRenommerDossier()
 {
-    // The folder dialog (FrmAjoutDossier) is shown modal here, its name box DossierCourant()
-    // trimmed and its tag the text of column 17 of the current row; then Redraw goes back on.
+    auto *dialogue = new FrmAjoutDossier(contexte(), *this, this);
+    dialogue->definir(m_dossierCourant.trimmed(), texteCellule(m_mg->CurrentRow, ColonneDossier));
+    dialogue->afficherModal();
+    m_mg->setRedraw(true);
 }
 
 void frmMain::dialogueNouveauDocument()
 {
-    // The add-document dialog (FrmAjoutDoc) is shown modal here, its label L(2) the trimmed
-    // DossierCourant(); then the grid's Redraw goes back on.
+    auto *dialogue = new FrmAjoutDoc(contexte(), *this, this);
+    dialogue->L(2)->setText(m_dossierCourant.trimmed());
+    dialogue->afficherModal();
+    m_mg->setRedraw(true);
 }
 
 void frmMain::menuIcones()

@@ -1,6 +1,7 @@
 #pragma once
 #include "disposition.h"
 #include "fenetrehabillee.h"
+#include "hotegrille.h"
 #include "listeimages.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ class PieceSkin;
 // commands, the tree grid of the account's folders and documents, the status line and clock,
 // the help viewer, and the in-place editors with their date panel. Built anew after every
 // login; it reads contexte.session (NumCompteCourant, LoginCourant) when it loads.
-class frmMain : public FenetreHabillee
+class frmMain : public FenetreHabillee, public HoteGrille
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
     ~frmMain() override;
 
     // --- Controls -----------------------------------------------------------------------
-    MyCoolGrid *MG() const { return m_mg; }
+    MyCoolGrid *MG() const override { return m_mg; }
     PieceSkin *Fond(int index) const; // 0 header (carries the title), 1 left edge, 2 right edge
     PieceSkin *EnteteB() const;       // bottom piece, its caption is the status line
     PieceSkin *FondBleu() const;      // background piece between the strips
@@ -69,12 +70,12 @@ public:
     QString titre() const;
 
     // --- Loading the account into the grid ----------------------------------------------
-    void ChargerMG();
+    void ChargerMG() override;
     void ChargerTreeview(int NumCompteEncours);
     void ChargerIconesDatabase();
     // Called by the dialogs around a reload; they do nothing.
-    void MemoriserMG() {}
-    void RaffraichirMG() {}
+    void MemoriserMG() override {}
+    void RaffraichirMG() override {}
 
     // --- In-place editors -------------------------------------------------------------
     void RendreSaisieVisible(bool Visible, int FlagDebut, int PositionTop);
@@ -128,8 +129,7 @@ private:
     void afficherAide();
     void lienAide(const QUrl &lien);
 
-    // Where the dialogs of later work are shown; until then the commands only release their
-    // button.
+    // The commands that show a dialog; the icon picker only releases its button for now.
     void dialogueRecherche();
     void dialogueOptions();
     void dialogueAPropos();

@@ -1,5 +1,6 @@
 // The main window's in-place editors, date panel and toolbar commands.
 #include "bancprincipale.h"
+#include "modal.h"
 #include "boutonbascule.h"
 #include "fichiersbase.h"
 #include "frmlogin.h"
@@ -654,7 +655,9 @@ private Q_SLOTS:
         QCOMPARE(w->WB()->source(), QUrl::fromLocalFile(frmMain::cheminAide()));
         banc->presser(7);
         QVERIFY(w->WB()->isVisible());
+        const AttenteModal recherche = PendantModal<FenetreHabillee>([](FenetreHabillee *f) { f->decharger(); });
         banc->presser(5);
+        QVERIFY(recherche.vue());
         QVERIFY(!w->WB()->isVisible());
     }
 
@@ -690,22 +693,39 @@ private Q_SLOTS:
         QVERIFY(!w->Boutons(bouton)->Value());
     }
 
-    void commandesSansDialogueRelachentSeulement_data()
+    void commandesRelachentApresLeurDialogue_data()
     {
         QTest::addColumn<int>("bouton");
-        for (int b : {5, 6, 8, 10, 11, 14, 16})
-            QTest::newRow(qPrintable(QString::number(b))) << b;
+        QTest::addColumn<QString>("dialogue"); // empty: the command shows none yet
+        QTest::newRow("5") << 5 << QStringLiteral("FrmRecherche");
+        QTest::newRow("6") << 6 << QString();
+        QTest::newRow("8") << 8 << QStringLiteral("FrmAP");
+        QTest::newRow("10") << 10 << QStringLiteral("FrmAjoutDossier");
+        QTest::newRow("11") << 11 << QStringLiteral("FrmAjoutDoc");
+        QTest::newRow("14") << 14 << QStringLiteral("FrmAjoutDossier");
+        QTest::newRow("16") << 16 << QString();
     }
 
-    void commandesSansDialogueRelachentSeulement()
+    void commandesRelachentApresLeurDialogue()
     {
         QFETCH(int, bouton);
+        QFETCH(QString, dialogue);
         ouvrir();
         banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
         banc->presser(15);
         QVERIFY(w->SaisieVisible());
         w->Boutons(bouton)->setEnabled(true);
+        QString vu;
+        bool presseAvecDialogue = false;
+        const AttenteModal attente = PendantModal<FenetreHabillee>([&](FenetreHabillee *f) {
+            vu = f->objectName();
+            presseAvecDialogue = w->Boutons(bouton)->Value();
+            f->decharger();
+        });
         banc->presser(bouton);
+        QCOMPARE(vu, dialogue);
+        // The button stays pressed while its dialog is up, and is released after.
+        QCOMPARE(presseAvecDialogue, !dialogue.isEmpty());
         QVERIFY(!w->Boutons(bouton)->Value());
         QVERIFY(!w->SaisieVisible()); // every command but edit closes the editors
         QVERIFY(banc->ui.messages.isEmpty());

@@ -1,0 +1,97 @@
+#include "frmajoutdossier.h"
+
+#include "boutonbascule.h"
+#include "garde.h"
+#include "hotegrille.h"
+#include "operationsgrille.h"
+#include "piecesdialogue.h"
+#include "pieceskin.h"
+#include "reglages.h"
+#include "textes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace cofrelis {
+
+namespace {
+
+constexpr double Largeur = 3840;
+constexpr double Hauteur = 2430;
+// The store keeps at most this many characters of a name: no more can be typed.
+constexpr int LongueurNom = 255;
+
+} // namespace
+
+FrmAjoutDossier::FrmAjoutDossier(Contexte &contexte, HoteGrille &hote, QWidget *parent)
+    : FenetreHabillee(contexte, parent), m_hote(hote)
+{
+    setObjectName(QStringLiteral("FrmAjoutDossier"));
+    setWindowTitle(QString::fromLatin1(TitreApplication));
+    creerPiecesDialogue(Largeur, Hauteur);
+    habillerCadre();
+
+    m_titre = ajouterTitre(Res(969));
+    m_fermer = ajouterBoutonFermer();
+    connect(m_fermer, &QAbstractButton::clicked, this, &FrmAjoutDossier::Im_Commande_Click);
+
+    m_fond1 = PanneauImageGrille(*this, m_hote, 0, 240, 600, 3360, 330);
+    m_fond1->setObjectName(QStringLiteral("Fond1"));
+    m_l0 = ajouterLibelle(m_fond1, Res(123), 120, 45, true);
+    m_l0->setObjectName(QStringLiteral("L0"));
+    ColorerLibelle(m_l0, QStringLiteral("CouleurTitre"), 0);
+
+    m_fond2 = PanneauImageGrille(*this, m_hote, 2, 240, 930, 3360, 480);
+    m_fond2->setObjectName(QStringLiteral("Fond2"));
+    m_saisie = new QLineEdit(m_fond2);
+    m_saisie->setObjectName(QStringLiteral("Saisie"));
+    m_saisie->setFont(police(8));
+    m_saisie->setMaxLength(LongueurNom);
+    placer(m_saisie, 120, 90, 3120, 300);
+
+    m_ok = CreerBoutonOk(*this, 1372, 1530);
+    connect(m_ok, &QAbstractButton::clicked, this, &FrmAjoutDossier::OK_Click);
+    associerEntreeOk(m_saisie, m_ok, [this] { OK_Click(); });
+    setTabOrder(m_saisie, m_ok);
+
+    habillerFond();
+    m_saisie->setFocus();
+}
+
+void FrmAjoutDossier::definir(const QString &nom, const QString &numDossier)
+{
+    m_saisie->setText(nom);
+    m_tag = numDossier;
+}
+
+void FrmAjoutDossier::OK_Click()
+{
+    if (!m_ok->Value())
+        return;
+    if (m_saisie->text().trimmed().isEmpty()) {
+        contexte().ui.informer(this, Res(971));
+        m_saisie->setFocus();
+        m_ok->setValue(false);
+        return;
+    }
+    bool ok = false;
+    const int numDossier = m_tag.trimmed().toInt(&ok);
+    if (ok) {
+        Garder(contexte().ui, this, [&] { EnregistrerDossier(contexte().session, m_saisie->text(), numDossier); });
+        m_hote.rechargerGrille();
+    }
+    m_ok->setValue(false);
+    decharger();
+}
+
+void FrmAjoutDossier::Im_Commande_Click()
+{
+    decharger();
+}
+
+void FrmAjoutDossier::finDeplacement()
+{
+    m_hote.MG()->setRedraw(true);
+}
+
+} // namespace cofrelis

@@ -1,0 +1,37 @@
+#include "recherche.h"
+
+#include "chargement.h"
+#include "vuegrille.h"
+
+namespace cofrelis {
+
+QList<Trouvaille> Rechercher(const VueGrille &grille, const QString &requete, GenreRecherche genre)
+{
+    const QString q = requete.toLower();
+    const bool dossiers = genre == GenreRecherche::Dossier;
+    const int colonne = dossiers ? ColonneLibelleDossier : ColonneTitre;
+    QList<Trouvaille> trouvees;
+    const int lignes = grille.RowCount();
+    for (int r = 2; r < lignes; ++r) {
+        if (grille.IsLigneParent(r) != dossiers)
+            continue;
+        QString c = grille.texte(r, colonne);
+        if (c.toLower().contains(q))
+            trouvees.append({CleTrouvaille(r), std::move(c), r});
+    }
+    return trouvees;
+}
+
+QString CleTrouvaille(int ligne)
+{
+    return QLatin1Char('A') + NombreAvecEspace(ligne);
+}
+
+std::optional<int> LigneDeCle(const QString &cle)
+{
+    bool ok = false;
+    const int ligne = cle.mid(1).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(ligne) : std::nullopt;
+}
+
+} // namespace cofrelis
