@@ -3,6 +3,7 @@
 // the image list and the system colours.
 #include "host.h"
 #include "colors.h"
+#include "menuitems.h"
 
 #include <QHash>
 #include <QStringList>
@@ -66,6 +67,15 @@ inline SystemColors CouleursTest()
     for (int i = 0; i < int(colors.table.size()); ++i)
         colors.table[std::size_t(i)] = 0x010101 * (i + 1);
     return colors;
+}
+
+inline MenuEntry Entree(const void *key, int id, const QString &text)
+{
+    MenuEntry entry;
+    entry.key = key;
+    entry.id = id;
+    entry.text = text;
+    return entry;
 }
 
 } // namespace cofrelis::menus::test
