@@ -60,7 +60,7 @@ void BuildGradientColors(std::vector<int> &colors, int from, int to)
         r = std::max(0.0, std::min(255.0, r + dr));
         g = std::max(0.0, std::min(255.0, g + dg));
         b = std::min(255.0, b + db);
-        // Blue is not clamped below: a step past black in blue gives a negative channel.
+        // The last element lies one step beyond `to` and is never painted; blue may go below 0 there.
         const int blue = int(std::lround(b));
         colors[std::size_t(i)] = int(std::lround(r)) | (int(std::lround(g)) << 8) | (std::max(0, blue) << 16);
     }
