@@ -58,4 +58,12 @@ struct PanelRecord
     bool IsLarge = false;
 };
 
+// The copies the measuring and drawing read, refreshed before each step (GetMenuItem,
+// GetPanelItem). Owned by the layer's runtime object, one per application.
+struct MenuCurrent
+{
+    MenuItemRecord CurrentItem;
+    PanelRecord CurrentPanel;
+};
+
 } // namespace cofrelis::menus

@@ -409,9 +409,10 @@ private Q_SLOTS:
         banc.menus->GetMenuItem(jours.items[0].key, &jours, r);
         QCOMPARE(r.ItemID, 32499);
         QCOMPARE(r.ItemTip, QStringLiteral("Un jour"));
-        PanelRecord panel;
-        banc.menus->GetPanelItem(&jours, panel);
-        QCOMPARE(panel.hPopup, &jours);
+        MenuCurrent courant;
+        banc.menus->GetPanelItem(&jours, courant.CurrentPanel);
+        QCOMPARE(courant.CurrentPanel.hPopup, &jours);
+        QVERIFY(courant.CurrentPanel.IsLarge == false);
 
         Popup inconnu;
         banc.menus->GetMenuItem(&banc.cles[5], &inconnu, r);
