@@ -43,6 +43,7 @@ public:
     QLabel *Libelle(int index) const { return m_libelles.value(index); }
     QLabel *L(int index) const;
     PieceSkin *Fond(int index) const { return index == 1 ? m_fond1 : m_fond2; }
+    PieceSkin *FondBleu() const { return piece(Piece::Fond); }
     PieceSkin *PanCal() const { return m_panCal; }
     QCalendarWidget *Calendrier() const { return m_calendrier; }
     // The date field the panel fills: 5 or 6; 0 before the panel was first shown.

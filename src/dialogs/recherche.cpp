@@ -24,7 +24,7 @@ QList<Trouvaille> Rechercher(const VueGrille &grille, const QString &requete, Ge
 
 QString CleTrouvaille(int ligne)
 {
-    return QLatin1Char('A') + NombreAvecEspace(ligne);
+    return QStringLiteral("A ") + NombreAvecEspace(ligne);
 }
 
 std::optional<int> LigneDeCle(const QString &cle)

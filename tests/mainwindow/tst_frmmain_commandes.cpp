@@ -3,6 +3,7 @@
 #include "modal.h"
 #include "boutonbascule.h"
 #include "fichiersbase.h"
+#include "frappe.h"
 #include "frmlogin.h"
 #include "pieceskin.h"
 #include "textes.h"
@@ -91,15 +92,7 @@ private:
         focaliser(index);
         w->Saisie(index)->selectAll();
         QTest::keyClick(w->Saisie(index), Qt::Key_Delete);
-        // Accented characters go as text key events: keyClicks cannot send them.
-        for (QChar c : texte) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(w->Saisie(index), c.toLatin1());
-            } else {
-                QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(w->Saisie(index), &appui);
-            }
-        }
+        Frapper(w->Saisie(index), texte);
     }
 
 private Q_SLOTS:

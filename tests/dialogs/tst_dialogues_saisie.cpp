@@ -1,0 +1,488 @@
+// The folder, new-document, search and about dialogs over a real main window.
+#include "bancprincipale.h"
+#include "frappe.h"
+#include "frmajoutdoc.h"
+#include "frmajoutdossier.h"
+#include "frmap.h"
+#include "frmrecherche.h"
+#include "modal.h"
+#include "pieceskin.h"
+#include "textes.h"
+#include "textesprincipale.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace cofrelis;
+using namespace cofrelis::test;
+
+namespace {
+
+void apercu(QWidget *w, const QString &nom)
+{
+    const QString dossier = qEnvironmentVariable("COFRELIS_APERCUS");
+    if (!dossier.isEmpty())
+        w->grab().save(dossier + QLatin1Char('/') + nom);
+}
+
+// One document's stored fields 3 to 10, deciphered, and its icon number as stored.
+struct DocStocke
+{
+    QStringList champs;
+    QVariant icone;
+    int dossier = 0;
+};
+
+std::optional<DocStocke> docStocke(int num)
+{
+    Base b = OuvrirBase();
+    Requete r = b.preparer(QStringLiteral("SELECT Titre, LoginDocument, MotDePasse, Url, Fichier, DateDebut, DateFin, "
+                                          "Remarques, NumIcone, NumDossier, typeof(NumIcone) FROM Documents WHERE Num = ?1"));
+    r.lier(1, num);
+    if (!r.suivante())
+        return std::nullopt;
+    DocStocke d;
+    for (int k = 0; k < 8; ++k)
+        d.champs.append(Decrypter(r.texte(k)));
+    d.icone = r.texte(10) == QStringLiteral("integer") ? QVariant(r.entier(8)) : QVariant(r.texte(8));
+    d.dossier = int(r.entier(9));
+    return d;
+}
+
+void valider(BoutonBascule *ok, const std::function<void()> &clic)
+{
+    ok->setValue(true);
+    clic();
+}
+
+} // namespace
+
+class TstDialoguesSaisie : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Banc> banc;
+    frmMain *w = nullptr;
+
+    void ouvrir()
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        w = banc->ouvrir();
+        w->show();
+    }
+    int ligneDossier(const QString &nom) const { return banc->ligne(1, QLatin1Char(' ') + nom); }
+    int ligneDocument(const QString &titre) const { return banc->ligne(3, titre); }
+    QStringList dossiersDuCompte() const
+    {
+        QStringList noms;
+        for (int r = 2; r < banc->grille()->RowCount; ++r)
+            if (banc->grille()->IsLigneParent(r))
+                noms.append(banc->texte(r, 1));
+        return noms;
+    }
+
+    QPointer<FrmAjoutDossier> dialogueDossier(const QString &nom, int numero)
+    {
+        QPointer<FrmAjoutDossier> d = new FrmAjoutDossier(banc->contexte, *w, w);
+        d->definir(nom, QString::number(numero));
+        d->show();
+        return d;
+    }
+    // The add-document dialog over the folder of this grid row.
+    QPointer<FrmAjoutDoc> dialogueDocument(int ligne)
+    {
+        banc->grille()->SelectLine(ligne);
+        QPointer<FrmAjoutDoc> d = new FrmAjoutDoc(banc->contexte, *w, w);
+        d->L(2)->setText(w->DossierCourant().trimmed());
+        d->show();
+        return d;
+    }
+
+private Q_SLOTS:
+    void init() { banc = std::make_unique<Banc>(); }
+    void cleanup()
+    {
+        banc.reset();
+        w = nullptr;
+    }
+
+    // --- Folder dialog ---------------------------------------------------------------------
+
+    void nomDeDossierVide_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("vide") << QString();
+        QTest::newRow("espaces") << QStringLiteral("   ");
+    }
+
+    void nomDeDossierVide()
+    {
+        QFETCH(QString, nom);
+        ouvrir();
+        const int avant = CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers"));
+        QPointer<FrmAjoutDossier> d = dialogueDossier(nom, 40);
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QCOMPARE(banc->ui.textes(), QStringList{Res(971)});
+        QVERIFY(d && d->isVisible());
+        QVERIFY(!d->OK()->Value());
+        QCOMPARE(d->Saisie()->text(), nom);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers")), avant);
+        d->Im_Commande_Click();
+    }
+
+    void nouveauDossierTelQueTape()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDossier> d = dialogueDossier(QString(), 40);
+        QCOMPARE(d->L(1)->text(), Res(969));
+        d->Saisie()->setFocus();
+        Frapper(d->Saisie(), QStringLiteral(" Courrier é "));
+        // Enter acts as OK.
+        QTest::keyClick(d->Saisie(), Qt::Key_Return);
+        QTRY_VERIFY(!d);
+        QVERIFY(banc->ui.messages.isEmpty());
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 40 "
+                                              "AND Nom = ' Courrier é '")), 1);
+        // Shown after the grid's leading space, at the place the loading gives it (by name).
+        QCOMPARE(dossiersDuCompte(), (QStringList{QStringLiteral("  Courrier é "), QStringLiteral(" Banque"),
+                                                  QStringLiteral(" Courrier"), QStringLiteral(" Vide")}));
+        // Nothing is selected after the reload.
+        QCOMPARE(banc->actifs(), QList<int>{10});
+    }
+
+    void renommerGardeNumeroEtDocuments()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDossier> d = dialogueDossier(QStringLiteral("Banque"), 11);
+        d->Saisie()->setText(QStringLiteral("Finances"));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 11 AND Nom = 'Finances'")), 1);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1")), 3);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE NumDossier = 11")), 2);
+        const int r = ligneDossier(QStringLiteral("Finances"));
+        QVERIFY(r > 0);
+        QCOMPARE(banc->texte(r + 1, 3), QStringLiteral("Ma banque"));
+    }
+
+    void fermerNEnregistreRien()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDossier> d = dialogueDossier(QStringLiteral("Banque"), 11);
+        d->Saisie()->setText(QStringLiteral("Autre"));
+        d->Im_Commande_Click();
+        QTRY_VERIFY(!d);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Nom = 'Autre'")), 0);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Num = 11 AND Nom = 'Banque'")), 1);
+    }
+
+    // The toolbar presets: a new number, or the selected folder's name and number.
+    void commandesDuDossier()
+    {
+        ouvrir();
+        QString nom, tag;
+        auto lire = [&](FrmAjoutDossier *d) {
+            nom = d->Saisie()->text();
+            tag = d->SaisieTag();
+            d->Im_Commande_Click();
+        };
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDossier>(lire);
+            banc->presser(10);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(nom, QString());
+        QCOMPARE(tag, QStringLiteral("14")); // the templates and the account's folders go to 13
+        banc->grille()->SelectLine(ligneDossier(QStringLiteral("Courrier")));
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDossier>(lire);
+            banc->presser(14);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(nom, QStringLiteral("Courrier"));
+        QCOMPARE(tag, QStringLiteral(" 12"));
+        QVERIFY(banc->grille()->Redraw());
+    }
+
+    // --- Add-document dialog ---------------------------------------------------------------
+
+    void titreVideGardeLesChamps()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(ligneDossier(QStringLiteral("Vide")));
+        d->Saisie(0)->setText(QStringLiteral("   "));
+        d->Saisie(1)->setText(QStringLiteral("moi"));
+        d->Saisie(7)->setText(QStringLiteral("note"));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QCOMPARE(banc->ui.textes(), QStringList{Res(970)});
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->Saisie(1)->text(), QStringLiteral("moi"));
+        QCOMPARE(d->Saisie(7)->text(), QStringLiteral("note"));
+        QVERIFY(!d->OK()->Value());
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+        d->Im_Commande_Click();
+    }
+
+    void nouveauDocumentChiffreEtRecharge()
+    {
+        ouvrir();
+        // Another account's document holds the highest number: numbering is over every account.
+        AjouterDocument(2, 57, 99, {QStringLiteral("Autre compte")});
+        const int vide = ligneDossier(QStringLiteral("Vide"));
+        QPointer<FrmAjoutDoc> d = dialogueDocument(vide);
+        QCOMPARE(d->L(2)->text(), QStringLiteral("Vide"));
+        QCOMPARE(d->L(1)->text(), Res(964));
+        QCOMPARE(d->Libelle(0)->text(), QStringLiteral("  ") + Res(110));
+        QCOMPARE(d->Libelle(8)->text(), QStringLiteral("  ") + Res(965));
+        const QStringList saisis = {QStringLiteral("Été à Noël €"), QStringLiteral("jean😀"), QStringLiteral("p@ss;\"<&>"),
+                                    QStringLiteral("https://exemple.fr"), QStringLiteral("/home/fichier.txt"), QString(),
+                                    QString(), QStringLiteral("Remarque ° ✓")};
+        for (int k : {0, 1, 2, 3, 4, 7}) {
+            d->Saisie(k)->setFocus();
+            Frapper(d->Saisie(k), saisis.at(k));
+            QCOMPARE(d->Saisie(k)->text(), saisis.at(k));
+        }
+        // Enter in the remarks acts as OK.
+        QTest::keyClick(d->Saisie(7), Qt::Key_Return);
+        QTRY_VERIFY(!d);
+        const auto doc = docStocke(58);
+        QVERIFY(doc);
+        QCOMPARE(doc->champs, saisis);
+        QCOMPARE(doc->dossier, 13);
+        // No icon chosen: the number field holds 0.
+        QCOMPARE(doc->icone, QVariant(0LL));
+        // Stored enciphered.
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 58 AND Url LIKE '%exemple%'")), 0);
+        const int r = ligneDocument(saisis.at(0));
+        QCOMPARE(r, vide + 1);
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(banc->texte(r, 3 + k), saisis.at(k));
+        QCOMPARE(banc->actifs(), QList<int>{10});
+    }
+
+    void premierDocumentDUneTableVide()
+    {
+        ouvrir();
+        { Base b = OuvrirBase(); b.executer(QStringLiteral("DELETE FROM Documents")); }
+        QCOMPARE(FrmAjoutDoc::ChercherNouveauNumDocument(), 1);
+        QPointer<FrmAjoutDoc> d = dialogueDocument(2);
+        d->Saisie(0)->setText(QStringLiteral("Premier"));
+        d->setTag(QStringLiteral("4"));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        const auto doc = docStocke(1);
+        QVERIFY(doc);
+        QCOMPARE(doc->champs.at(0), QStringLiteral("Premier"));
+        QCOMPARE(doc->icone, QVariant(4LL));
+    }
+
+    void documentDansUnDossierReplie()
+    {
+        ouvrir();
+        const int banque = ligneDossier(QStringLiteral("Banque"));
+        banc->grille()->SelectLine(banque); // folds it
+        QCOMPARE(banc->grille()->GetParentEtat(banque), QStringLiteral("A"));
+        QPointer<FrmAjoutDoc> d = dialogueDocument(banque + 1); // a document row of that folder
+        d->Saisie(0)->setText(QStringLiteral("Livret"));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE NumDossier = 11")), 3);
+        QVERIFY(ligneDocument(QStringLiteral("Livret")) > banque);
+    }
+
+    void panneauDeDate()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(ligneDossier(QStringLiteral("Vide")));
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QVERIFY(!d->PanCal()->isVisible());
+        QVERIFY(d->Saisie(5)->isReadOnly() && d->Saisie(6)->isReadOnly());
+        for (int k : {5, 6}) {
+            QTest::mouseClick(d->Saisie(k), Qt::LeftButton);
+            QTRY_VERIFY(d->PanCal()->isVisible());
+            QCOMPARE(d->PanCalTag(), k);
+            // Just above the field, from the left edge of its caption.
+            QCOMPARE(d->PanCal()->x(), d->Libelle(k)->x());
+            QCOMPARE(d->PanCal()->geometry().bottom() + 1, d->Saisie(k)->y());
+            QCOMPARE(d->PanCal()->texte(), Res(963));
+            d->Calendrier()->setSelectedDate(QDate(2031, 3, k));
+            d->Calendrier_Click();
+            QCOMPARE(d->Saisie(k)->text(), QStringLiteral("0%1/03/2031").arg(k));
+            QVERIFY(!d->PanCal()->isVisible());
+            // The focus is back in the date field, and the panel stays shut.
+            QTRY_VERIFY(d->Saisie(k)->hasFocus());
+            QVERIFY(!d->PanCal()->isVisible());
+        }
+        // Focus moving from a date field to the title hides the panel.
+        QTest::mouseClick(d->Saisie(6), Qt::LeftButton);
+        QTRY_VERIFY(d->PanCal()->isVisible());
+        d->Saisie(0)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!d->PanCal()->isVisible());
+        // A click on a caption or on the background hides it too.
+        QTest::mouseClick(d->Saisie(5), Qt::LeftButton);
+        QTRY_VERIFY(d->PanCal()->isVisible());
+        QTest::mouseClick(d->Libelle(2), Qt::LeftButton);
+        QVERIFY(!d->PanCal()->isVisible());
+        QTest::mouseClick(d->Saisie(5), Qt::LeftButton);
+        QTRY_VERIFY(d->PanCal()->isVisible());
+        apercu(d, QStringLiteral("frmajoutdoc-date.png"));
+        QTest::mouseClick(d->FondBleu(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!d->PanCal()->isVisible());
+
+        d->Saisie(0)->setText(QStringLiteral("Avec dates"));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        const int r = ligneDocument(QStringLiteral("Avec dates"));
+        QCOMPARE(banc->texte(r, 8), QStringLiteral("05/03/2031"));
+        QCOMPARE(banc->texte(r, 9), QStringLiteral("06/03/2031"));
+    }
+
+    void champTropLongRefuse()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(2);
+        d->Saisie(3)->setFocus();
+        Frapper(d->Saisie(3), QString(100, QLatin1Char('u')));
+        // What fits once enciphered, and no more.
+        QCOMPARE(d->Saisie(3)->text(), QString(85, QLatin1Char('u')));
+        d->Im_Commande_Click();
+    }
+
+    void apercus()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> doc = dialogueDocument(ligneDossier(QStringLiteral("Banque")));
+        doc->Saisie(0)->setText(QStringLiteral("Nouveau compte"));
+        apercu(doc, QStringLiteral("frmajoutdoc.png"));
+        doc->Im_Commande_Click();
+        QPointer<FrmAjoutDossier> dos = dialogueDossier(QStringLiteral("Banque"), 11);
+        apercu(dos, QStringLiteral("frmajoutdossier.png"));
+        dos->Im_Commande_Click();
+        QPointer<FrmAP> ap = new FrmAP(banc->contexte, *w, w);
+        ap->show();
+        QCOMPARE(ap->L(1)->text(), QStringLiteral("Cofrelis"));
+        apercu(ap, QStringLiteral("frmap.png"));
+        ap->Im_Commande_Click();
+        QTRY_VERIFY(!ap);
+    }
+
+    // --- Search dialog ---------------------------------------------------------------------
+
+    void rechercheEtChoix()
+    {
+        ouvrir();
+        // The document is found inside a folded folder.
+        const int banque = ligneDossier(QStringLiteral("Banque"));
+        banc->grille()->SelectLine(banque);
+        QCOMPARE(banc->grille()->GetParentEtat(banque), QStringLiteral("A"));
+        QPointer<FrmRecherche> d = new FrmRecherche(banc->contexte, *w, w);
+        d->show();
+        QCOMPARE(d->L(1)->text(), Res(966));
+        QCOMPARE(d->L(0)->text(), Res(967));
+        QCOMPARE(d->OptRec(0)->text(), Res(123));
+        QCOMPARE(d->OptRec(1)->text(), Res(124));
+        d->Saisie()->setFocus();
+        Frapper(d->Saisie(), QStringLiteral("ÉPAR"));
+        // Enter runs the search.
+        QTest::keyClick(d->Saisie(), Qt::Key_Return);
+        QCOMPARE(d->entrees().size(), 1);
+        const int epargne = ligneDocument(QStringLiteral("Épargne"));
+        QCOMPARE(d->entrees().at(0).cle, QStringLiteral("A ") + QString::number(epargne).prepend(QLatin1Char(' ')));
+        QCOMPARE(d->Liste()->model()->rowCount(), 1);
+        apercu(d, QStringLiteral("frmrecherche.png"));
+
+        // A query of spaces: message, and the results stay.
+        d->Saisie()->setText(QStringLiteral("   "));
+        valider(d->OInterface(0), [&] { d->OInterface_Click(0); });
+        QCOMPARE(banc->ui.textes(), QStringList{Res(968)});
+        QCOMPARE(d->entrees().size(), 1);
+        QVERIFY(!d->OInterface(0)->Value());
+
+        // No entry chosen: a double click does nothing.
+        d->Liste_DblClick();
+        QVERIFY(d);
+        d->Liste()->setCurrentIndex(d->Liste()->model()->index(0, 0));
+        d->Liste_DblClick();
+        QTRY_VERIFY(!d);
+        QCOMPARE(banc->grille()->CurrentRow, epargne);
+        QCOMPARE(banc->grille()->GetParentEtat(banque), QStringLiteral("A")); // still folded
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, epargne);
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
+        QCOMPARE(w->statut(), StatutDocument(StatutDossier(QStringLiteral(" Banque")), QStringLiteral("Épargne")));
+    }
+
+    void choisirUnDossierLePlie()
+    {
+        ouvrir();
+        QPointer<FrmRecherche> d = new FrmRecherche(banc->contexte, *w, w);
+        d->show();
+        d->OptRec(0)->setChecked(true);
+        d->Saisie()->setText(QStringLiteral("COUR"));
+        valider(d->OInterface(0), [&] { d->OInterface_Click(0); });
+        QCOMPARE(d->entrees().size(), 1);
+        QCOMPARE(d->entrees().at(0).texte, QStringLiteral(" Courrier"));
+        const int courrier = ligneDossier(QStringLiteral("Courrier"));
+        d->Liste()->setCurrentIndex(d->Liste()->model()->index(0, 0));
+        d->Liste_DblClick();
+        QTRY_VERIFY(!d);
+        QCOMPARE(banc->grille()->CurrentRow, courrier);
+        QCOMPARE(banc->grille()->GetParentEtat(courrier), QStringLiteral("A"));
+        QCOMPARE(w->DossierCourant(), QStringLiteral(" Courrier"));
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 14}));
+    }
+
+    // --- The road through the toolbar ------------------------------------------------------
+
+    void dossierPuisDocumentPuisRecherche()
+    {
+        ouvrir();
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDossier>([](FrmAjoutDossier *d) {
+                d->Saisie()->setText(QStringLiteral("Impôts"));
+                valider(d->OK(), [d] { d->OK_Click(); });
+            });
+            banc->presser(10);
+            QVERIFY(a.vue());
+        }
+        const int impots = ligneDossier(QStringLiteral("Impôts"));
+        QVERIFY(impots > 1);
+        banc->grille()->SelectLine(impots);
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDoc>([](FrmAjoutDoc *d) {
+                QCOMPARE(d->L(2)->text(), QStringLiteral("Impôts"));
+                d->Saisie(0)->setText(QStringLiteral("Déclaration"));
+                d->Saisie(2)->setText(QStringLiteral("s€cret"));
+                valider(d->OK(), [d] { d->OK_Click(); });
+            });
+            banc->presser(11);
+            QVERIFY(a.vue());
+        }
+        QVERIFY(!w->Boutons(11)->Value());
+        QVERIFY(banc->grille()->Redraw());
+        const int doc = ligneDocument(QStringLiteral("Déclaration"));
+        QCOMPARE(doc, ligneDossier(QStringLiteral("Impôts")) + 1);
+        QCOMPARE(banc->texte(doc, 5), QStringLiteral("s€cret"));
+        {
+            const AttenteModal a = PendantModal<FrmRecherche>([](FrmRecherche *d) {
+                d->Saisie()->setText(QStringLiteral("décla"));
+                valider(d->OInterface(0), [d] { d->OInterface_Click(0); });
+                d->Liste()->setCurrentIndex(d->Liste()->model()->index(0, 0));
+                d->Liste_DblClick();
+            });
+            banc->presser(5);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(banc->grille()->CurrentRow, doc);
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, doc);
+    }
+};
+
+QTEST_MAIN(TstDialoguesSaisie)
+#include "tst_dialogues_saisie.moc"
