@@ -504,6 +504,11 @@ QString MyCoolGrid::GetColumnInfos(int pintRow, int pintCol, int &Largeur, int &
     return texte;
 }
 
+QString MyCoolGrid::TexteCellule(int ligne, int colonne) const
+{
+    return m_cellules->contient(ligne, colonne) ? m_cellules->texte(ligne, colonne) : QString();
+}
+
 QPixmap MyCoolGrid::GetCellPicture(int NRow)
 {
     // A grid without that row (an account whose folders were all deleted) has no picture.

@@ -82,6 +82,9 @@ public:
     // height, in twips. Outside the grid: the empty text, and the outputs not yet written
     // keep their values.
     QString GetColumnInfos(int pintRow, int pintCol, int &Largeur, int &CellTop, int &CellHeight);
+    // A cell's text alone, read without touching the view (the grid's readers use it); empty
+    // outside the grid.
+    QString TexteCellule(int ligne, int colonne) const;
     // The picture of column 1 of the row (a null pixmap when it has none).
     QPixmap GetCellPicture(int NRow);
 

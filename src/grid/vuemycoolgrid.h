@@ -13,11 +13,7 @@ public:
 
     int RowCount() const override { return m_grille.RowCount; }
     bool IsLigneParent(int ligne) const override { return m_grille.IsLigneParent(ligne); }
-    QString texte(int ligne, int colonne) const override
-    {
-        int largeur = 0, haut = 0, hauteur = 0;
-        return m_grille.GetColumnInfos(ligne, colonne, largeur, haut, hauteur);
-    }
+    QString texte(int ligne, int colonne) const override { return m_grille.TexteCellule(ligne, colonne); }
 
 private:
     MyCoolGrid &m_grille;
