@@ -3,6 +3,7 @@
 #include "lecturegrille.h"
 #include "reglages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,8 +118,11 @@ RectTwips PlaceRestauree(const Reglages &r, int largeurEcran, int hauteurEcran)
     return p;
 }
 
-QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille, bool visible)
+QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille, bool visible,
+                                   int hauteurVue)
 {
+    const int hautVue = placeGrille.haut;
+    const int basVue = placeGrille.haut + (hauteurVue < 0 ? placeGrille.hauteur : hauteurVue);
     QList<PlaceEditeur> editeurs(NombreEditeurs);
     for (int i = 0; i < NombreEditeurs; ++i) {
         PlaceEditeur &e = editeurs[i];
@@ -143,6 +147,16 @@ QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const
                     e.rect.largeur = 0;
                     e.tag.clear();
                 }
+            }
+            // A row scrolled partly out of view: the editor keeps the part in view.
+            const int haut = std::max(e.rect.haut, hautVue);
+            const int bas = std::min(e.rect.bas(), basVue);
+            if (bas > haut) {
+                e.rect.haut = haut;
+                e.rect.hauteur = bas - haut;
+            } else {
+                e.rect.hauteur = 0;
+                e.tag.clear();
             }
         }
         e.visible = !e.tag.isEmpty() && visible && i > 2;
