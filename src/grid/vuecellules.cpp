@@ -246,6 +246,10 @@ void VueCellules::paintEvent(QPaintEvent *)
 void VueCellules::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_largeurVue) {
+        m_largeurVue = viewport()->width();
+        emit largeurVueChangee();
+    }
     if (m_dessin)
         majBarres();
 }
