@@ -34,8 +34,9 @@ DispositionPrincipale DispositionPrincipale::conception()
     d.entete = {0, 0, 15000, 345};
     d.bordGauche = {0, 0, 45, 12000};
     d.bordDroit = {14955, 0, 45, 12000};
-    d.image1 = {60, 45, 300, 300};
-    d.ssPanel1 = {350, 60, 2200, 375};
+    // The key picture and the name "Cofrelis" side by side, the picture inside the header.
+    d.image1 = {60, 15, 300, 300};
+    d.ssPanel1 = {450, 60, 2200, 375};
     d.pp = {12360, 40, 1000, 375};
     d.barreHaut = {45, 360, 15000, 1020};
     d.barreBas = {45, 10560, 15000, 1020};

@@ -340,6 +340,7 @@ void frmMain::Form_Load()
 
     RendreSaisieVisible(false, 0, 0);
     RendreSaisieVisibleCalendrier(false);
+    majImageAgrandir();
 
     Fond(0)->definirTexte(TitrePrincipale(session.LoginCourant));
 
@@ -429,7 +430,6 @@ void frmMain::Im_Commande_Click(int Index)
             reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("2"));
             setWindowState(Qt::WindowMaximized);
             bouton->setToolTip(Res(121));
-            bouton->setImageNormale(IconeTheme(QStringLiteral("window-restore")));
         } else {
             reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("0"));
             setWindowState(Qt::WindowNoState);
@@ -437,14 +437,23 @@ void frmMain::Im_Commande_Click(int Index)
             const RectTwips p = PlaceRestauree(reglages, ecran.width(), ecran.height());
             setGeometry(RectPixels(p.gauche, p.haut, p.largeur, p.hauteur));
             bouton->setToolTip(Res(122));
-            bouton->setImageNormale(IconeTheme(QStringLiteral("window-maximize")));
         }
+        majImageAgrandir();
         Form_Resize();
         break;
     default:
         break;
     }
     bouton->setValue(false);
+}
+
+void frmMain::majImageAgrandir()
+{
+    // The picture shows what a press does next: "Windowstate" not 0 (a window that covers the
+    // screen, also after a restart) means the press restores it.
+    const bool agrandie = Reglages().lireNombre(Settings, QStringLiteral("Windowstate"), 0) != 0;
+    m_commandes[2]->setImageNormale(
+        IconeTheme(agrandie ? QStringLiteral("window-restore") : QStringLiteral("window-maximize")));
 }
 
 bool frmMain::Form_Unload()

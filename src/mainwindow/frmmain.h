@@ -112,6 +112,8 @@ private:
     void creerControles();
     void appliquerDisposition();
     void relacher(int index);
+    // The maximise-or-restore button's picture, after the "Windowstate" setting.
+    void majImageAgrandir();
     void activerSelon(const QHash<int, bool> &etats);
     void definirStatut(const QString &texte);
     void retourLogin(int mode);

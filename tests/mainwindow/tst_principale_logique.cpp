@@ -122,6 +122,13 @@ private Q_SLOTS:
         QCOMPARE(d.bordDroit, (RectTwips{14955, 0, 45, 12000}));
     }
 
+    void imageEtNomCoteACoteDansLEntete()
+    {
+        const DispositionPrincipale d = DispositionPrincipale::conception();
+        QVERIFY(d.image1.droite() < d.ssPanel1.gauche);
+        QVERIFY(d.image1.haut >= 0 && d.image1.bas() <= d.entete.hauteur);
+    }
+
     void redimensionnementTropPetitSauteLesTaillesNegatives()
     {
         DispositionPrincipale d = DispositionPrincipale::conception();
