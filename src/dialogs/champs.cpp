@@ -50,7 +50,10 @@ ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString
 {
     auto *validateur = new ValidateurChamp(champ);
     champ->setValidator(validateur);
-    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [annoncer = std::move(annoncer)] {
+    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annoncer = std::move(annoncer)] {
+        // Only what the user enters is announced, not a text the program puts in a field.
+        if (!champ->hasFocus())
+            return;
         QApplication::beep();
         if (annoncer)
             annoncer(TexteSaisieCoupee());

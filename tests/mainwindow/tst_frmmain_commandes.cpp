@@ -301,6 +301,8 @@ private Q_SLOTS:
     void saisieQuiTientSansMessage()
     {
         ouvrir();
+        // Nothing to say at load either, when the hidden editors take the title row's texts.
+        QCOMPARE(w->statut(), QString());
         editer(QStringLiteral("Messagerie"));
         const QString statut = w->statut();
         taper(3, QString(85, QLatin1Char('a')));
