@@ -8,6 +8,8 @@
 
 int main(int argc, char **argv)
 {
+    // The system's locale too, which Qt's own dialogs read for dates (the file dialog's).
+    qputenv("LC_ALL", "fr_FR.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cofrelis"));
     QApplication::setOrganizationName(QStringLiteral("Cofrelis"));

@@ -3,6 +3,9 @@
 #include "fenetrehabillee.h"
 #include "iconestheme.h"
 #include "pieceskin.h"
+#include "validateurchamp.h"
+
+#include <QApplication>
 
 #include <QEvent>
 #include <QLabel>
@@ -41,6 +44,21 @@ QLineEdit *CreerChampMotDePasse(QWidget *parent)
 void SelectionnerAuFocus(QLineEdit *champ)
 {
     champ->installEventFilter(new SelectionAuFocus(champ));
+}
+
+ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer)
+{
+    auto *validateur = new ValidateurChamp(champ);
+    champ->setValidator(validateur);
+    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annoncer = std::move(annoncer)] {
+        // Only what the user enters is announced, not a text the program puts in a field.
+        if (!champ->hasFocus())
+            return;
+        QApplication::beep();
+        if (annoncer)
+            annoncer(TexteSaisieCoupee());
+    });
+    return validateur;
 }
 
 QLabel *CreerLegende(FenetreHabillee &fenetre, double gauche, double haut, const QString &icone, const QString &texte)

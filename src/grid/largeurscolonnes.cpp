@@ -1,5 +1,6 @@
 #include "largeurscolonnes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cofrelis {
@@ -15,7 +16,7 @@ long long ArrondiPair(double valeur)
 }
 
 std::array<int, 8> LargeursColonnesInfo(double largeur, const std::array<double, 8> &parts,
-                                        const std::array<bool, 8> &affichees)
+                                        const std::array<bool, 8> &affichees, int place)
 {
     std::array<int, 8> largeurs{};
     int masquees = 0;
@@ -33,6 +34,20 @@ std::array<int, 8> LargeursColonnesInfo(double largeur, const std::array<double,
         extra = sommeMasquee / (8 - masquees);
     for (size_t i = 0; i < 8; ++i)
         largeurs[i] = affichees[i] ? int(ArrondiPair(largeur * (parts[i] + extra) - RetraitColonneInfo)) : 0;
+    if (place < 0)
+        return largeurs;
+    long long total = 0;
+    for (int l : LargeursColonnesFixes)
+        total += l;
+    for (int l : largeurs)
+        total += l;
+    for (size_t i = 8; i-- > 0;) {
+        if (affichees[i]) {
+            if (total > place)
+                largeurs[i] = int(std::max<long long>(0, largeurs[i] - (total - place)));
+            break;
+        }
+    }
     return largeurs;
 }
 

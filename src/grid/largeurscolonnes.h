@@ -19,7 +19,10 @@ long long ArrondiPair(double valeur);
 // column gets 0 and its share is spread equally over the shown ones; a shown column gets
 // largeur x (share + extra) - 67, rounded halves to even. With every column hidden nothing
 // is divided.
+// When `place` is not negative, the last shown info column gives up what the ten visible
+// columns would take beyond `place` twips (the 54 twips of the arithmetic above, and the room
+// of a vertical scroll bar), down to 0, so no horizontal scroll bar shows when they fit.
 std::array<int, 8> LargeursColonnesInfo(double largeur, const std::array<double, 8> &parts,
-                                        const std::array<bool, 8> &affichees);
+                                        const std::array<bool, 8> &affichees, int place = -1);
 
 } // namespace cofrelis

@@ -78,6 +78,10 @@ MyCoolGrid::MyCoolGrid(QWidget *parent)
     m_vue = new VueCellules(*m_cellules, this);
     connect(m_vue, &VueCellules::clic, this, &MyCoolGrid::flxGrd_Click);
     connect(m_vue, &VueCellules::doubleClic, this, &MyCoolGrid::flxGrd_DblClick);
+    connect(m_vue, &VueCellules::largeurVueChangee, this, [this] {
+        appliquerLargeursInfo();
+        m_vue->actualiser();
+    });
     m_imgTitre = ImagesTitre();
     m_largeurColonnes = PartsColonnesInfo;
     appliquerCadres();
@@ -121,7 +125,9 @@ void MyCoolGrid::appliquerLargeursInfo()
     std::array<bool, 8> affichees{};
     for (size_t i = 0; i < 8; ++i)
         affichees[i] = reglages.lireNombre(QStringLiteral("Settings"), QStringLiteral("Colonne %1").arg(i), -1) == -1;
-    const auto largeurs = LargeursColonnesInfo(VersTwips(contentsRect().width()), m_largeurColonnes, affichees);
+    // The last shown column fits the area that shows the cells, once the view has one.
+    const int place = VersTwips(m_vue->isVisible() ? m_vue->viewport()->width() : contentsRect().width());
+    const auto largeurs = LargeursColonnesInfo(VersTwips(contentsRect().width()), m_largeurColonnes, affichees, place);
     for (size_t i = 0; i < 8; ++i)
         m_cellules->definirLargeur(int(i) + 3, largeurs[i]);
 }

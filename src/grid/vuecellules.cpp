@@ -210,8 +210,16 @@ void VueCellules::peindre(QPainter &peintre, const QSize &taille) const
             peintre.save();
             peintre.setClipRect(cellule);
             peintre.fillRect(cellule, s.couleurFond != 0 ? couleur(s.couleurFond) : fond);
-            if (!s.image.isNull())
-                peintre.drawPixmap(placeImage(cellule, s.image.deviceIndependentSize().toSize(), s.alignementImage), s.image);
+            if (!s.image.isNull()) {
+                // A picture taller than its row is scaled down smoothly to the row's height,
+                // never clipped.
+                QSize taille = s.image.deviceIndependentSize().toSize();
+                if (taille.height() > cellule.height())
+                    taille = taille.scaled(taille.width(), cellule.height(), Qt::KeepAspectRatio);
+                const QRect cible(placeImage(cellule, taille, s.alignementImage), taille);
+                peintre.setRenderHint(QPainter::SmoothPixmapTransform, cible.size() != s.image.deviceIndependentSize().toSize());
+                peintre.drawPixmap(cible, s.image);
+            }
             const QStringView texte = m_cellules.vueTexte(r, premiereColonne);
             if (!texte.isEmpty()) {
                 peintre.setFont(police(s.gras, s.taille));
@@ -246,6 +254,10 @@ void VueCellules::paintEvent(QPaintEvent *)
 void VueCellules::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_largeurVue) {
+        m_largeurVue = viewport()->width();
+        emit largeurVueChangee();
+    }
     if (m_dessin)
         majBarres();
 }

@@ -50,6 +50,8 @@ public:
 signals:
     void clic();
     void doubleClic();
+    // The area that shows the cells changed width (a resize, a scroll bar shown or hidden).
+    void largeurVueChangee();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,6 +75,7 @@ private:
     bool m_dessin = true;
     bool m_clicEnAttente = false;
     bool m_majBarresPrevue = false;
+    int m_largeurVue = -1;
     QPixmap m_image; // the last picture drawn, shown again while drawing is off
 };
 

@@ -3,6 +3,7 @@
 #include "lecturegrille.h"
 #include "reglages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,8 +34,9 @@ DispositionPrincipale DispositionPrincipale::conception()
     d.entete = {0, 0, 15000, 345};
     d.bordGauche = {0, 0, 45, 12000};
     d.bordDroit = {14955, 0, 45, 12000};
-    d.image1 = {60, 45, 300, 300};
-    d.ssPanel1 = {350, 60, 2200, 375};
+    // The key picture and the name "Cofrelis" side by side, the picture inside the header.
+    d.image1 = {60, 15, 300, 300};
+    d.ssPanel1 = {450, 60, 2200, 375};
     d.pp = {12360, 40, 1000, 375};
     d.barreHaut = {45, 360, 15000, 1020};
     d.barreBas = {45, 10560, 15000, 1020};
@@ -117,8 +119,11 @@ RectTwips PlaceRestauree(const Reglages &r, int largeurEcran, int hauteurEcran)
     return p;
 }
 
-QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille, bool visible)
+QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille, bool visible,
+                                   int hauteurVue)
 {
+    const int hautVue = placeGrille.haut;
+    const int basVue = placeGrille.haut + (hauteurVue < 0 ? placeGrille.hauteur : hauteurVue);
     QList<PlaceEditeur> editeurs(NombreEditeurs);
     for (int i = 0; i < NombreEditeurs; ++i) {
         PlaceEditeur &e = editeurs[i];
@@ -143,6 +148,16 @@ QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const
                     e.rect.largeur = 0;
                     e.tag.clear();
                 }
+            }
+            // A row scrolled partly out of view: the editor keeps the part in view.
+            const int haut = std::max(e.rect.haut, hautVue);
+            const int bas = std::min(e.rect.bas(), basVue);
+            if (bas > haut) {
+                e.rect.haut = haut;
+                e.rect.hauteur = bas - haut;
+            } else {
+                e.rect.hauteur = 0;
+                e.tag.clear();
             }
         }
         e.visible = !e.tag.isEmpty() && visible && i > 2;

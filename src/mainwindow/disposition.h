@@ -94,8 +94,11 @@ struct PlaceEditeur
 // one, at the row's top and height. An editor that would start past the grid's right edge gets
 // no place; the last one that starts inside is cut at the edge. Editors 0 to 2 never show.
 // When the row does not exist the header row's places are kept and the texts are empty.
+// Rows follow the grid's scrolling: an editor is cut at the top and bottom of the area that
+// shows the cells (`hauteurVue` twips from the grid's top, the whole grid when negative), and
+// gets no place when nothing of its row is in view.
 QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille,
-                                   bool visible);
+                                   bool visible, int hauteurVue = -1);
 
 // Top-left corner of the date panel for a date editor: centred horizontally on the editor,
 // its top the row's top plus the calendar's top within the panel.

@@ -2,6 +2,7 @@
 
 #include "boutonbascule.h"
 #include "chargement.h"
+#include "champs.h"
 #include "chiffre.h"
 #include "couleurs.h"
 #include "donnees.h"
@@ -27,6 +28,7 @@
 #include "textesprincipale.h"
 #include "twips.h"
 #include "validateurchamp.h"
+#include "vuecellules.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -38,6 +40,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTextCharFormat>
@@ -255,6 +259,9 @@ void frmMain::creerControles()
     m_mg->setBorderStyle(0);
     m_mg->setAppearance(0);
     connect(m_mg, &MyCoolGrid::Click, this, &frmMain::MG_Click);
+    // The editors follow their row when the grid scrolls, as they do on a resize.
+    for (QScrollBar *barre : {m_mg->vue()->verticalScrollBar(), m_mg->vue()->horizontalScrollBar()})
+        connect(barre, &QScrollBar::valueChanged, this, &frmMain::MG_Defilement);
 
     m_wb = new QTextBrowser(this);
     m_wb->setObjectName(QStringLiteral("WB"));
@@ -337,6 +344,7 @@ void frmMain::Form_Load()
 
     RendreSaisieVisible(false, 0, 0);
     RendreSaisieVisibleCalendrier(false);
+    majImageAgrandir();
 
     Fond(0)->definirTexte(TitrePrincipale(session.LoginCourant));
 
@@ -426,7 +434,6 @@ void frmMain::Im_Commande_Click(int Index)
             reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("2"));
             setWindowState(Qt::WindowMaximized);
             bouton->setToolTip(Res(121));
-            bouton->setImageNormale(IconeTheme(QStringLiteral("window-restore")));
         } else {
             reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("0"));
             setWindowState(Qt::WindowNoState);
@@ -434,14 +441,23 @@ void frmMain::Im_Commande_Click(int Index)
             const RectTwips p = PlaceRestauree(reglages, ecran.width(), ecran.height());
             setGeometry(RectPixels(p.gauche, p.haut, p.largeur, p.hauteur));
             bouton->setToolTip(Res(122));
-            bouton->setImageNormale(IconeTheme(QStringLiteral("window-maximize")));
         }
+        majImageAgrandir();
         Form_Resize();
         break;
     default:
         break;
     }
     bouton->setValue(false);
+}
+
+void frmMain::majImageAgrandir()
+{
+    // The picture shows what a press does next: "Windowstate" not 0 (a window that covers the
+    // screen, also after a restart) means the press restores it.
+    const bool agrandie = Reglages().lireNombre(Settings, QStringLiteral("Windowstate"), 0) != 0;
+    m_commandes[2]->setImageNormale(
+        IconeTheme(agrandie ? QStringLiteral("window-restore") : QStringLiteral("window-maximize")));
 }
 
 bool frmMain::Form_Unload()
@@ -617,7 +633,7 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
             e->setFont(modele->font());
             e->hide();
             if (i >= ChampTitre)
-                e->setValidator(new ValidateurChamp(e));
+                LimiterChamp(e, [this](const QString &texte) { definirStatut(texte); });
             e->installEventFilter(this);
             m_saisies.append(e);
         }
@@ -630,9 +646,17 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     const int ligne = contexte().session.LigneDocumentCourante;
     // Laid out again over the same row (a resize): the editor being typed in keeps its text.
     const int enCours = Visible && ligne == m_ligneSaisie ? saisieEnCours() : -1;
-    m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible);
+    // Only the area that shows the cells counts, not the scroll bar under it.
+    const QWidget *cellules = m_mg->vue()->viewport();
+    const int hauteurVue = VersTwips(cellules->mapTo(m_mg, QPoint(0, cellules->height())).y());
+    m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible, hauteurVue);
     if (Visible)
         m_ligneSaisie = ligne;
+    // The editor being typed in scrolled out of view: its text is stored before it hides.
+    if (enCours > 0 && !m_placesEditeurs.at(enCours).visible) {
+        Saisie_LostFocus(enCours);
+        m_saisies[enCours]->clearFocus();
+    }
     for (int i = 0; i < NombreEditeurs; ++i) {
         QLineEdit *e = m_saisies[i];
         const PlaceEditeur &p = m_placesEditeurs.at(i);
@@ -652,6 +676,14 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     for (int i = 0; i < 3; ++i)
         m_saisies[i]->hide();
     m_mg->setRedraw(true);
+}
+
+void frmMain::MG_Defilement()
+{
+    if (!m_saisieVisible || m_saisies.size() != NombreEditeurs)
+        return;
+    RendreSaisieVisible(true, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
 }
 
 void frmMain::RendreSaisieVisibleCalendrier(bool Visible)
@@ -681,7 +713,7 @@ bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
         };
         switch (evenement->type()) {
         case QEvent::FocusIn:
-            if (!changeDeFenetre())
+            if (!changeDeFenetre() && !m_retourCalendrier)
                 Saisie_GotFocus(index);
             break;
         case QEvent::FocusOut:
@@ -753,6 +785,14 @@ void frmMain::Calendrier_Click()
     if (ClesDocument(grille, m_ligneSaisie)) {
         m_mg->MajColumnInfos(m_ligneSaisie, k, texte);
         Garder(contexte().ui, this, [&] { MajDocument(contexte().session, grille, k, Crypter(texte)); });
+    }
+    // The focus goes back to the date editor before the panel hides, or it would move on to
+    // the next editor and the next key would replace that one's text. The panel stays shut.
+    if (!m_saisies[k]->isHidden()) {
+        const QScopedValueRollback<bool> retour(m_retourCalendrier, true);
+        m_saisies[k]->setFocus(Qt::OtherFocusReason);
+        m_saisies[k]->deselect();
+        m_saisies[k]->end(false);
     }
     RendreSaisieVisibleCalendrier(false);
 }

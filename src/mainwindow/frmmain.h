@@ -91,6 +91,8 @@ public:
     void Boutons_MouseEnter(int Index);
     void Boutons_MouseExit(int Index);
     void MG_Click();
+    // The grid scrolled: the open editors are laid out again over their row.
+    void MG_Defilement();
     void Timer1_Timer();
     void Saisie_GotFocus(int Index);
     void Saisie_KeyPress(int Index, int KeyAscii);
@@ -111,6 +113,8 @@ private:
     void creerControles();
     void appliquerDisposition();
     void relacher(int index);
+    // The maximise-or-restore button's picture, after the "Windowstate" setting.
+    void majImageAgrandir();
     void activerSelon(const QHash<int, bool> &etats);
     void definirStatut(const QString &texte);
     void retourLogin(int mode);
@@ -163,6 +167,7 @@ private:
     QList<PlaceEditeur> m_placesEditeurs;
     int m_ligneSaisie = 0;  // the grid row the editors were last laid over
     int m_tagPanCal = 0;    // the date editor the panel serves
+    bool m_retourCalendrier = false; // the focus comes back from the calendar to its editor
     RectTwips m_placePanCal;
 };
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +29,60 @@ QString filtreQt(const QString &filtre)
     return filtre.left(barre) + QStringLiteral(" (") + filtre.mid(barre + 1) + QLatin1Char(')');
 }
 
+// A dialog centred on the window it speaks for, once it knows its own size (a message box
+// sizes itself as it shows). Without this a box of the first window of the program could open
+// in a corner of the screen.
+template<class Dialogue>
+class Centree : public Dialogue
+{
+public:
+    using Dialogue::Dialogue;
+
+protected:
+    void showEvent(QShowEvent *evenement) override
+    {
+        Dialogue::showEvent(evenement);
+        const QWidget *parent = this->parentWidget();
+        if (!parent)
+            return;
+        const QRect cadre = parent->window()->frameGeometry();
+        QRect moi = this->frameGeometry();
+        moi.moveCenter(cadre.center());
+        this->move(moi.topLeft());
+    }
+};
+
+// Qt's French translation lacks the file dialog's kind of a folder.
+class TypesEnFrancais : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir() && !info.isRoot())
+            return QStringLiteral("Dossier");
+        return QFileIconProvider::type(info);
+    }
+};
+
+// A file dialog of the program: centred on its window, in French.
+class DialogueFichier : public Centree<QFileDialog>
+{
+public:
+    DialogueFichier(QWidget *parent) : Centree<QFileDialog>(parent)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setIconProvider(&m_types);
+    }
+
+private:
+    TypesEnFrancais m_types;
+};
+
 } // namespace
 
 ServiceUi::Reponse ServiceUiReel::message(QWidget *parent, const QString &texte, Boutons boutons, Icone icone)
 {
-    QMessageBox box(parent);
+    Centree<QMessageBox> box(parent);
     box.setWindowTitle(titre());
     box.setText(texte);
     box.setIcon(icone == Icone::Question ? QMessageBox::Question
@@ -51,12 +102,34 @@ ServiceUi::Reponse ServiceUiReel::message(QWidget *parent, const QString &texte,
 
 QString ServiceUiReel::ouvrirFichier(QWidget *parent, const QString &filtre)
 {
-    return QFileDialog::getOpenFileName(parent, titre(), QString(), filtreQt(filtre));
+    DialogueFichier dialogue(parent);
+    dialogue.setWindowTitle(titre());
+    dialogue.setNameFilter(filtreQt(filtre));
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return {};
+    return dialogue.selectedFiles().constFirst();
+}
+
+void PreparerEnregistrement(QFileDialog &dialogue, const QString &filtre)
+{
+    dialogue.setWindowTitle(titre());
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    dialogue.setNameFilter(filtreQt(filtre));
+    // A name typed without an extension gets the filter's, or the open dialog would hide it.
+    const QString motif = filtre.mid(filtre.indexOf(QLatin1Char('|')) + 1);
+    if (motif.startsWith(QLatin1String("*.")) && !motif.contains(QLatin1Char(';')))
+        dialogue.setDefaultSuffix(motif.mid(2));
 }
 
 QString ServiceUiReel::enregistrerFichier(QWidget *parent, const QString &filtre)
 {
-    return QFileDialog::getSaveFileName(parent, titre(), QString(), filtreQt(filtre));
+    DialogueFichier dialogue(parent);
+    PreparerEnregistrement(dialogue, filtre);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return {};
+    return dialogue.selectedFiles().constFirst();
 }
 
 std::optional<QColor> ServiceUiReel::choisirCouleur(QWidget *parent, const QColor &initiale)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+class QFileDialog;
 class QWidget;
 
 namespace cofrelis {
@@ -41,6 +42,10 @@ public:
     }
     void informer(QWidget *parent, const QString &texte) { message(parent, texte, Boutons::Ok, Icone::Information); }
 };
+
+// Sets up the save-as dialog for a filter in the program's form ("Les bases de Cofrelis|*.cfl"):
+// title, filter, and the filter's extension added to a name typed without one.
+void PreparerEnregistrement(QFileDialog &dialogue, const QString &filtre);
 
 // The real dialogs.
 class ServiceUiReel : public ServiceUi

@@ -278,6 +278,43 @@ private Q_SLOTS:
         QCOMPARE(total, 12000 + 54);
     }
 
+    void derniereColonneCedeLeSurplus_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QList<bool>>("affichees");
+        QTest::addColumn<int>("colonne");  // the info column that gives up twips
+        QTest::addColumn<int>("cedees");
+        const QList<bool> toutes(8, true);
+        QList<bool> sansLaDerniere = toutes;
+        sansLaDerniere[7] = false;
+        QTest::newRow("la grille") << 12000 << toutes << 7 << 54;
+        QTest::newRow("une barre verticale") << 12000 - 225 << toutes << 7 << 54 + 225;
+        QTest::newRow("de la place en trop") << 13000 << toutes << 7 << 0;
+        // Seven shown columns give up 7 × 67 twips only: 590 − 469 = 121 are left over, less the 3
+        // twips that rounding the sevenths took already.
+        QTest::newRow("dernière masquée") << 12000 << sansLaDerniere << 6 << 118;
+        QTest::newRow("jusqu'à zéro") << 600 << toutes << 7 << int(ArrondiPair(12000 * 0.1 - 67));
+    }
+
+    void derniereColonneCedeLeSurplus()
+    {
+        QFETCH(int, place);
+        QFETCH(QList<bool>, affichees);
+        QFETCH(int, colonne);
+        QFETCH(int, cedees);
+        std::array<bool, 8> a{};
+        for (size_t i = 0; i < 8; ++i)
+            a[i] = affichees.at(qsizetype(i));
+        const auto libres = LargeursColonnesInfo(12000, PartsColonnesInfo, a);
+        const auto l = LargeursColonnesInfo(12000, PartsColonnesInfo, a, place);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(l[size_t(i)], libres[size_t(i)] - (i == colonne ? cedees : 0));
+        int total = 590;
+        for (int w : l)
+            total += w;
+        QVERIFY(total <= place || l[size_t(colonne)] == 0);
+    }
+
     void cleIcone_data()
     {
         QTest::addColumn<int>("numero");

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -921,10 +922,17 @@ private Q_SLOTS:
         QCOMPARE(c.largeur(1), 270);
         QCOMPARE(c.largeur(2), 50);
         const double x = masquees.size() == 8 ? 0 : (0.1 * masquees.size()) / (8 - masquees.size());
+        int total = 590;
         for (int i = 0; i < 8; ++i) {
-            const int attendue = masquees.contains(i) ? 0 : int(ArrondiPair(w * (PartsColonnesInfo[size_t(i)] + x) - 67));
+            int attendue = masquees.contains(i) ? 0 : int(ArrondiPair(w * (PartsColonnesInfo[size_t(i)] + x) - 67));
+            // The last column gives up what the arithmetic leaves beyond the grid: the fixed
+            // columns' 590 twips less 67 per shown column.
+            if (i == 7 && !masquees.contains(i))
+                attendue -= 590 - 67 * (8 - int(masquees.size()));
             QCOMPARE(c.largeur(3 + i), attendue);
+            total += c.largeur(3 + i);
         }
+        QVERIFY(total <= w);
         if (masquees.isEmpty())
             QCOMPARE(c.largeur(3), int(w * 0.2 - 67));
     }
@@ -939,6 +947,37 @@ private Q_SLOTS:
         QCOMPARE(g->cellules().largeur(3), int(ArrondiPair(600.0 * 15 * 0.2 - 67)));
         g->setBorderStyle(1);
         QCOMPARE(g->cellules().largeur(3), int(ArrondiPair(598.0 * 15 * 0.2 - 67)));
+    }
+
+    // The columns fit the area that shows the cells: no horizontal scroll bar, with or
+    // without the vertical one.
+    void pasDeBarreHorizontaleQuandToutTient_data()
+    {
+        QTest::addColumn<QList<int>>("dossiers");
+        QTest::addColumn<bool>("barreVerticale");
+        QTest::newRow("peu de lignes") << QList<int>{2} << false;
+        QTest::newRow("beaucoup de lignes") << QList<int>{40, 40} << true;
+    }
+
+    void pasDeBarreHorizontaleQuandToutTient()
+    {
+        QFETCH(QList<int>, dossiers);
+        QFETCH(bool, barreVerticale);
+        auto g = nouvelleGrille();
+        construire(*g, dossiers);
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        QTRY_COMPARE(g->vue()->verticalScrollBar()->isVisible(), barreVerticale);
+        QTRY_COMPARE(g->vue()->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!g->vue()->horizontalScrollBar()->isVisible());
+        long long total = 0;
+        for (int c = 0; c <= 10; ++c)
+            total += g->cellules().largeur(c);
+        QVERIFY(total <= VersTwips(g->vue()->viewport()->width()));
+        // Only the last column gave anything up.
+        const double w = VersTwips(g->contentsRect().width());
+        QCOMPARE(g->cellules().largeur(9), int(ArrondiPair(w * 0.1 - 67)));
+        QCOMPARE(g->cellules().largeur(10), int(ArrondiPair(w * 0.1 - 67)) - int(w + 54 - VersTwips(g->vue()->viewport()->width())));
     }
 
     void couleursParDefaut()

@@ -330,6 +330,63 @@ private Q_SLOTS:
         QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("********"));
     }
 
+    void premiereToucheRemplaceLeSubstitut_data()
+    {
+        QTest::addColumn<QString>("entree"); // how the box gets the focus and the text
+        QTest::newRow("clic au milieu") << "clic";
+        QTest::newRow("clic à la fin") << "clic fin";
+        QTest::newRow("tabulation") << "tab";
+        QTest::newRow("collé par le menu") << "menu";
+    }
+
+    void premiereToucheRemplaceLeSubstitut()
+    {
+        QFETCH(QString, entree);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("ab*d"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
+        QLineEdit *pass = f->Pass();
+        if (entree == QLatin1String("tab")) {
+            f->Login()->setFocus();
+            QTest::keyClick(f->Login(), Qt::Key_Tab);
+        } else {
+            const QPoint ou = entree == QLatin1String("clic fin") ? QPoint(pass->width() - 3, pass->height() / 2)
+                                                                  : pass->rect().center();
+            QTest::mouseClick(pass, Qt::LeftButton, {}, ou);
+        }
+        QTRY_VERIFY(pass->hasFocus());
+        if (entree == QLatin1String("menu"))
+            pass->insert(QStringLiteral("ab*d")); // what the context menu's paste does
+        else
+            QTest::keyClicks(pass, QStringLiteral("ab*d"));
+        QCOMPARE(pass->text(), QStringLiteral("ab*d"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("ab*d"));
+    }
+
+    void effacerApresUnClicVideLaCase()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTest::mouseClick(f->Pass(), Qt::LeftButton, {}, f->Pass()->rect().center());
+        QTest::keyClick(f->Pass(), Qt::Key_Backspace);
+        QCOMPARE(f->Pass()->text(), QString());
+        // The placeholder gone, keys are ordinary typing again.
+        QTest::keyClicks(f->Pass(), QStringLiteral("abc"));
+        QTest::keyClick(f->Pass(), Qt::Key_Left);
+        QTest::keyClick(f->Pass(), Qt::Key_Backspace);
+        QCOMPARE(f->Pass()->text(), QStringLiteral("ac"));
+        delete f;
+    }
+
     void leSubstitutNeDevientPasUnMotDePasse()
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));

@@ -1,5 +1,6 @@
 // The main window: load step, frame, loading the account, selection.
 #include "bancprincipale.h"
+#include "iconestheme.h"
 #include "boutonbascule.h"
 #include "pieceskin.h"
 #include "textes.h"
@@ -7,6 +8,7 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +18,15 @@
 
 using namespace cofrelis;
 using namespace cofrelis::test;
+
+namespace {
+
+QImage image(const QIcon &icone)
+{
+    return icone.pixmap(QSize(20, 20)).toImage();
+}
+
+} // namespace
 
 class TstFrmMain : public QObject
 {
@@ -244,11 +255,14 @@ private Q_SLOTS:
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Windowstate"), QStringLiteral("2"));
         frmMain *w = banc->ouvrir(QRect(0, 0, 1920, 1080));
         w->show();
+        // Covering the screen, the button shows that a press restores the window.
+        QCOMPARE(image(w->Im_Commande(2)->imageNormale()), image(IconeTheme(QStringLiteral("window-restore"))));
         w->Im_Commande(2)->setValue(true);
         w->Im_Commande_Click(2);
         QCOMPARE(reglage(QStringLiteral("Windowstate")), QStringLiteral("0"));
         QTRY_COMPARE(w->geometry(), RectPixels(6900, 2100, 15000, 12000));
         QCOMPARE(w->Im_Commande(2)->toolTip(), Res(122));
+        QCOMPARE(image(w->Im_Commande(2)->imageNormale()), image(IconeTheme(QStringLiteral("window-maximize"))));
     }
 
     void clicSurLEnteteRangeLaPlace()
@@ -473,7 +487,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Messagerie")));
         w->Timer1_Timer();
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/main.png")));
+        QVERIFY(w->grab().save(QDir::temp().filePath(QStringLiteral("main.png"))));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "pieceskin.h"
 #include "textes.h"
 #include "twips.h"
+#include "validateurchamp.h"
 #include "vuecellules.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QClipboard>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -255,6 +258,128 @@ private Q_SLOTS:
         QCOMPARE(w->Saisie(3)->text(), QString(85, QLatin1Char('a')));
         QTest::keyClick(w->Saisie(3), Qt::Key_Return);
         QCOMPARE(champStocke(3, "Titre"), QString(85, QLatin1Char('a')));
+    }
+
+    void texteTropLongCoupeEtSignale()
+    {
+        ouvrir();
+        editer(QStringLiteral("Messagerie"));
+        taper(3, QString(86, QLatin1Char('a')));
+        QCOMPARE(w->Saisie(3)->text(), QString(85, QLatin1Char('a')));
+        QCOMPARE(w->statut(), TexteSaisieCoupee());
+    }
+
+    void collerUneLongueUrlGardeCeQuiTient()
+    {
+        ouvrir();
+        editer(QStringLiteral("Épargne")); // no address yet
+        const QString url = QStringLiteral("https://www.example.org/") + QString(116, QLatin1Char('x'));
+        QCOMPARE(url.size(), 140);
+        QGuiApplication::clipboard()->setText(url);
+        focaliser(6);
+        QCOMPARE(w->Saisie(6)->text(), QString());
+        QTest::keySequence(w->Saisie(6), QKeySequence::Paste);
+        QCOMPARE(w->Saisie(6)->text(), url.left(85));
+        QCOMPARE(w->statut(), TexteSaisieCoupee());
+        QTest::keyClick(w->Saisie(6), Qt::Key_Return);
+        QCOMPARE(champStocke(2, "Url"), url.left(85));
+
+        // Pasted in the middle of a text, the end of what was pasted goes, the text's end stays.
+        editer(QStringLiteral("Épargne"));
+        taper(10, QStringLiteral("avantapres"));
+        w->Saisie(10)->setCursorPosition(5);
+        QTest::keySequence(w->Saisie(10), QKeySequence::Paste);
+        QCOMPARE(w->Saisie(10)->text(), QStringLiteral("avant") + url.left(75) + QStringLiteral("apres"));
+    }
+
+    void saisieQuiTientSansMessage()
+    {
+        ouvrir();
+        // Nothing to say at load either, when the hidden editors take the title row's texts.
+        QCOMPARE(w->statut(), QString());
+        editer(QStringLiteral("Messagerie"));
+        const QString statut = w->statut();
+        taper(3, QString(85, QLatin1Char('a')));
+        QCOMPARE(w->statut(), statut);
+    }
+
+    void dateChoisieRendLeFocusASonEditeur_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("début") << 8;
+        QTest::newRow("fin") << 9;
+    }
+
+    void dateChoisieRendLeFocusASonEditeur()
+    {
+        QFETCH(int, index);
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        focaliser(index);
+        QVERIFY(w->PanCal()->isVisible());
+        // A real click on a day of the calendar's table.
+        auto *table = w->Calendrier()->findChild<QTableView *>();
+        QVERIFY(table);
+        const QModelIndex jour = table->model()->index(3, 3);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(jour).center());
+        QVERIFY(!w->PanCal()->isVisible());
+        QTRY_VERIFY(w->Saisie(index)->hasFocus());
+        QVERIFY(!w->Saisie(index)->hasSelectedText());
+        QVERIFY(!w->PanCal()->isVisible());
+        const QString date = w->Saisie(index)->text();
+        QVERIFY(QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid());
+        QCOMPARE(banc->texte(ligne, index), date);
+        // The next key goes to the date editor, not over the title.
+        QTest::keyClick(w->Saisie(index), Qt::Key_X);
+        QCOMPARE(w->Saisie(3)->text(), QStringLiteral("Messagerie"));
+        QCOMPARE(w->Saisie(index)->text(), date + QLatin1Char('x'));
+        QTest::keyClick(w->Saisie(index), Qt::Key_Tab);
+        QCOMPARE(banc->texte(ligne, 3), QStringLiteral("Messagerie"));
+        QCOMPARE(champStocke(3, "Titre"), QStringLiteral("Messagerie"));
+    }
+
+    void editeursSuiventLeDefilement()
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        for (int n = 10; n < 70; ++n)
+            AjouterDocument(1, n, 13, {QStringLiteral("Zz %1").arg(n), QStringLiteral("l%1").arg(n)});
+        w = banc->ouvrir();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QScrollBar *barre = banc->grille()->vue()->verticalScrollBar();
+        QTRY_VERIFY(barre->maximum() > 0);
+
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        taper(4, QStringLiteral("en cours"));
+        auto hautLigne = [&] {
+            int l = 0, haut = 0, h = 0;
+            banc->grille()->GetColumnInfos(ligne, 3, l, haut, h);
+            return haut;
+        };
+        // A few pixels down: the editors move up with their row and keep their texts.
+        barre->setValue(3);
+        QCOMPARE(w->placesEditeurs().at(3).rect.haut, w->disposition().grille.haut + hautLigne());
+        QCOMPARE(w->Saisie(3)->geometry().top(), VersPixels(w->disposition().grille.haut + hautLigne()));
+        QCOMPARE(w->Saisie(3)->text(), QStringLiteral("Messagerie"));
+        QCOMPARE(w->Saisie(4)->text(), QStringLiteral("en cours"));
+        QVERIFY(w->Saisie(4)->hasFocus());
+        // Far down, the row is out of view: the editors hide, the one typed in is stored first.
+        barre->setValue(barre->maximum());
+        for (int i = 3; i <= 10; ++i)
+            QVERIFY(!w->Saisie(i)->isVisible());
+        QVERIFY(w->SaisieVisible());
+        QCOMPARE(banc->texte(ligne, 4), QStringLiteral("en cours"));
+        QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("en cours"));
+        // Back up: they show over their row again.
+        barre->setValue(0);
+        for (int i = 3; i <= 10; ++i)
+            QVERIFY(w->Saisie(i)->isVisible());
+        QCOMPARE(w->placesEditeurs().at(3).rect.haut, w->disposition().grille.haut + hautLigne());
+        QCOMPARE(w->Saisie(4)->text(), QStringLiteral("en cours"));
     }
 
     void dateTapeeNonEnregistree()

@@ -1,6 +1,7 @@
 // The main window's logic without a display: layout arithmetic, texts, loading the account,
 // record operations over the grid's keys.
 #include "chargement.h"
+#include "chiffre.h"
 #include "disposition.h"
 #include "fichiersbase.h"
 #include "lecturegrille.h"
@@ -14,6 +15,7 @@
 #include <QMap>
 #include <QFileInfo>
 #include <unistd.h>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace cofrelis;
@@ -118,6 +120,13 @@ private Q_SLOTS:
         QCOMPARE(d.fondBleu.largeur, 15000);
         QCOMPARE(d.barreHaut.haut, 345);
         QCOMPARE(d.bordDroit, (RectTwips{14955, 0, 45, 12000}));
+    }
+
+    void imageEtNomCoteACoteDansLEntete()
+    {
+        const DispositionPrincipale d = DispositionPrincipale::conception();
+        QVERIFY(d.image1.droite() < d.ssPanel1.gauche);
+        QVERIFY(d.image1.haut >= 0 && d.image1.bas() <= d.entete.hauteur);
     }
 
     void redimensionnementTropPetitSauteLesTaillesNegatives()
@@ -515,22 +524,47 @@ private Q_SLOTS:
 
     void validateurDeChamp_data()
     {
+        // The text as the line edit hands it over (after the insertion, cursor at its end),
+        // and what stays of it.
         QTest::addColumn<QString>("texte");
-        QTest::addColumn<bool>("accepte");
-        QTest::newRow("85 caractères") << QString(85, QLatin1Char('a')) << true;
-        QTest::newRow("86 caractères") << QString(86, QLatin1Char('a')) << false;
-        QTest::newRow("85 accentués") << QString(85, QChar(0x00E9)) << true;
-        QTest::newRow("hors du plan de base") << QString(84, QLatin1Char('a')) + QString::fromUtf8("\U0001F511") << false;
-        QTest::newRow("vide") << QString() << true;
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<int>("positionAttendue");
+        const QString a85(85, QLatin1Char('a'));
+        const QString cle = QString::fromUtf8("\U0001F511");
+        QTest::newRow("85 caractères") << a85 << 85 << a85 << 85;
+        QTest::newRow("vide") << QString() << 0 << QString() << 0;
+        QTest::newRow("86e caractère tapé") << a85 + QLatin1Char('b') << 86 << a85 << 85;
+        QTest::newRow("tapé au milieu") << QStringLiteral("aa") + QLatin1Char('b') + QString(83, QLatin1Char('a')) << 3
+                                        << a85 << 2;
+        QTest::newRow("collé au milieu") << QStringLiteral("abc") + QString(100, QLatin1Char('u')) + QStringLiteral("XYZ")
+                                         << 103 << QStringLiteral("abc") + QString(79, QLatin1Char('u')) + QStringLiteral("XYZ")
+                                         << 82;
+        QTest::newRow("accentués") << QString(90, QChar(0x00E9)) << 90 << QString(85, QChar(0x00E9)) << 85;
+        // A character outside the base plane is never split in two.
+        QTest::newRow("hors du plan de base") << QString(84, QLatin1Char('a')) + cle << 86 << QString(84, QLatin1Char('a'))
+                                              << 84;
+        QTest::newRow("paire coupée entière") << QString(80, QLatin1Char('a')) + cle + cle + cle << 86
+                                              << QString(80, QLatin1Char('a')) + cle + cle << 84;
+        // A text set from outside, cursor at its start: its start stays.
+        QTest::newRow("curseur au début") << QString(40, QLatin1Char('x')) + QString(60, QLatin1Char('y')) << 0
+                                          << QString(40, QLatin1Char('x')) + QString(45, QLatin1Char('y')) << 0;
     }
 
     void validateurDeChamp()
     {
         QFETCH(QString, texte);
-        QFETCH(bool, accepte);
+        QFETCH(int, position);
+        QFETCH(QString, attendu);
+        QFETCH(int, positionAttendue);
         ValidateurChamp v;
-        int position = int(texte.size());
-        QCOMPARE(v.validate(texte, position) == QValidator::Acceptable, accepte);
+        QSignalSpy coupee(&v, &ValidateurChamp::saisieCoupee);
+        const bool tenait = texte == attendu;
+        QCOMPARE(v.validate(texte, position), QValidator::Acceptable);
+        QCOMPARE(texte, attendu);
+        QCOMPARE(position, positionAttendue);
+        QVERIFY(TientDansChamp(texte));
+        QCOMPARE(coupee.count(), tenait ? 0 : 1);
     }
 
     // --- Editors' layout -----------------------------------------------------------------
@@ -585,6 +619,41 @@ private Q_SLOTS:
             QVERIFY(!e[i].visible);
             QCOMPARE(e[i].tag, QString());
             QCOMPARE(e[i].rect.largeur, 0);
+        }
+    }
+
+    void editeursSuiventLeDefilement_data()
+    {
+        // Row 3 lies at 950 to 1190 twips from the grid's top until the grid scrolls.
+        QTest::addColumn<int>("defilement");
+        QTest::addColumn<int>("hauteurVue");
+        QTest::addColumn<int>("haut");
+        QTest::addColumn<int>("hauteur");
+        QTest::newRow("en vue") << 0 << 5000 << 1500 + 950 << 240;
+        QTest::newRow("coupé en bas") << 0 << 1100 << 1500 + 950 << 150;
+        QTest::newRow("sous la vue") << 0 << 950 << 0 << 0;
+        QTest::newRow("défilé de 300") << 300 << 5000 << 1500 + 650 << 240;
+        QTest::newRow("coupé en haut") << 1000 << 5000 << 1500 << 190;
+        QTest::newRow("au-dessus de la vue") << 1190 << 5000 << 0 << 0;
+    }
+
+    void editeursSuiventLeDefilement()
+    {
+        QFETCH(int, defilement);
+        QFETCH(int, hauteurVue);
+        QFETCH(int, haut);
+        QFETCH(int, hauteur);
+        GrilleTable g;
+        g.placer(largeursParDefaut(14600), 5);
+        for (auto it = g.cellules.begin(); it != g.cellules.end(); ++it)
+            it->haut -= defilement;
+        const QList<PlaceEditeur> e = PlacerEditeurs(g, 3, {200, 1500, 14600, 8825}, true, hauteurVue);
+        for (int i = 3; i < 11; ++i) {
+            QCOMPARE(e[i].visible, hauteur > 0);
+            QCOMPARE(e[i].tag, hauteur > 0 ? QStringLiteral("V") : QString());
+            QCOMPARE(e[i].rect.hauteur, hauteur);
+            if (hauteur > 0)
+                QCOMPARE(e[i].rect.haut, haut);
         }
     }
 

@@ -3,9 +3,13 @@
 #include "fenetrehabillee.h"
 #include "iconestheme.h"
 #include "pieceskin.h"
+#include "serviceui.h"
 #include "twips.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -337,6 +341,36 @@ private Q_SLOTS:
         QCOMPARE(clics, 2);
         QTest::keyClick(autreChamp, Qt::Key_Return); // a box without the association
         QCOMPARE(clics, 2);
+    }
+
+    // The save-as dialog adds the filter's extension to a name typed without one.
+    void enregistrerAjouteLExtension_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("sans extension") << "copie" << "copie.cfl";
+        QTest::newRow("avec l'extension") << "copie.cfl" << "copie.cfl";
+        QTest::newRow("autre extension") << "copie.bak" << "copie.bak";
+    }
+
+    void enregistrerAjouteLExtension()
+    {
+        QFETCH(QString, tape);
+        QFETCH(QString, attendu);
+        QTemporaryDir dossier;
+        QFileDialog dialogue;
+        dialogue.setOption(QFileDialog::DontUseNativeDialog);
+        PreparerEnregistrement(dialogue, QStringLiteral("Les bases de Cofrelis|*.cfl"));
+        QCOMPARE(dialogue.windowTitle(), QStringLiteral("Cofrelis"));
+        QCOMPARE(dialogue.nameFilters(), QStringList{QStringLiteral("Les bases de Cofrelis (*.cfl)")});
+        dialogue.setDirectory(dossier.path());
+        dialogue.show();
+        auto *nom = dialogue.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nom);
+        nom->setText(tape);
+        QTest::keyClick(nom, Qt::Key_Return); // as the user confirms the name
+        QCOMPARE(dialogue.result(), int(QDialog::Accepted));
+        QCOMPARE(dialogue.selectedFiles(), QStringList{QDir(dossier.path()).filePath(attendu)});
     }
 };
 
