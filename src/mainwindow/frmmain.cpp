@@ -5,10 +5,12 @@
 #include "chiffre.h"
 #include "couleurs.h"
 #include "donnees.h"
+#include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "fichiers.h"
 #include "fichiersbase.h"
 #include "frmmodiflogin.h"
+#include "frmoptions.h"
 #include "garde.h"
 #include "iconeprogramme.h"
 #include "iconestheme.h"
@@ -342,7 +344,7 @@ void frmMain::Form_Load()
     habillerFond();
 
     // From here on a failure is passed over.
-    QDir(dossierProgramme()).mkpath(QStringLiteral("edition"));
+    PreparerDossierEdition(dossierProgramme());
     ChargerIconesDatabase();
     m_panCal->definirTexte(Res(963));
 }
@@ -986,7 +988,10 @@ void frmMain::dialogueRecherche()
 
 void frmMain::dialogueOptions()
 {
-    // The options dialog (FrmOptions) is shown modal here.
+    std::unique_ptr<QWidget> &fenetre = contexte().fenetreOptions;
+    if (!fenetre)
+        fenetre = std::make_unique<FrmOptions>(contexte());
+    static_cast<FrmOptions *>(fenetre.get())->Afficher({m_mg, [this] { RendreSaisieVisible(false, 1, 0); }, this});
 }
 
 void frmMain::dialogueAPropos()

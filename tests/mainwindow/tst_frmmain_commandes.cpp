@@ -693,7 +693,7 @@ private Q_SLOTS:
     void commandesSansDialogueRelachentSeulement_data()
     {
         QTest::addColumn<int>("bouton");
-        for (int b : {5, 6, 8, 10, 11, 14, 16})
+        for (int b : {5, 8, 10, 11, 14, 16})
             QTest::newRow(qPrintable(QString::number(b))) << b;
     }
 
