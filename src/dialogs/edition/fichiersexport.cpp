@@ -3,6 +3,8 @@
 #include "fichiers.h"
 #include "textes.h"
 
+#include <algorithm>
+
 namespace cofrelis {
 
 namespace {
@@ -41,10 +43,17 @@ private:
     QByteArray m_octets;
 };
 
-QString libelle(int colonne)
+// The eight field labels, read from the texts once per file.
+struct Libelles
 {
-    return Res(107 + colonne);
-}
+    QString texte[8];
+    Libelles()
+    {
+        for (int i = 0; i < 8; ++i)
+            texte[i] = Res(110 + i);
+    }
+    const QString &operator[](int colonne) const { return texte[colonne - ColonneTitre]; }
+};
 
 // The folder's name: the label of column 3 without its leading and trailing spaces (other
 // white space is part of the name).
@@ -62,6 +71,10 @@ QString nomDossier(const VueGrille &grille, int ligne)
 // A stored "<script>" must stay text in the page.
 QString echapperHtml(const QString &v)
 {
+    if (std::none_of(v.begin(), v.end(), [](QChar c) {
+            return c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\'';
+        }))
+        return v;
     QString s;
     s.reserve(v.size());
     for (QChar c : v) {
@@ -81,6 +94,10 @@ QString echapperHtml(const QString &v)
 // reads the file whatever code page it assumes.
 QByteArray echapperXml(const QString &v)
 {
+    if (std::all_of(v.begin(), v.end(), [](QChar c) {
+            return c.unicode() < 0x80 && c != u'<' && c != u'>' && c != u'&' && c != u'"' && c != u'\'';
+        }))
+        return v.toLatin1();
     QByteArray s;
     s.reserve(v.size());
     for (char32_t u : v.toUcs4()) {
@@ -113,10 +130,9 @@ QString champCsv(const QString &v)
 
 const char PoliceBlanche[] = "<font face='Verdana, Arial, Helvetica, sans-serif' size='2' color='#FFFFFF'>";
 
-void celluleVide(Lignes &f, int largeur)
+QByteArray celluleVide(int largeur)
 {
-    f << "<td width='" << QByteArray::number(largeur) << "%'>" << PoliceBlanche << "</font></td>";
-    f.fin();
+    return "<td width='" + QByteArray::number(largeur) + "%'>" + PoliceBlanche + "</font></td>\r\n";
 }
 
 } // namespace
@@ -132,6 +148,10 @@ QString NettoyerTexte(const QString &v)
 
 QByteArray CreerFicTxt(const VueGrille &grille)
 {
+    const Libelles libelle;
+    QByteArray debuts[8];
+    for (int i = 0; i < 8; ++i)
+        debuts[i] = "     " + VersWindows1252(libelle[ColonneTitre + i]) + " : ";
     Lignes f;
     for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
         if (grille.IsLigneParent(r)) {
@@ -141,7 +161,7 @@ QByteArray CreerFicTxt(const VueGrille &grille)
             continue;
         }
         for (int k = ColonneTitre; k <= DernierChamp; ++k)
-            (f << "     " << libelle(k) << " : " << grille.texte(r, k)).fin();
+            (f << debuts[k - ColonneTitre] << grille.texte(r, k)).fin();
         f.ligne("");
     }
     return f.octets();
@@ -170,6 +190,19 @@ QByteArray CreerFicHtm(const VueGrille &grille)
     static constexpr int LargeursChamps[7] = {13, 9, 10, 12, 11, 10, 29};
     static constexpr int LargeursVides[8] = {6, 13, 9, 10, 12, 11, 10, 29};
 
+    const Libelles libelle;
+    // The fixed parts of a document's lines and the spacer row, made once.
+    QByteArray debutsChamps[7];
+    for (int i = 0; i < 7; ++i)
+        debutsChamps[i] = "<br><td width='" + QByteArray::number(LargeursChamps[i]) + "%'><b>" + PoliceBlanche
+                          + "&nbsp;&nbsp;&nbsp;&nbsp;" + VersWindows1252(echapperHtml(libelle[ColonneTitre + i]))
+                          + "</b> : ";
+    const QByteArray vide6 = celluleVide(6);
+    QByteArray espacement = "<tr>\r\n";
+    for (int largeur : LargeursVides)
+        espacement += celluleVide(largeur);
+    espacement += "</tr>\r\n";
+
     Lignes f;
     (f << "<title>" << echapperHtml(Res(109)) << "</title>").fin();
     f.ligne("<body bgcolor='#6699CC' leftmargin='0' topmargin='0' marginwidth='0' marginheight='0'>");
@@ -185,27 +218,19 @@ QByteArray CreerFicHtm(const VueGrille &grille)
             f.ligne("</tr>");
         } else {
             f.ligne("<tr>");
-            celluleVide(f, 6);
-            for (int i = 0; i < 7; ++i) {
-                const int k = ColonneTitre + i;
-                (f << "<br><td width='" << QByteArray::number(LargeursChamps[i]) << "%'><b>" << PoliceBlanche
-                   << "&nbsp;&nbsp;&nbsp;&nbsp;" << echapperHtml(libelle(k)) << "</b> : "
-                   << echapperHtml(grille.texte(r, k)) << "</font></td>")
-                    .fin();
-            }
+            f << vide6;
+            for (int i = 0; i < 7; ++i)
+                (f << debutsChamps[i] << echapperHtml(grille.texte(r, ColonneTitre + i)) << "</font></td>").fin();
             f.ligne("</tr>");
             f.ligne("<tr>");
-            celluleVide(f, 6);
+            f << vide6;
             (f << "<br><td colspan='7'><font face='Verdana, Arial, Helvetica, sans-serif' size='2' "
                   "color='0'>&nbsp;&nbsp;&nbsp;&nbsp;"
                << echapperHtml(grille.texte(r, DernierChamp)) << "</font></td><br>")
                 .fin();
             f.ligne("</tr>");
         }
-        f.ligne("<tr>");
-        for (int largeur : LargeursVides)
-            celluleVide(f, largeur);
-        f.ligne("</tr>");
+        f << espacement;
     }
     f.ligne("</table>");
     f.ligne("</body>");
@@ -214,9 +239,10 @@ QByteArray CreerFicHtm(const VueGrille &grille)
 
 QByteArray CreerFicXml(const VueGrille &grille)
 {
+    const Libelles libelle;
     QByteArray noms[8];
     for (int i = 0; i < 8; ++i)
-        noms[i] = echapperXml(NettoyerTexte(libelle(ColonneTitre + i)));
+        noms[i] = echapperXml(NettoyerTexte(libelle[ColonneTitre + i]));
 
     Lignes f;
     f.ligne("<EditionXml>");
