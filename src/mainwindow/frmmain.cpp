@@ -6,6 +6,7 @@
 #include "chiffre.h"
 #include "couleurs.h"
 #include "donnees.h"
+#include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "fichiers.h"
 #include "fichiersbase.h"
@@ -13,6 +14,7 @@
 #include "frmajoutdossier.h"
 #include "frmap.h"
 #include "frmmodiflogin.h"
+#include "frmoptions.h"
 #include "frmrecherche.h"
 #include "garde.h"
 #include "iconeprogramme.h"
@@ -354,7 +356,7 @@ void frmMain::Form_Load()
     habillerFond();
 
     // From here on a failure is passed over.
-    QDir(dossierProgramme()).mkpath(QStringLiteral("edition"));
+    PreparerDossierEdition(dossierProgramme());
     ChargerIconesDatabase();
     m_panCal->definirTexte(Res(963));
 }
@@ -1030,7 +1032,10 @@ void frmMain::dialogueRecherche()
 
 void frmMain::dialogueOptions()
 {
-    // The options dialog (FrmOptions) is shown modal here.
+    std::unique_ptr<QWidget> &fenetre = contexte().fenetreOptions;
+    if (!fenetre)
+        fenetre = std::make_unique<FrmOptions>(contexte());
+    static_cast<FrmOptions *>(fenetre.get())->Afficher({m_mg, [this] { RendreSaisieVisible(false, 1, 0); }, this});
 }
 
 void frmMain::dialogueAPropos()

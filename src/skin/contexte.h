@@ -4,6 +4,8 @@
 #include "session.h"
 
 #include <QVariant>
+#include <QWidget>
+#include <memory>
 
 namespace cofrelis {
 
@@ -37,6 +39,8 @@ struct Contexte
     EtatSession session;
     EtatDeplacement deplacement;
     bool IconesModifiees = false;
+    // The options dialog: loaded at its first showing, it serves the whole run (across logins).
+    std::unique_ptr<QWidget> fenetreOptions;
     LimitesHachage limites = LimitesHachage::interactives();
 };
 

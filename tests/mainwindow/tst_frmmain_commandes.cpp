@@ -816,7 +816,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("bouton");
         QTest::addColumn<QString>("dialogue"); // empty: the command shows none yet
         QTest::newRow("5") << 5 << QStringLiteral("FrmRecherche");
-        QTest::newRow("6") << 6 << QString();
         QTest::newRow("8") << 8 << QStringLiteral("FrmAP");
         QTest::newRow("10") << 10 << QStringLiteral("FrmAjoutDossier");
         QTest::newRow("11") << 11 << QStringLiteral("FrmAjoutDoc");

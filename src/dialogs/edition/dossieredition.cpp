@@ -1,0 +1,110 @@
+#include "dossieredition.h"
+
+#include "base.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cofrelis {
+
+namespace {
+
+constexpr FormatExport OrdreEcriture[] = {FormatExport::Texte, FormatExport::Csv, FormatExport::Html,
+                                          FormatExport::Xml};
+
+QString dossierEdition(const QString &dossierProgramme)
+{
+    return QDir(dossierProgramme).filePath(QStringLiteral("edition"));
+}
+
+QString raisonSysteme(int erreur)
+{
+    return QString::fromLocal8Bit(std::strerror(erreur));
+}
+
+} // namespace
+
+QString CheminExport(const QString &dossierProgramme, FormatExport format)
+{
+    const char *nom = "edition.htm";
+    switch (format) {
+    case FormatExport::Html: nom = "edition.htm"; break;
+    case FormatExport::Texte: nom = "edition.txt"; break;
+    case FormatExport::Csv: nom = "csv.txt"; break;
+    case FormatExport::Xml: nom = "edition.xml"; break;
+    }
+    return QDir(dossierEdition(dossierProgramme)).filePath(QString::fromLatin1(nom));
+}
+
+void PreparerDossierEdition(const QString &dossierProgramme)
+{
+    const QByteArray dossier = QFile::encodeName(dossierEdition(dossierProgramme));
+    if (::mkdir(dossier.constData(), 0700) != 0 && errno == EEXIST)
+        ::chmod(dossier.constData(), 0700);
+    SupprimerExports(dossierProgramme);
+}
+
+void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int erreur = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        // A file that existed before keeps its mode through O_CREAT: narrow it first.
+        if (::fchmod(fd, 0600) != 0)
+            erreur = errno;
+        const char *p = octets.constData();
+        qsizetype reste = octets.size();
+        while (erreur == 0 && reste > 0) {
+            const ssize_t n = ::write(fd, p, size_t(reste));
+            if (n < 0) {
+                if (errno != EINTR)
+                    erreur = errno;
+                continue;
+            }
+            p += n;
+            reste -= n;
+        }
+        if (::close(fd) != 0 && erreur == 0)
+            erreur = errno;
+    }
+    if (erreur != 0)
+        throw ErreurBase(
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.").arg(chemin, raisonSysteme(erreur)));
+}
+
+void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
+{
+    for (FormatExport format : OrdreEcriture)
+        EcrireFichierPrive(CheminExport(dossierProgramme, format), CreerFichierExport(grille, format));
+}
+
+void SupprimerExports(const QString &dossierProgramme)
+{
+    for (FormatExport format : OrdreEcriture)
+        QFile::remove(CheminExport(dossierProgramme, format));
+}
+
+QString CopierFichierRemplacer(const QString &source, const QString &destination)
+{
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(source, entree.errorString());
+    const QByteArray octets = entree.readAll();
+    entree.close();
+
+    QSaveFile sortie(destination);
+    if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+        return QStringLiteral("La copie n'a pas pu être enregistrée dans « %1 » : %2.")
+            .arg(destination, sortie.errorString());
+    return {};
+}
+
+} // namespace cofrelis
