@@ -1,6 +1,8 @@
 #include "frmajoutdoc.h"
 
 #include "boutonbascule.h"
+#include "champs.h"
+#include "disposition.h"
 #include "donnees.h"
 #include "garde.h"
 #include "hotegrille.h"
@@ -13,7 +15,6 @@
 #include "reglages.h"
 #include "textes.h"
 #include "textesprincipale.h"
-#include "validateurchamp.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -98,8 +99,8 @@ FrmAjoutDoc::FrmAjoutDoc(Contexte &contexte, HoteGrille &hote, QWidget *parent)
         }
         if (estDate(k))
             s->setReadOnly(true); // filled from the calendar only
-        else
-            s->setValidator(new ValidateurChamp(s)); // what is typed fits the stored field
+        else // what is typed fits the stored field; the bottom strip says when input is cut
+            LimiterChamp(s, [this](const QString &texte) { EnteteB()->definirTexte(texte); });
         s->installEventFilter(this);
         m_saisies.append(s);
     }
@@ -128,7 +129,9 @@ FrmAjoutDoc::FrmAjoutDoc(Contexte &contexte, HoteGrille &hote, QWidget *parent)
     setTabOrder(m_saisies[7], m_mIcone);
     setTabOrder(m_mIcone, m_ok);
 
-    m_panCal = CreerPanneauDate(this, m_calendrier);
+    m_panCal = CreerPanneauDate(this, m_calendrier, LargeurPanneauDate, HauteurPanneauDate,
+                                QRectF(PlaceCalendrier.gauche, PlaceCalendrier.haut, PlaceCalendrier.largeur,
+                                       PlaceCalendrier.hauteur));
     connect(m_calendrier, &QCalendarWidget::clicked, this, [this] { Calendrier_Click(); });
     connect(m_calendrier, &QCalendarWidget::activated, this, [this] { Calendrier_Click(); });
 

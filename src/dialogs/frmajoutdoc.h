@@ -44,6 +44,7 @@ public:
     QLabel *L(int index) const;
     PieceSkin *Fond(int index) const { return index == 1 ? m_fond1 : m_fond2; }
     PieceSkin *FondBleu() const { return piece(Piece::Fond); }
+    PieceSkin *EnteteB() const { return piece(Piece::Bas); }
     PieceSkin *PanCal() const { return m_panCal; }
     QCalendarWidget *Calendrier() const { return m_calendrier; }
     // The date field the panel fills: 5 or 6; 0 before the panel was first shown.

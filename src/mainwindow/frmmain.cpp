@@ -23,6 +23,7 @@
 #include "lecturemycoolgrid.h"
 #include "mycoolgrid.h"
 #include "operationsgrille.h"
+#include "panneaudate.h"
 #include "pieceskin.h"
 #include "quitter.h"
 #include "reglages.h"
@@ -278,22 +279,9 @@ void frmMain::creerControles()
     modele->hide();
     m_saisies.append(modele);
 
-    m_panCal = new PieceSkin(this);
-    m_panCal->setObjectName(QStringLiteral("PanCal"));
-    m_panCal->setAutoFillBackground(true);
-    m_panCal->setFont(police(8, true));
-    m_panCal->definirAlignementTexte(Qt::AlignHCenter | Qt::AlignTop);
-    m_panCal->resize(TaillePixels(LargeurPanneauDate, HauteurPanneauDate));
-    m_panCal->hide();
-    m_calendrier = new QCalendarWidget(m_panCal);
-    m_calendrier->setObjectName(QStringLiteral("Calendrier"));
-    m_calendrier->setLocale(QLocale(QLocale::French, QLocale::France));
-    m_calendrier->setFirstDayOfWeek(Qt::Monday);
-    m_calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendrier->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_calendrier->setGridVisible(true);
-    m_calendrier->setAutoFillBackground(true);
-    placer(m_calendrier, PlaceCalendrier.gauche, PlaceCalendrier.haut, PlaceCalendrier.largeur, PlaceCalendrier.hauteur);
+    m_panCal = CreerPanneauDate(this, m_calendrier, LargeurPanneauDate, HauteurPanneauDate,
+                                QRectF(PlaceCalendrier.gauche, PlaceCalendrier.haut, PlaceCalendrier.largeur,
+                                       PlaceCalendrier.hauteur));
     connect(m_calendrier, &QCalendarWidget::clicked, this, [this] { Calendrier_Click(); });
     connect(m_calendrier, &QCalendarWidget::activated, this, [this] { Calendrier_Click(); });
 

@@ -8,18 +8,18 @@
 
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QRectF>
 
 namespace cofrelis {
 
 namespace {
 
-constexpr double Largeur = 3375;
-constexpr double Hauteur = 2545;
 constexpr long long Jaune = 3919103; // RGB(255, 204, 59)
 
 } // namespace
 
-PieceSkin *CreerPanneauDate(QWidget *parent, QCalendarWidget *&calendrier)
+PieceSkin *CreerPanneauDate(QWidget *parent, QCalendarWidget *&calendrier, double largeur, double hauteur,
+                            const QRectF &placeCalendrier)
 {
     auto *panneau = new PieceSkin(parent);
     panneau->setObjectName(QStringLiteral("PanCal"));
@@ -30,7 +30,7 @@ PieceSkin *CreerPanneauDate(QWidget *parent, QCalendarWidget *&calendrier)
     panneau->setFont(FenetreHabillee::police(8, true));
     panneau->definirAlignementTexte(Qt::AlignHCenter | Qt::AlignTop);
     panneau->definirTexte(Res(963));
-    panneau->resize(TaillePixels(Largeur, Hauteur));
+    panneau->resize(TaillePixels(largeur, hauteur));
     panneau->hide();
 
     calendrier = new QCalendarWidget(panneau);
@@ -41,7 +41,8 @@ PieceSkin *CreerPanneauDate(QWidget *parent, QCalendarWidget *&calendrier)
     calendrier->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendrier->setGridVisible(true);
     calendrier->setAutoFillBackground(true);
-    FenetreHabillee::placer(calendrier, 10, 240, 3350, 2295);
+    FenetreHabillee::placer(calendrier, placeCalendrier.x(), placeCalendrier.y(), placeCalendrier.width(),
+                           placeCalendrier.height());
     return panneau;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class QCalendarWidget;
+class QRectF;
 class QWidget;
 
 namespace cofrelis {
@@ -8,7 +9,9 @@ namespace cofrelis {
 class PieceSkin;
 
 // The yellow date panel of the windows whose date fields are filled from a calendar: captioned
-// "Sélection d'une date", a French calendar (weeks from Monday) in it, hidden at first.
-PieceSkin *CreerPanneauDate(QWidget *parent, QCalendarWidget *&calendrier);
+// "Sélection d'une date", a French calendar (weeks from Monday) at its place in the panel,
+// hidden at first. Sizes and places in twips.
+PieceSkin *CreerPanneauDate(QWidget *parent, QCalendarWidget *&calendrier, double largeur, double hauteur,
+                            const QRectF &placeCalendrier);
 
 } // namespace cofrelis

@@ -9,6 +9,7 @@
 #include "pieceskin.h"
 #include "textes.h"
 #include "textesprincipale.h"
+#include "validateurchamp.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -348,10 +349,14 @@ private Q_SLOTS:
     {
         ouvrir();
         QPointer<FrmAjoutDoc> d = dialogueDocument(2);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
         d->Saisie(3)->setFocus();
+        QTRY_VERIFY(d->Saisie(3)->hasFocus());
         Frapper(d->Saisie(3), QString(100, QLatin1Char('u')));
-        // What fits once enciphered, and no more.
+        // What fits once enciphered, and no more; the bottom strip says so.
         QCOMPARE(d->Saisie(3)->text(), QString(85, QLatin1Char('u')));
+        QCOMPARE(d->EnteteB()->texte(), TexteSaisieCoupee());
         d->Im_Commande_Click();
     }
 
