@@ -2,6 +2,7 @@
 
 #include "couleurs.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -17,6 +18,49 @@ QColor MenuColor(int color, const SystemColors &system)
 QColor SystemColor(int index, const SystemColors &system)
 {
     return DepuisCouleurWindows(system(index));
+}
+
+SystemColors SystemColorsFromPalette(const QPalette &palette)
+{
+    using P = QPalette;
+    const QColor roles[25] = {
+        palette.color(P::Button),                      // scroll bars
+        palette.color(P::Window),                      // desktop
+        palette.color(P::Highlight),                   // active title bar
+        palette.color(P::Mid),                         // inactive title bar
+        palette.color(P::Window),                      // menu
+        palette.color(P::Base),                        // window background
+        palette.color(P::WindowText),                  // window frame
+        palette.color(P::WindowText),                  // menu text
+        palette.color(P::Text),                        // window text
+        palette.color(P::HighlightedText),             // title bar text
+        palette.color(P::Button),                      // active border
+        palette.color(P::Button),                      // inactive border
+        palette.color(P::Dark),                        // application workspace
+        palette.color(P::Highlight),                   // highlight
+        palette.color(P::HighlightedText),             // highlight text
+        palette.color(P::Button),                      // button face
+        palette.color(P::Dark),                        // button shadow
+        palette.color(P::Disabled, P::WindowText),     // grey text
+        palette.color(P::ButtonText),                  // button text
+        palette.color(P::Disabled, P::HighlightedText), // inactive title bar text
+        palette.color(P::Light),                       // button highlight
+        palette.color(P::Shadow),                      // dark 3-D shadow
+        palette.color(P::Midlight),                    // light 3-D face
+        palette.color(P::ToolTipText),                 // tip text
+        palette.color(P::ToolTipBase),                 // tip background
+    };
+    SystemColors colors;
+    for (std::size_t i = 0; i < colors.table.size(); ++i)
+        colors.table[i] = int(VersCouleurWindows(roles[i]));
+    return colors;
+}
+
+MenuFonts SystemMenuFonts()
+{
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : std::abs(font.pixelSize()) * 0.72;
+    return MenuFonts::Create(font.family(), points);
 }
 
 QSize FontMetricsMeasurer::size(const QFont &font, const QString &text) const

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPalette>
 #include <QRect>
 
 namespace cofrelis::menus {
@@ -17,6 +18,12 @@ namespace cofrelis::menus {
 // A colour number (system colours resolved) as a Qt colour.
 QColor MenuColor(int color, const SystemColors &system);
 QColor SystemColor(int index, const SystemColors &system);
+
+// The platform's colour table as the palette gives it, one place for all 25 indexes.
+SystemColors SystemColorsFromPalette(const QPalette &palette);
+
+// The font slots made from the system's general font.
+MenuFonts SystemMenuFonts();
 
 // Single-line text extents as the program measures them.
 class FontMetricsMeasurer : public TextMeasurer

@@ -50,6 +50,37 @@ class TstTraits : public QObject
     const QRgb menu = Rgb(0xF0F0F0);
 
 private Q_SLOTS:
+    void paletteColors()
+    {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(1, 2, 3));
+        palette.setColor(QPalette::WindowText, QColor(4, 5, 6));
+        palette.setColor(QPalette::Highlight, QColor(7, 8, 9));
+        palette.setColor(QPalette::HighlightedText, QColor(10, 11, 12));
+        palette.setColor(QPalette::Dark, QColor(13, 14, 15));
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(16, 17, 18));
+        palette.setColor(QPalette::Light, QColor(19, 20, 21));
+        palette.setColor(QPalette::Midlight, QColor(22, 23, 24));
+        const SystemColors c = SystemColorsFromPalette(palette);
+        QCOMPARE(c(ColorMenu), 0x030201);
+        QCOMPARE(c(ColorMenuText), 0x060504);
+        QCOMPARE(c(ColorHighlight), 0x090807);
+        QCOMPARE(c(ColorHighlightText), 0x0C0B0A);
+        QCOMPARE(c(ColorButtonShadow), 0x0F0E0D);
+        QCOMPARE(c(ColorGrayText), 0x121110);
+        QCOMPARE(c(ColorButtonHighlight), 0x151413);
+        QCOMPARE(c(ColorLight3D), 0x181716);
+    }
+
+    void systemFonts()
+    {
+        const MenuFonts f = SystemMenuFonts();
+        QVERIFY(f.points > 0);
+        QCOMPARE(f.normal.family(), f.face);
+        QCOMPARE(f.normal.pixelSize(), FontPixelHeight(f.points));
+        QCOMPARE(f.small.pixelSize(), FontPixelHeight(SmallFontPoints(f.points)));
+    }
+
     void gradient_data()
     {
         QTest::addColumn<QRect>("area");
