@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -53,6 +54,21 @@ class TextMeasurer
 public:
     virtual ~TextMeasurer() = default;
     virtual QSize size(const QFont &font, const QString &text) const = 0;
+};
+
+// The pixels behind an image reference (MenuItemRecord::ImageRef, see images.h). Icons carry
+// their own transparency; bitmaps are opaque and may name a transparent colour when drawn.
+struct MenuPicture
+{
+    QImage image; // null: nothing to draw
+    bool isBitmap = true;
+};
+
+class PictureSource
+{
+public:
+    virtual ~PictureSource() = default;
+    virtual MenuPicture picture(const QString &ref) const = 0;
 };
 
 } // namespace cofrelis::menus

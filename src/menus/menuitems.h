@@ -49,6 +49,7 @@ struct MenuEnvironment
 {
     const TextMeasurer *measurer = nullptr;
     const HostControls *controls = nullptr;
+    const PictureSource *pictures = nullptr;
     MenuFonts fonts;
     SystemColors colors;
     int widthCorrection = 0;

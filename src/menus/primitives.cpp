@@ -120,6 +120,23 @@ QList<Stroke> Strokes(const QPoint &base, Offsets strokes)
 
 } // namespace
 
+WindowCommand WindowCommandOf(int itemID)
+{
+    // The platform's system-command numbers, which the host's window commands keep.
+    switch (itemID & 0xFFFF) {
+    case 0xF060:
+        return WindowCommand::Close;
+    case 0xF020:
+        return WindowCommand::Minimize;
+    case 0xF030:
+        return WindowCommand::Maximize;
+    case 0xF120:
+        return WindowCommand::Restore;
+    default:
+        return WindowCommand::None;
+    }
+}
+
 CommandGlyph WindowCommandGlyph(WindowCommand command, const QRect &item)
 {
     const QPoint base(item.left() + 5, item.top() + (item.height() - 8) / 2 - 1);

@@ -58,6 +58,9 @@ Stroke CheckMarkStroke(const QRect &item, int left);
 
 enum class WindowCommand { None, Close, Minimize, Maximize, Restore };
 
+// The window command an item identifier names, from its low word; None for any other item.
+WindowCommand WindowCommandOf(int itemID);
+
 struct CommandGlyph
 {
     QList<Stroke> light; // drawn first, grayed items only
