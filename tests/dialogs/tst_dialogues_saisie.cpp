@@ -70,13 +70,7 @@ private:
     std::unique_ptr<Banc> banc;
     frmMain *w = nullptr;
 
-    void ouvrir()
-    {
-        banc->env.creerBase();
-        RemplirPetitCompte();
-        w = banc->ouvrir();
-        w->show();
-    }
+    void ouvrir() { w = banc->ouvrirPetitCompte(); }
     int ligneDossier(const QString &nom) const { return banc->ligne(1, QLatin1Char(' ') + nom); }
     int ligneDocument(const QString &titre) const { return banc->ligne(3, titre); }
     QStringList dossiersDuCompte() const

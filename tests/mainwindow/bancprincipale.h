@@ -71,6 +71,15 @@ struct Banc
         return fenetre;
     }
 
+    // The small account in a new database, its main window shown.
+    frmMain *ouvrirPetitCompte()
+    {
+        env.creerBase();
+        RemplirPetitCompte();
+        ouvrir()->show();
+        return fenetre;
+    }
+
     MyCoolGrid *grille() const { return fenetre->MG(); }
 
     // The grid row whose column holds this text; -1 when none does.

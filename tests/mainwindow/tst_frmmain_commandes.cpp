@@ -58,10 +58,7 @@ private:
 
     void ouvrir()
     {
-        banc->env.creerBase();
-        RemplirPetitCompte();
-        w = banc->ouvrir();
-        w->show();
+        w = banc->ouvrirPetitCompte();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
