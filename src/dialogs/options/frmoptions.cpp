@@ -82,6 +82,12 @@ BoutonBascule *creerBouton(QWidget *parent, const QString &nom, const QIcon &ima
     return b;
 }
 
+// The open dialog's filter: "Fichiers icones|*.ico".
+QString FiltreIcones()
+{
+    return Res(960) + QStringLiteral("|*.ico");
+}
+
 QColor couleurStockee(Couleur quelle)
 {
     return DepuisCouleurWindows(reglagesoptions::couleur(quelle));
@@ -487,7 +493,7 @@ void FrmOptions::ValDivers_Click(int Index)
 
 void FrmOptions::ajouterIcone()
 {
-    const QString fichier = contexte().ui.ouvrirFichier(this, Res(960) + QStringLiteral("|*.ico"));
+    const QString fichier = contexte().ui.ouvrirFichier(this, FiltreIcones());
     if (!fichier.isEmpty() && m_hote.imgCONTENU && m_hote.imgContenuTemp) {
         const QImage image = imageChoisie(fichier);
         if (!image.isNull()) {
@@ -506,7 +512,7 @@ void FrmOptions::modifierIcone()
         return;
     const int ligne = m_listeIcones->row(choisi);
     const QString cle = choisi->data(RoleCle).toString();
-    const QString fichier = contexte().ui.ouvrirFichier(this, Res(960) + QStringLiteral("|*.ico"));
+    const QString fichier = contexte().ui.ouvrirFichier(this, FiltreIcones());
     if (!fichier.isEmpty() && m_hote.imgCONTENU && m_hote.imgContenuTemp) {
         const QImage image = imageChoisie(fichier);
         if (!image.isNull()) {
