@@ -1023,7 +1023,8 @@ void frmMain::dialogueOptions()
     std::unique_ptr<QWidget> &fenetre = contexte().fenetreOptions;
     if (!fenetre)
         fenetre = std::make_unique<FrmOptions>(contexte());
-    static_cast<FrmOptions *>(fenetre.get())->Afficher({m_mg, [this] { RendreSaisieVisible(false, 1, 0); }, this});
+    static_cast<FrmOptions *>(fenetre.get())->Afficher(
+        {m_mg, [this] { RendreSaisieVisible(false, 1, 0); }, this, &m_imgContenu, &m_imgContenuTemp});
 }
 
 void frmMain::dialogueAPropos()

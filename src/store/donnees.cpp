@@ -292,4 +292,25 @@ QList<Icone> ListeIcones()
     return ListeIcones(b);
 }
 
+void EnregistrerIcones(const QList<Icone> &icones)
+{
+    Base b = OuvrirBase();
+    b.debuter();
+    Requete cherche = b.preparer(QStringLiteral("SELECT rowid FROM Icones WHERE Num = ?1 ORDER BY rowid LIMIT 1"));
+    Requete maj = b.preparer(QStringLiteral("UPDATE Icones SET ico = ?2, Libelle = ?3 WHERE rowid = ?1"));
+    Requete ajout = b.preparer(QStringLiteral("INSERT INTO Icones (Num, ico, Libelle) VALUES (?1, ?2, ?3)"));
+    for (const Icone &i : icones) {
+        cherche.lier(1, i.Num);
+        const bool existe = cherche.suivante();
+        const long long rowid = existe ? cherche.entier(0) : 0;
+        cherche.reinitialiser();
+        Requete &ecriture = existe ? maj.lier(1, rowid) : ajout.lier(1, i.Num);
+        ecriture.lier(2, i.ico).lier(3, i.Libelle);
+        ecriture.executer();
+        ecriture.reinitialiser();
+    }
+    // A failure before this point closes the file without committing: nothing is written.
+    b.valider();
+}
+
 } // namespace cofrelis

@@ -106,5 +106,8 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier);
 
 QList<Icone> ListeIcones(Base &b);                          // by Num, then label
 QList<Icone> ListeIcones();                                 // opens and closes the file itself
+// Writes the library in one transaction: each icon's row (the first with its number) takes its
+// picture and label, a number without a row gets a new one; rows of other numbers stay.
+void EnregistrerIcones(const QList<Icone> &icones);
 
 } // namespace cofrelis

@@ -82,7 +82,7 @@ class TestFrmOptions : public QObject
                     ++fermetures;
                     w->RendreSaisieVisible(false, 1, 0);
                 },
-                w};
+                w, &w->imgCONTENU(), &w->imgContenuTemp()};
     }
     void ouvrir()
     {

@@ -304,6 +304,36 @@ private Q_SLOTS:
         std::sort(triees.begin(), triees.end(), [](const QString &a, const QString &c) { return ComparerFrancais(a, c) < 0; });
         QCOMPARE(formes, triees);
     }
+
+    void enregistrerIcones()
+    {
+        // A second row with number 2 stands for a library edited by hand: only the first is rewritten.
+        {
+            Base b = OuvrirBase();
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Icones (Num, ico, Libelle) VALUES (2, ?1, 'zz double')"));
+            r.lier(1, QByteArray("autre"));
+            r.executer();
+        }
+        const QList<Icone> avant = ListeIcones();
+        QList<Icone> ecrites = avant.mid(0, 2);
+        ecrites[1].ico = QByteArray("BM\x00nouveau", 10);
+        ecrites[1].Libelle = QStringLiteral("Clé ' \"; DROP TABLE Icones; --");
+        ecrites.append({7, QByteArray("BMsept"), QString()});
+        EnregistrerIcones(ecrites);
+
+        const QList<Icone> apres = ListeIcones();
+        QCOMPARE(apres.size(), avant.size() + 1);
+        QCOMPARE(apres.at(0).ico, avant.at(0).ico);
+        QCOMPARE(apres.at(0).Libelle, avant.at(0).Libelle);
+        QCOMPARE(apres.at(1).ico, ecrites.at(1).ico);
+        QCOMPARE(apres.at(1).Libelle, ecrites.at(1).Libelle);
+        QCOMPARE(apres.at(2).Libelle, QStringLiteral("zz double"));
+        QCOMPARE(apres.at(2).ico, QByteArray("autre"));
+        for (int k = 3; k < avant.size(); ++k)
+            QCOMPARE(apres.at(k).ico, avant.at(k).ico);
+        QCOMPARE(apres.last().Num, 7);
+        QCOMPARE(apres.last().ico, QByteArray("BMsept"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstBase)

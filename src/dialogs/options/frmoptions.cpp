@@ -1,31 +1,57 @@
 #include "frmoptions.h"
 
 #include "apercuexport.h"
+#include "bibliothequeicones.h"
 #include "boutonbascule.h"
 #include "couleurs.h"
 #include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "garde.h"
+#include "iconesdefaut.h"
 #include "iconestheme.h"
 #include "imagesskin.h"
+#include "listeimages.h"
 #include "mycoolgrid.h"
 #include "pastille.h"
 #include "pieceskin.h"
 #include "reglagesoptions.h"
 #include "textes.h"
+#include "twips.h"
 #include "vuemycoolgrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
 
 namespace cofrelis {
 
+// The list of the icon library: icons with their labels, typed in place.
+class ListeIconesVue : public QListWidget
+{
+public:
+    explicit ListeIconesVue(QWidget *parent) : QListWidget(parent) {}
+
+    // A label being typed is kept before the commands read the labels: the buttons take no
+    // keyboard focus, so the editor would otherwise stay open with its text unread.
+    void terminerSaisie()
+    {
+        if (QWidget *editeur = indexWidget(currentIndex())) {
+            commitData(editeur);
+            closeEditor(editeur, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
+
 namespace {
+
+// Where a list item keeps the key of its icon ("A 5").
+constexpr int RoleCle = Qt::UserRole;
 
 using reglagesoptions::Couleur;
 
@@ -54,6 +80,12 @@ BoutonBascule *creerBouton(QWidget *parent, const QString &nom, const QIcon &ima
     b->setImageNormale(image);
     b->setImageSurvol(imageEclairee(image));
     return b;
+}
+
+// The open dialog's filter: "Fichiers icones|*.ico".
+QString FiltreIcones()
+{
+    return Res(960) + QStringLiteral("|*.ico");
 }
 
 QColor couleurStockee(Couleur quelle)
@@ -151,9 +183,38 @@ void FrmOptions::creerControles()
     placer(m_ointerface, 300, 3900, 1500, 450);
     connect(m_ointerface, &QAbstractButton::clicked, this, &FrmOptions::OInterface_Click);
 
-    // Page 3: the icon library.
-    m_l[7] = ajouterLibelle(m_pages[3], QString(), 300, 300, true);
+    creerPageIcones();
+}
+
+void FrmOptions::creerPageIcones()
+{
+    QWidget *p3 = m_pages[3];
+    m_l[7] = ajouterLibelle(p3, QString(), 300, 300, true);
     m_l[7]->setObjectName(QStringLiteral("L7"));
+
+    m_listeIcones = new ListeIconesVue(p3);
+    m_listeIcones->setObjectName(QStringLiteral("ListeIcones"));
+    m_listeIcones->setViewMode(QListView::IconMode);
+    m_listeIcones->setMovement(QListView::Static);
+    m_listeIcones->setResizeMode(QListView::Adjust);
+    m_listeIcones->setWrapping(true);
+    m_listeIcones->setWordWrap(true);
+    m_listeIcones->setIconSize(QSize(TailleIcone, TailleIcone));
+    m_listeIcones->setGridSize(TaillePixels(1200, 780));
+    m_listeIcones->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listeIcones->setFont(police(8));
+    placer(m_listeIcones, 300, 720, 5100, 3480);
+    editerLibelles(true);
+
+    const QIcon images[3] = {IconeTheme(QStringLiteral("list-add")), IconeTheme(QStringLiteral("document-edit")),
+                             IconeValider()};
+    for (int i = 0; i < 3; ++i) {
+        BoutonBascule *b = creerBouton(p3, QStringLiteral("ValDivers%1").arg(i), images[i]);
+        b->setFocusPolicy(Qt::NoFocus);
+        placer(b, 5640, 720 + i * 600, 1545, 450);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { ValDivers_Click(i); });
+        m_valDivers[size_t(i)] = b;
+    }
 }
 
 void FrmOptions::Form_Load()
@@ -205,6 +266,9 @@ void FrmOptions::Form_Load()
     m_exp->setText(Res(953));
     m_l[7]->setText(Res(944));
     m_l[7]->adjustSize();
+    for (int i = 0; i < 3; ++i)
+        m_valDivers[size_t(i)]->setText(Res(i == 2 ? 952 : 958 + i));
+    ChargerIcones();
     habillerFond();
     m_charge = true;
 }
@@ -220,6 +284,9 @@ void FrmOptions::Ouvrir(const Hote &hote)
         for (int i = 0; i < 4; ++i)
             if (m_oexport[size_t(i)]->isChecked())
                 OExport_Click(i);
+        // So may the main window: its library is the one to edit and store.
+        if (m_principaleIcones != hote.principale)
+            ChargerIcones();
     }
     show();
     raise();
@@ -373,4 +440,146 @@ void FrmOptions::closeEvent(QCloseEvent *event)
         Im_Commande_Click();
 }
 
+// --- Icon library ----------------------------------------------------------------------------
+
+QListWidget *FrmOptions::ListeIcones() const
+{
+    return m_listeIcones;
+}
+
+void FrmOptions::ChargerIcones()
+{
+    m_listeIcones->clear();
+    m_principaleIcones = m_hote.principale;
+    if (!m_hote.imgCONTENU)
+        return;
+    const ListeImages &bibliotheque = *m_hote.imgCONTENU;
+    for (int p = 1; p <= bibliotheque.nombre(); ++p) {
+        auto *item = new QListWidgetItem(QIcon(bibliotheque.image(p)), bibliotheque.tag(p), m_listeIcones);
+        item->setData(RoleCle, bibliotheque.cle(p));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+}
+
+void FrmOptions::MajIcones()
+{
+    contexte().IconesModifiees = true;
+    if (!m_hote.imgCONTENU)
+        return;
+    const ListeImages &bibliotheque = *m_hote.imgCONTENU;
+    Garder(contexte().ui, this, [&] {
+        EnregistrerIcones(IconesAEnregistrer(bibliotheque, clesIcones(), textesIcones(), cofrelis::ListeIcones()));
+    });
+}
+
+void FrmOptions::ValDivers_Click(int Index)
+{
+    BoutonBascule *b = m_valDivers[size_t(Index)];
+    if (!b->Value())
+        return;
+    m_listeIcones->terminerSaisie();
+    switch (Index) {
+    case 0:
+        ajouterIcone();
+        break;
+    case 1:
+        modifierIcone();
+        break;
+    default:
+        validerIcones();
+    }
+    b->setValue(false);
+}
+
+void FrmOptions::ajouterIcone()
+{
+    const QString fichier = contexte().ui.ouvrirFichier(this, FiltreIcones());
+    if (!fichier.isEmpty() && m_hote.imgCONTENU && m_hote.imgContenuTemp) {
+        const QImage image = imageChoisie(fichier);
+        if (!image.isNull()) {
+            AjouterIcone(*m_hote.imgCONTENU, *m_hote.imgContenuTemp, image, textesIcones());
+            ChargerIcones();
+        }
+    }
+    // The new icon is named at once.
+    ouvrirLibelle(m_listeIcones->count() - 1);
+}
+
+void FrmOptions::modifierIcone()
+{
+    QListWidgetItem *choisi = m_listeIcones->currentItem();
+    if (!choisi || !choisi->isSelected())
+        return;
+    const int ligne = m_listeIcones->row(choisi);
+    const QString cle = choisi->data(RoleCle).toString();
+    const QString fichier = contexte().ui.ouvrirFichier(this, FiltreIcones());
+    if (!fichier.isEmpty() && m_hote.imgCONTENU && m_hote.imgContenuTemp) {
+        const QImage image = imageChoisie(fichier);
+        if (!image.isNull()) {
+            ModifierIcone(*m_hote.imgCONTENU, *m_hote.imgContenuTemp, cle, image, textesIcones());
+            ChargerIcones();
+        }
+    }
+    // A cancelled file dialog thus renames the icon.
+    ouvrirLibelle(ligne);
+}
+
+void FrmOptions::validerIcones()
+{
+    MajIcones();
+    if (m_hote.grille && m_hote.imgCONTENU) {
+        m_hote.grille->ReChargerIcones(*m_hote.imgCONTENU);
+        m_hote.grille->ReDessiner();
+    }
+    editerLibelles(false);
+    m_listeIcones->raise();
+}
+
+QImage FrmOptions::imageChoisie(const QString &fichier)
+{
+    const QImage image = LireImageIcone(fichier);
+    if (image.isNull())
+        contexte().ui.message(this,
+                              QStringLiteral("Le fichier « %1 » ne contient aucune image lisible : "
+                                             "la bibliothèque d'icônes n'est pas modifiée.")
+                                  .arg(QDir::toNativeSeparators(fichier)),
+                              ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    return image;
+}
+
+QStringList FrmOptions::textesIcones() const
+{
+    QStringList textes;
+    for (int i = 0; i < m_listeIcones->count(); ++i)
+        textes.append(m_listeIcones->item(i)->text());
+    return textes;
+}
+
+QStringList FrmOptions::clesIcones() const
+{
+    QStringList cles;
+    for (int i = 0; i < m_listeIcones->count(); ++i)
+        cles.append(m_listeIcones->item(i)->data(RoleCle).toString());
+    return cles;
+}
+
+void FrmOptions::editerLibelles(bool parClic)
+{
+    m_listeIcones->setEditTriggers(parClic ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                                           : QAbstractItemView::NoEditTriggers);
+}
+
+void FrmOptions::ouvrirLibelle(int ligne)
+{
+    editerLibelles(true);
+    m_listeIcones->raise();
+    QListWidgetItem *item = m_listeIcones->item(ligne);
+    if (!item)
+        return;
+    m_listeIcones->setCurrentItem(item);
+    m_listeIcones->scrollToItem(item);
+    m_listeIcones->editItem(item);
+}
+
 } // namespace cofrelis
+

@@ -2,17 +2,23 @@
 #include "fenetrehabillee.h"
 #include "fichiersexport.h"
 
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
 #include <array>
 #include <functional>
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QRadioButton;
 
 namespace cofrelis {
 
 class ApercuExport;
 class BoutonBascule;
+class ListeIconesVue;
+class ListeImages;
 class MyCoolGrid;
 class Pastille;
 class PieceSkin;
@@ -30,12 +36,15 @@ public:
     explicit FrmOptions(Contexte &contexte);
     ~FrmOptions() override;
 
-    // The main window's side: its grid, closing its in-place editors, the window itself.
+    // The main window's side: its grid, closing its in-place editors, the window itself, and
+    // its icon library with the scratch list the icon editor rebuilds it through.
     struct Hote
     {
         MyCoolGrid *grille = nullptr;
         std::function<void()> fermerEditeurs;
         QWidget *principale = nullptr;
+        ListeImages *imgCONTENU = nullptr;
+        ListeImages *imgContenuTemp = nullptr;
     };
 
     // Runs the load step the first time, refreshes the export files and preview the other
@@ -56,6 +65,8 @@ public:
     Pastille *OCoul(int i) const { return m_ocoul.at(size_t(i)); }
     BoutonBascule *OInterface() const { return m_ointerface; }
     QLabel *L(int i) const { return m_l.at(size_t(i)); }
+    QListWidget *ListeIcones() const;
+    BoutonBascule *ValDivers(int i) const { return m_valDivers.at(size_t(i)); }
     BoutonBascule *Im_Commande() const { return m_fermer; }
     // The tab whose page is shown.
     int ongletAffiche() const;
@@ -70,6 +81,11 @@ public:
     void OExport_Click(int Index);
     void Exp_Click();
     void Im_Commande_Click();
+    void ValDivers_Click(int Index);
+
+    // The icon library: the list filled from the main window's library, and its storing.
+    void ChargerIcones();
+    void MajIcones();
 
 Q_SIGNALS:
     // The dialog has been hidden by its close step.
@@ -82,6 +98,15 @@ private:
     void creerControles();
     void ecrireExports();
     QString cheminExport(FormatExport format) const;
+    void creerPageIcones();
+    void ajouterIcone();
+    void modifierIcone();
+    void validerIcones();
+    QImage imageChoisie(const QString &fichier);
+    QStringList textesIcones() const;
+    QStringList clesIcones() const;
+    void editerLibelles(bool parClic);
+    void ouvrirLibelle(int ligne);
 
     bool m_charge = false;
     Hote m_hote;
@@ -97,6 +122,11 @@ private:
     BoutonBascule *m_ointerface = nullptr;
     std::array<QLabel *, 8> m_l{};
     BoutonBascule *m_fermer = nullptr;
+    ListeIconesVue *m_listeIcones = nullptr;
+    std::array<BoutonBascule *, 3> m_valDivers{};
+    // The main window whose library the list shows: another one (after a change of account or
+    // of database file) has its own library, and the list is filled again from it.
+    QPointer<QWidget> m_principaleIcones;
 };
 
 } // namespace cofrelis
