@@ -21,7 +21,11 @@ QList<DossierCharge> LireCompte(Base &b, int numCompte)
 {
     QList<Dossier> dossiers = DossiersDuCompte(b, numCompte);
     if (dossiers.isEmpty()) {
-        GenererDossiersDefaut(b, numCompte);
+        // Looked at again under the write lock: another program may be copying them too.
+        Transaction t(b);
+        if (DossiersDuCompte(b, numCompte).isEmpty())
+            GenererDossiersDefaut(b, numCompte);
+        t.valider();
         dossiers = DossiersDuCompte(b, numCompte);
     }
 

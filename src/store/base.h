@@ -27,9 +27,11 @@ class Requete;
 class Base
 {
 public:
+    enum class Acces { LectureEcriture, Lecture };
     // Opens an existing file with its database password. Fails with ErreurBase when the file
-    // is missing, is not a database, or the password does not open it.
-    static Base ouvrir(const QString &chemin, const QString &motDePasse);
+    // is missing, is not a database, the password does not open it, or another program keeps
+    // it locked longer than the few seconds every connection waits.
+    static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture);
     // Creates a new encrypted file (it must not exist yet).
     static Base creer(const QString &chemin, const QString &motDePasse);
 
@@ -45,8 +47,11 @@ public:
     bool tableExiste(const QString &nom);
     long long dernierRowid() const;
 
+    // BEGIN IMMEDIATE: takes the write lock at once, so what is read next stays true until the
+    // write. Prefer Transaction, which rolls back on the way out.
     void debuter();
     void valider();
+    void annuler() noexcept;
 
     const QString &chemin() const { return m_chemin; }
     sqlite3 *handle() const { return m_db; }
@@ -60,6 +65,22 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_chemin;
+};
+
+// A read-then-write operation in one transaction: begun at construction, rolled back unless
+// valider() ran.
+class Transaction
+{
+public:
+    explicit Transaction(Base &base);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void valider();
+
+private:
+    Base &m_base;
+    bool m_validee = false;
 };
 
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
@@ -94,6 +115,7 @@ public:
 private:
     friend class Base;
     Requete(sqlite3_stmt *stmt, const Base *base);
+    bool pas(const char *etape);
     sqlite3_stmt *m_stmt = nullptr;
     const Base *m_base = nullptr;
 };

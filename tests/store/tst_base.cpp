@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 using namespace cofrelis;
 using namespace cofrelis::test;
 
@@ -26,6 +30,45 @@ int compter(const QString &sql)
     b.valeurEntiere(sql, n);
     return int(n);
 }
+
+// Another program's connection that holds the file locked in a transaction of its own, then,
+// from another thread after a short while, runs its statements and commits.
+class AutreProgramme
+{
+public:
+    explicit AutreProgramme(const char *debut) : m_base(Base::ouvrir(cheminBase(), QStringLiteral("Tegrin")))
+    {
+        m_base.executer(QString::fromLatin1(debut));
+    }
+    ~AutreProgramme()
+    {
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+    void puis(const QStringList &requetes)
+    {
+        m_fil = std::thread([this, requetes] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            try {
+                for (const QString &r : requetes)
+                    m_base.executer(r);
+                m_base.valider();
+            } catch (const ErreurBase &e) {
+                m_erreur = e.message();
+            }
+        });
+    }
+    QString attendre()
+    {
+        m_fil.join();
+        return m_erreur;
+    }
+
+private:
+    Base m_base;
+    std::thread m_fil;
+    QString m_erreur;
+};
 
 } // namespace
 
@@ -113,6 +156,86 @@ private Q_SLOTS:
             b.executer(QStringLiteral("DROP TABLE Icones"));
         }
         QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).contains(QStringLiteral("Icones")));
+    }
+
+    // A file another program keeps locked is reported as such, never as a wrong password; a lock
+    // let go within the wait is no failure at all.
+    void baseVerrouillee()
+    {
+        {
+            AutreProgramme autre("BEGIN EXCLUSIVE");
+            try {
+                OuvrirBase();
+                QFAIL("la base n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("utilisée par un autre programme")), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+                QVERIFY2(!e.message().contains(QStringLiteral("mot de passe")), qPrintable(e.message()));
+            }
+            try {
+                MajDocument(1, 1, 2, 3, Crypter(QStringLiteral("x")));
+                QFAIL("la base n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("utilisée par un autre programme")), qPrintable(e.message()));
+            }
+            autre.puis({});
+            QCOMPARE(autre.attendre(), QString());
+        }
+        AutreProgramme autre("BEGIN EXCLUSIVE");
+        autre.puis({});
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Attendu")), 1, 2);
+        QCOMPARE(autre.attendre(), QString());
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+    }
+
+    // Another program deletes the document being edited and adds one that takes its row id, while
+    // the edit waits for the file: the edit must not land on the new document.
+    void modificationPendantUnRemplacement_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("MajDocument") << 0;
+        QTest::newRow("SupprimerDocument") << 1;
+    }
+
+    void modificationPendantUnRemplacement()
+    {
+        QFETCH(int, operation);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Ancien")), 5, 2);
+        {
+            AutreProgramme autre("BEGIN IMMEDIATE");
+            autre.puis({QStringLiteral("DELETE FROM Documents WHERE Num = 5"),
+                        QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 6, 2, 'nouveau')")});
+            if (operation == 0)
+                MajDocument(1, 5, 2, 3, Crypter(QStringLiteral("Modifié")));
+            else
+                SupprimerDocument(1, 5, 2);
+            QCOMPARE(autre.attendre(), QString());
+        }
+        Base b = OuvrirBase();
+        const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
+        QCOMPARE(docs.size(), 1);
+        QCOMPARE(docs.at(0).Num, 6);
+        QCOMPARE(docs.at(0).Champs[0], QStringLiteral("nouveau"));
+    }
+
+    // A number read earlier and taken meanwhile by another program is not used twice.
+    void numerosPrisEntreTemps()
+    {
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), QStringLiteral("x"));
+            QCOMPARE(AjouterCompte(b, 1, QStringLiteral("marie"), QStringLiteral("y")), 2);
+            QCOMPARE(AjouterCompte(b, 7, QStringLiteral("zoe"), QStringLiteral("z")), 7);
+        }
+        QCOMPARE(AjouterDocument(1, 2), 1);
+        QCOMPARE(AjouterDocument(3, 4), 2);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Titre")), 1, 2);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 2);
+        const int dossier = AjouterDossier(1, QStringLiteral("Nouveau"));
+        QCOMPARE(dossier, DossiersModeles().size() + 1);
+        QCOMPARE(AjouterDossier(2, QStringLiteral("Autre")), dossier + 1);
+        Base b = OuvrirBase();
+        QCOMPARE(DossiersDuCompte(b, 1).at(0).Nom, QStringLiteral("Nouveau"));
     }
 
     void numerotation()
