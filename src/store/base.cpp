@@ -222,6 +222,12 @@ Base Base::creer(const QString &chemin, const QString &motDePasse)
 {
     if (QFileInfo::exists(chemin))
         throw ErreurBase(QStringLiteral("La base « %1 » existe déjà.").arg(chemin));
+    {
+        // Only the user may read the secrets, whatever the umask; the journal takes the same mode.
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, FichierPrive) || !f.setPermissions(FichierPrive))
+            throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : %2.").arg(chemin, f.errorString()));
+    }
     sqlite3 *db = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     verifierChiffrement(db, chemin);
     if (!appliquerCle(db, pragmaCle(motDePasse))) {

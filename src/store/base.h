@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <stdexcept>
 
@@ -21,6 +22,9 @@ private:
 };
 
 class Requete;
+
+// The mode of every file that holds secrets: read and written by its owner only.
+inline constexpr QFileDevice::Permissions FichierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // One open database file, for the duration of one operation: nothing stays open between
 // operations, so the file may be copied over in between.

@@ -513,6 +513,27 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(d.filePath(QStringLiteral("x.cfl"))));
     }
 
+    // A saved copy and a replaced database are their user's only, whatever the umask and the
+    // mode of the file chosen.
+    void copiesPrivees()
+    {
+        env->creerBase();
+        const QDir d(env->dossier->path());
+        const QString autre = d.filePath(QStringLiteral("autre.cfl"));
+        const QString copie = d.filePath(QStringLiteral("copie.cfl"));
+        CreerBase(autre, Reglages().motDePasseBase(), BibliothequeDeTest(2));
+        ::chmod(QFile::encodeName(autre).constData(), 0644);
+        ::chmod(QFile::encodeName(cheminBase()).constData(), 0644);
+        const mode_t ancien = ::umask(0);
+        const bool remplacee = RemplacerBase(autre, cheminBase(), Reglages().motDePasseBase()).reussie();
+        const bool copiee = EnregistrerCopieBase(cheminBase(), copie).reussie();
+        ::umask(ancien);
+        QVERIFY(remplacee);
+        QVERIFY(copiee);
+        QCOMPARE(modeFichier(cheminBase()), 0600);
+        QCOMPARE(modeFichier(copie), 0600);
+    }
+
     void validateurDeChamp_data()
     {
         QTest::addColumn<QString>("texte");

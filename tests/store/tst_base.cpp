@@ -101,6 +101,17 @@ private Q_SLOTS:
         QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).isEmpty());
     }
 
+    // The database holds secrets: created for its user only, whatever the umask.
+    void fichierPrive()
+    {
+        QFile::remove(cheminBase());
+        const mode_t ancien = ::umask(0);
+        creerBaseDeTest();
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("x")), 1, 2);
+        ::umask(ancien);
+        QCOMPARE(modeFichier(cheminBase()), 0600);
+    }
+
     void fichierChiffreSurLeDisque()
     {
         QFile f(cheminBase());
