@@ -71,9 +71,9 @@ QList<IconeChargee> LireBibliotheque()
     QList<IconeChargee> resultat;
     resultat.reserve(icones.size());
     for (const Icone &i : icones) {
+        // A picture that cannot be read keeps its place, empty: the icon number is its position.
         QImage image;
-        if (!image.loadFromData(i.ico))
-            continue;
+        image.loadFromData(i.ico);
         resultat.append({QLatin1Char('A') + NombreAvecEspace(i.Num), image, i.Libelle});
     }
     return resultat;

@@ -300,7 +300,7 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
     t.valider();
 }
 
-int AjouterDocument(int numCompte, int numDossier)
+int CreerDocument(int numCompte, int numDossier)
 {
     Base b = OuvrirBase();
     Transaction t(b);
@@ -312,7 +312,7 @@ int AjouterDocument(int numCompte, int numDossier)
     return num;
 }
 
-int AjouterDossier(int numCompte, const QString &nom)
+int CreerDossier(int numCompte, const QString &nom)
 {
     Base b = OuvrirBase();
     Transaction t(b);

@@ -106,8 +106,8 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier);
 
 // A new document (keys only) or folder under the next number, read and used in one transaction
 // so that two programs adding at the same time never share a number; returns the number.
-int AjouterDocument(int numCompte, int numDossier);
-int AjouterDossier(int numCompte, const QString &nom);
+int CreerDocument(int numCompte, int numDossier);
+int CreerDossier(int numCompte, const QString &nom);
 
 // --- Icons -----------------------------------------------------------------------------
 

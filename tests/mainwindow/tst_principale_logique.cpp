@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(icones[1].image.pixelColor(5, 5), QColor(Qt::green));
     }
 
-    void bibliothequeSauteUneImageIllisible()
+    void bibliothequeGardeLaPlaceDUneImageIllisible()
     {
         env->creerBase(3);
         {
@@ -345,9 +345,11 @@ private Q_SLOTS:
             r.executer();
         }
         const QList<IconeChargee> icones = LireBibliotheque();
-        QCOMPARE(icones.size(), 2);
-        QCOMPARE(icones[0].cle, QStringLiteral("A 1"));
-        QCOMPARE(icones[1].cle, QStringLiteral("A 3"));
+        QCOMPARE(icones.size(), 3);
+        QCOMPARE(icones[1].cle, QStringLiteral("A 2"));
+        QVERIFY(icones[1].image.isNull());
+        QCOMPARE(icones[2].cle, QStringLiteral("A 3"));
+        QCOMPARE(icones[2].image.size(), QSize(18, 18));
     }
 
     void bibliothequeSansBase()

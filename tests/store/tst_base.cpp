@@ -238,13 +238,13 @@ private Q_SLOTS:
             QCOMPARE(AjouterCompte(b, 1, QStringLiteral("marie"), QStringLiteral("y")), 2);
             QCOMPARE(AjouterCompte(b, 7, QStringLiteral("zoe"), QStringLiteral("z")), 7);
         }
-        QCOMPARE(AjouterDocument(1, 2), 1);
-        QCOMPARE(AjouterDocument(3, 4), 2);
+        QCOMPARE(CreerDocument(1, 2), 1);
+        QCOMPARE(CreerDocument(3, 4), 2);
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("Titre")), 1, 2);
         QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 2);
-        const int dossier = AjouterDossier(1, QStringLiteral("Nouveau"));
+        const int dossier = CreerDossier(1, QStringLiteral("Nouveau"));
         QCOMPARE(dossier, DossiersModeles().size() + 1);
-        QCOMPARE(AjouterDossier(2, QStringLiteral("Autre")), dossier + 1);
+        QCOMPARE(CreerDossier(2, QStringLiteral("Autre")), dossier + 1);
         Base b = OuvrirBase();
         QCOMPARE(DossiersDuCompte(b, 1).at(0).Nom, QStringLiteral("Nouveau"));
     }
