@@ -239,6 +239,31 @@ Base Base::creer(const QString &chemin, const QString &motDePasse)
     return Base(db, chemin);
 }
 
+void VerifierEcriture(const QString &chemin, const QString &motDePasse)
+{
+    Base b = Base::ouvrir(chemin, motDePasse);
+    try {
+        // Writes the header's version back unchanged, which needs both the file and its
+        // journal beside it, then undoes it.
+        Transaction t(b);
+        long long version = 0;
+        b.valeurEntiere(QStringLiteral("PRAGMA user_version"), version);
+        b.executer(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } catch (const ErreurBase &e) {
+        if (verrouille(sqlite3_errcode(b.handle())))
+            throw;
+        const QFileInfo info(chemin);
+        QString raison;
+        if (!info.isWritable())
+            raison = QStringLiteral("le fichier est en lecture seule");
+        else if (!QFileInfo(info.absolutePath()).isWritable())
+            raison = QStringLiteral("le dossier « %1 » n'est pas accessible en écriture").arg(info.absolutePath());
+        else
+            raison = e.message();
+        throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être écrite : %2.").arg(chemin, raison));
+    }
+}
+
 Base OuvrirBase()
 {
     return Base::ouvrir(cheminBase(), Reglages().motDePasseBase());

@@ -87,6 +87,10 @@ private:
     bool m_validee = false;
 };
 
+// Fails with ErreurBase, naming the file and saying it cannot be written, when the file or its
+// folder refuses writing; changes nothing.
+void VerifierEcriture(const QString &chemin, const QString &motDePasse);
+
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
 // database password setting.
 Base OuvrirBase();

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "chiffre.h"
+#include "lectureseule.h"
 #include "reglages.h"
 
 #include <QCryptographicHash>
@@ -227,6 +228,31 @@ private Q_SLOTS:
         QCOMPARE(docs.size(), 1);
         QCOMPARE(docs.at(0).Num, 6);
         QCOMPARE(docs.at(0).Champs[0], QStringLiteral("nouveau"));
+    }
+
+    // A file that cannot be written is found before any write, and a write that fails says so.
+    void ecritureRefusee()
+    {
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Avant")), 1, 2);
+        const QByteArray avant = empreinte(cheminBase());
+        LectureSeule lectureSeule(cheminBase());
+        if (!lectureSeule.effective())
+            QSKIP("this machine lets every file be written");
+        try {
+            VerifierEcriture(cheminBase(), QStringLiteral("Tegrin"));
+            QFAIL("la base aurait dû être refusée");
+        } catch (const ErreurBase &e) {
+            QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("ne peut pas être écrite")), qPrintable(e.message()));
+        }
+        try {
+            MajDocument(1, 1, 2, 3, Crypter(QStringLiteral("Après")));
+            QFAIL("l'écriture aurait dû échouer");
+        } catch (const ErreurBase &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("écriture")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("lecture")), qPrintable(e.message()));
+        }
+        QCOMPARE(empreinte(cheminBase()), avant);
     }
 
     // A number read earlier and taken meanwhile by another program is not used twice.
