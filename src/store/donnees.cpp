@@ -109,12 +109,35 @@ void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Ico
 
 QString ProblemeBase(const QString &chemin, const QString &motDePasse)
 {
+    // Every column the program reads or writes, by table.
+    static const QList<std::pair<const char *, QStringList>> tables = {
+        {"Compte", {QStringLiteral("NumCompte"), QStringLiteral("Login"), QStringLiteral("Pass")}},
+        {"Dossiers", {QStringLiteral("NumCompte"), QStringLiteral("Num"), QStringLiteral("Nom")}},
+        {"Documents", [] {
+             QStringList noms;
+             for (const char *n : NomsChampsDocument)
+                 noms.append(QString::fromLatin1(n));
+             return noms;
+         }()},
+        {"Icones", {QStringLiteral("Num"), QStringLiteral("ico"), QStringLiteral("Libelle")}},
+    };
     try {
-        Base b = Base::ouvrir(chemin, motDePasse);
-        for (const char *table : {"Compte", "Dossiers", "Documents", "Icones"})
-            if (!b.tableExiste(QString::fromLatin1(table)))
-                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.")
-                    .arg(chemin, QString::fromLatin1(table));
+        // Only looked at: the chosen file is never changed.
+        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
+        for (const auto &[table, colonnes] : tables) {
+            const QString nom = QString::fromLatin1(table);
+            if (!b.tableExiste(nom))
+                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.").arg(chemin, nom);
+            QStringList presentes;
+            // The table name is one of the four above, never outside input.
+            Requete r = b.preparer(QStringLiteral("PRAGMA table_info(%1)").arg(nom));
+            while (r.suivante())
+                presentes.append(r.texte(1));
+            for (const QString &c : colonnes)
+                if (!presentes.contains(c, Qt::CaseInsensitive))
+                    return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la colonne %2 de la table %3 manque.")
+                        .arg(chemin, c, nom);
+        }
     } catch (const ErreurBase &e) {
         return e.message();
     }

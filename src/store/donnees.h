@@ -65,7 +65,7 @@ void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Ico
 QStringList DossiersModeles();
 
 // Why a file cannot serve as the database: empty when it opens with the password and holds
-// the four tables.
+// the four tables with every column the program uses. The file is opened read-only.
 QString ProblemeBase(const QString &chemin, const QString &motDePasse);
 
 // --- Accounts --------------------------------------------------------------------------

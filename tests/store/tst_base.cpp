@@ -161,13 +161,44 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cheminBase()));
     }
 
-    void tableManquante()
+    // A file with the four tables but not every column is refused, and looking changes nothing.
+    void tableOuColonneManquante_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("table") << QStringLiteral("DROP TABLE Icones") << QStringList{QStringLiteral("Icones")};
+        QTest::newRow("colonne") << QStringLiteral("DROP TABLE Documents; CREATE TABLE Documents (NumCompte INTEGER, "
+                                                  "Num INTEGER, NumDossier INTEGER, Titre TEXT, LoginDocument TEXT, "
+                                                  "MotDePasse TEXT, Url TEXT, Fichier TEXT, DateDebut TEXT, "
+                                                  "DateFin TEXT, NumIcone INTEGER)")
+                                 << QStringList{QStringLiteral("Remarques"), QStringLiteral("Documents")};
+        QTest::newRow("colonne de Compte") << QStringLiteral("DROP TABLE Compte; CREATE TABLE Compte (NumCompte INTEGER, "
+                                                            "Login TEXT, MotDePasse TEXT)")
+                                           << QStringList{QStringLiteral("Pass"), QStringLiteral("Compte")};
+    }
+
+    void tableOuColonneManquante()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QStringList, attendus);
+        {
+            Base b = OuvrirBase();
+            b.executer(changement);
+        }
+        const QByteArray avant = empreinte(cheminBase());
+        const QString probleme = ProblemeBase(cheminBase(), QStringLiteral("Tegrin"));
+        for (const QString &a : attendus)
+            QVERIFY2(probleme.contains(a), qPrintable(probleme));
+        QCOMPARE(empreinte(cheminBase()), avant);
+    }
+
+    void colonnesSansEgardALaCasse()
     {
         {
             Base b = OuvrirBase();
-            b.executer(QStringLiteral("DROP TABLE Icones"));
+            b.executer(QStringLiteral("DROP TABLE Icones; CREATE TABLE ICONES (NUM INTEGER, ICO BLOB, LIBELLE TEXT)"));
         }
-        QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).contains(QStringLiteral("Icones")));
+        QCOMPARE(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")), QString());
     }
 
     // A file another program keeps locked is reported as such, never as a wrong password; a lock
