@@ -151,8 +151,15 @@ private Q_SLOTS:
         QTest::newRow("écran moins large") << M{{"MainLeft", "300"}, {"MainTop", "900"}} << 12000 << 16200
                                            << RectTwips{0, 900, 12000, 12000};
         QTest::newRow("écran plus petit, centrée") << M{} << 12000 << 9000 << RectTwips{0, 0, 12000, 9000};
+        // A stored place off the screen is moved so that the title bar (345 twips high) is on it.
         QTest::newRow("place hors de l'écran") << M{{"MainLeft", "-40000"}, {"MainTop", "99000"}} << 28800 << 16200
-                                               << RectTwips{-40000, 99000, 15000, 12000};
+                                               << RectTwips{0, 16200 - 345, 15000, 12000};
+        QTest::newRow("place très à droite") << M{{"MainLeft", "300000"}, {"MainTop", "-20"}} << 28800 << 16200
+                                             << RectTwips{13800, 0, 15000, 12000};
+        QTest::newRow("valeur qui déborde un int") << M{{"MainLeft", "4294967396"}, {"MainTop", "-4294966296"}} << 28800
+                                                   << 16200 << RectTwips{13800, 0, 15000, 12000};
+        QTest::newRow("partiellement hors de l'écran, la barre de titre visible")
+            << M{{"MainLeft", "13000"}, {"MainTop", "15000"}} << 28800 << 16200 << RectTwips{13000, 15000, 15000, 12000};
     }
 
     void placeDemarrage()
@@ -171,7 +178,10 @@ private Q_SLOTS:
     {
         Reglages r;
         r.ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("123"));
-        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{123, (9000 - 12000) / 2, 15000, 12000}));
+        // Not fitted: wider and higher than the screen, it covers it from its top left corner.
+        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{0, 0, 15000, 12000}));
+        r.ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("-2000"));
+        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{-2000, 0, 15000, 12000}));
     }
 
     void placesDesBoutons()
