@@ -51,6 +51,9 @@ void compter(Compteurs &c, F &&operation)
             ++c.verrous;
         else
             ++c.autresErreurs;
+        // Which step failed, for the first few failures.
+        if (c.verrous + c.autresErreurs <= 5)
+            std::fprintf(stderr, "  %s\n", e.message().toUtf8().constData());
     }
 }
 
@@ -141,6 +144,8 @@ int main(int argc, char **argv)
     remplaceur.waitForFinished(int(ms) + 60000);
     const Compteurs e = lire(editeur.readAllStandardOutput());
     const Compteurs r = lire(remplaceur.readAllStandardOutput());
+    std::fputs(editeur.readAllStandardError().constData(), stderr);
+    std::fputs(remplaceur.readAllStandardError().constData(), stderr);
 
     // Every edited title names the document it was aimed at.
     long long modifies = 0, ailleurs = 0;
