@@ -41,6 +41,8 @@ void Application::demarrer()
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
+    // A file that cannot be written stops the program now, before anything is typed and lost.
+    Garder(m_contexte.ui, nullptr, [&] { VerifierEcriture(chemin, Reglages().motDePasseBase()); });
     afficherLogin();
 }
 

@@ -260,12 +260,11 @@ void FrmLogin::ChercherLogin()
         m_pass->setFocus();
         return;
     }
-    const int numero = m_numCompteValide;
-    Garder(c.ui, this, [&] {
+    const int numero = Garder(c.ui, this, [&] {
         // The slow hash is computed before the file is opened, so the exclusive open is short.
         const QString hachage = HacherMotDePasse(pass, c.limites);
         Base b = OuvrirBase();
-        AjouterCompte(b, numero, plie, hachage);
+        return AjouterCompte(b, m_numCompteValide, plie, hachage);
     });
     m_login->insertItem(qBound(0, numero - 1, m_login->count()), saisi);
 }

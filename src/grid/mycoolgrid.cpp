@@ -3,8 +3,6 @@
 #include "base.h"
 #include "cellulesgrille.h"
 #include "donnees.h"
-#include "dossierprogramme.h"
-#include "fichiers.h"
 #include "imagestitre.h"
 #include "largeurscolonnes.h"
 #include "reglages.h"
@@ -196,15 +194,12 @@ void MyCoolGrid::ReDessiner()
 void MyCoolGrid::ChargerIconesDatabase()
 {
     m_imgContenu.vider();
-    const QList<Icone> icones = ListeIcones();
-    const QString fichier = cheminProgramme(QStringLiteral("ico.tmp"));
-    for (const Icone &icone : icones) {
-        EcrireFichierOctets(fichier, icone.ico + QByteArrayLiteral("\r\n"));
+    // Decoded from the bytes in memory: no scratch file, so a read-only folder or a second
+    // instance loading at the same moment changes nothing. A picture that cannot be decoded
+    // keeps its place with no picture.
+    for (const Icone &icone : ListeIcones()) {
         QImage image;
-        if (!image.load(fichier))
-            throw ErreurBase(QStringLiteral("L'image de l'icône %1 ne peut pas être lue depuis le fichier « %2 ».")
-                                 .arg(icone.Num)
-                                 .arg(fichier));
+        image.loadFromData(icone.ico);
         m_imgContenu.ajouter(QPixmap::fromImage(image), ListeImages::CleIcone(icone.Num), icone.Libelle);
     }
 }

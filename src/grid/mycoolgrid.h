@@ -102,6 +102,7 @@ public:
     // Looks and icons.
     void ReDessiner();
     void ChargerParamCouleurs();
+    // A picture that cannot be decoded keeps its position with no picture.
     void ChargerIconesDatabase();
     void ReChargerIcones(const ListeImages &source);
 

@@ -21,7 +21,11 @@ QList<DossierCharge> LireCompte(Base &b, int numCompte)
 {
     QList<Dossier> dossiers = DossiersDuCompte(b, numCompte);
     if (dossiers.isEmpty()) {
-        GenererDossiersDefaut(b, numCompte);
+        // Looked at again under the write lock: another program may be copying them too.
+        Transaction t(b);
+        if (DossiersDuCompte(b, numCompte).isEmpty())
+            GenererDossiersDefaut(b, numCompte);
+        t.valider();
         dossiers = DossiersDuCompte(b, numCompte);
     }
 
@@ -67,9 +71,9 @@ QList<IconeChargee> LireBibliotheque()
     QList<IconeChargee> resultat;
     resultat.reserve(icones.size());
     for (const Icone &i : icones) {
+        // A picture that cannot be read keeps its place, empty: the icon number is its position.
         QImage image;
-        if (!image.loadFromData(i.ico))
-            continue;
+        image.loadFromData(i.ico);
         resultat.append({QLatin1Char('A') + NombreAvecEspace(i.Num), image, i.Libelle});
     }
     return resultat;

@@ -45,8 +45,9 @@ struct IconeChargee
     QString libelle;
 };
 
-// The icon library by number, then label. A picture that cannot be read gets no entry (the
-// following ones still load); when the database cannot be read the list is empty.
+// The icon library by number, then label. A picture that cannot be read gets an entry with
+// no picture, so that every icon keeps its position; when the database cannot be read the
+// list is empty.
 QList<IconeChargee> LireBibliotheque();
 
 // The number for a new folder: the highest folder number of every account, templates

@@ -114,8 +114,15 @@ RectTwips PlaceRestauree(const Reglages &r, int largeurEcran, int hauteurEcran)
     RectTwips p;
     p.largeur = LargeurPrincipale;
     p.hauteur = HauteurPrincipale;
-    p.gauche = int(r.lireNombre(Settings, QStringLiteral("MainLeft"), moitieEcart(largeurEcran, LargeurPrincipale)));
-    p.haut = int(r.lireNombre(Settings, QStringLiteral("MainTop"), moitieEcart(hauteurEcran, HauteurPrincipale)));
+    const long long gauche = r.lireNombre(Settings, QStringLiteral("MainLeft"), moitieEcart(largeurEcran, LargeurPrincipale));
+    const long long haut = r.lireNombre(Settings, QStringLiteral("MainTop"), moitieEcart(hauteurEcran, HauteurPrincipale));
+    // The title bar stays on the screen whatever was stored (a hand-edited value, another
+    // screen since gone): across the whole screen width, and its own height down it. Clamped
+    // before narrowing, so that a value too large for an int cannot wrap.
+    const long long ecartL = (long long)largeurEcran - p.largeur;
+    const long long ecartH = (long long)hauteurEcran - DispositionPrincipale::conception().entete.hauteur;
+    p.gauche = int(std::clamp(gauche, std::min(0LL, ecartL), std::max(0LL, ecartL)));
+    p.haut = int(std::clamp(haut, 0LL, std::max(0LL, ecartH)));
     return p;
 }
 

@@ -71,10 +71,10 @@ inline constexpr RectTwips PlaceCalendrier{10, 240, 3350, 2295};
 
 // The window's place at start-up (load step 4), for a screen of this size in twips:
 // whole screen when "Windowstate" is not 0, else 15000 × 12000 at "MainLeft", "MainTop"
-// (centred by default), then fitted to the screen.
+// (centred by default) with the title bar kept on the screen, then fitted to the screen.
 RectTwips PlaceDemarrage(const Reglages &reglages, int largeurEcran, int hauteurEcran);
 // The place the maximise-or-restore button gives back: 15000 × 12000 at the stored place,
-// not fitted to the screen.
+// moved so that the title bar is on the screen, its size not fitted to the screen.
 RectTwips PlaceRestauree(const Reglages &reglages, int largeurEcran, int hauteurEcran);
 
 // --- In-place editors ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "fichiersbase.h"
 
+#include "base.h"
 #include "donnees.h"
 
 #include <QDir>
@@ -86,6 +87,11 @@ QString copier(const QString &source, const QString &destination)
     sortie.setDirectWriteFallback(false);
     if (!sortie.open(QIODevice::WriteOnly))
         return raisonErreur(sortie, destination);
+    // A database holds secrets: its copies and its replacement are the user's only.
+    if (!sortie.setPermissions(FichierPrive)) {
+        sortie.cancelWriting();
+        return raisonErreur(sortie, destination);
+    }
     QByteArray tampon;
     while (!entree.atEnd()) {
         tampon = entree.read(1 << 20);

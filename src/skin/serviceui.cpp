@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -142,7 +143,13 @@ std::optional<QColor> ServiceUiReel::choisirCouleur(QWidget *parent, const QColo
 
 void ServiceUiReel::erreurFatale(QWidget *parent, const QString &texte)
 {
-    message(parent, texte, Boutons::Ok, Icone::Erreur);
+    // Also on the standard error, so that the reason is known where no one sees the box; with
+    // no screen to show it on, the box would wait for ever.
+    const QByteArray ligne = titre().toUtf8() + " : " + texte.toUtf8() + '\n';
+    std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);
+    const QString plateforme = QGuiApplication::platformName();
+    if (!plateforme.isEmpty() && plateforme != QLatin1String("offscreen") && plateforme != QLatin1String("minimal"))
+        message(parent, texte, Boutons::Ok, Icone::Erreur);
     std::fflush(nullptr);
     std::_Exit(1);
 }

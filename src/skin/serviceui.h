@@ -30,7 +30,8 @@ public:
     // The colour dialog: no value when cancelled.
     virtual std::optional<QColor> choisirCouleur(QWidget *parent, const QColor &initiale) = 0;
     // Shows a French message naming the file or step and the reason, then ends the program
-    // with a non-zero status.
+    // with a non-zero status. The real service also prints it on the standard error, and shows
+    // no box where no screen can show one (the offscreen and minimal platforms).
     [[noreturn]] virtual void erreurFatale(QWidget *parent, const QString &message) = 0;
     // Ends the program at once (the answer Yes to the quit question): nothing more runs.
     [[noreturn]] virtual void quitter() = 0;

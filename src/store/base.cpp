@@ -15,9 +15,34 @@ namespace cofrelis {
 
 namespace {
 
+// How long an operation waits for another program to let go of the file before it gives up.
+constexpr int DelaiVerrouMs = 5000;
+
 QString raisonSqlite(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("mémoire insuffisante");
+    if (!db)
+        return QStringLiteral("mémoire insuffisante");
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("la base est utilisée par un autre programme");
+    case SQLITE_READONLY:
+        return QStringLiteral("le fichier ne peut pas être écrit");
+    case SQLITE_FULL:
+        return QStringLiteral("le disque est plein");
+    default:
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+}
+
+bool verrouille(int rc)
+{
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
+QString messageVerrou(const QString &chemin)
+{
+    return QStringLiteral("Impossible d'ouvrir la base « %1 » : la base est utilisée par un autre programme.").arg(chemin);
 }
 
 QString plie(const QString &s)
@@ -130,7 +155,7 @@ sqlite3 *ouvrirFichier(const QString &chemin, int drapeaux)
         sqlite3_close(db);
         throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : %2.").arg(chemin, raison));
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, DelaiVerrouMs);
     sqlite3_create_collation_v2(db, Base::Collation, SQLITE_UTF8, nullptr, comparerCollation, nullptr);
     return db;
 }
@@ -161,7 +186,7 @@ Base::~Base()
         sqlite3_close_v2(m_db);
 }
 
-Base Base::ouvrir(const QString &chemin, const QString &motDePasse)
+Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces)
 {
     const QFileInfo info(chemin);
     if (!info.exists())
@@ -169,12 +194,20 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse)
     if (!info.isFile() || !info.isReadable())
         throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être lue.").arg(chemin));
 
-    sqlite3 *db = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE);
+    sqlite3 *db = ouvrirFichier(chemin, acces == Acces::Lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     verifierChiffrement(db, chemin);
 
     const QByteArray cle = cleBrute(chemin, motDePasse);
-    bool ok = !cle.isEmpty() && appliquerCle(db, pragmaCleBrute(cle))
-              && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = !cle.isEmpty() && appliquerCle(db, pragmaCleBrute(cle));
+    if (ok) {
+        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // A file another program holds locked past the wait is not a wrong password.
+        if (verrouille(rc)) {
+            sqlite3_close(db);
+            throw ErreurBase(messageVerrou(chemin));
+        }
+        ok = rc == SQLITE_OK;
+    }
     if (!ok) {
         sqlite3_close(db);
         throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
@@ -189,6 +222,12 @@ Base Base::creer(const QString &chemin, const QString &motDePasse)
 {
     if (QFileInfo::exists(chemin))
         throw ErreurBase(QStringLiteral("La base « %1 » existe déjà.").arg(chemin));
+    {
+        // Only the user may read the secrets, whatever the umask; the journal takes the same mode.
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, FichierPrive) || !f.setPermissions(FichierPrive))
+            throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : %2.").arg(chemin, f.errorString()));
+    }
     sqlite3 *db = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     verifierChiffrement(db, chemin);
     if (!appliquerCle(db, pragmaCle(motDePasse))) {
@@ -198,6 +237,31 @@ Base Base::creer(const QString &chemin, const QString &motDePasse)
         throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : %2.").arg(chemin, raison));
     }
     return Base(db, chemin);
+}
+
+void VerifierEcriture(const QString &chemin, const QString &motDePasse)
+{
+    Base b = Base::ouvrir(chemin, motDePasse);
+    try {
+        // Writes the header's version back unchanged, which needs both the file and its
+        // journal beside it, then undoes it.
+        Transaction t(b);
+        long long version = 0;
+        b.valeurEntiere(QStringLiteral("PRAGMA user_version"), version);
+        b.executer(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } catch (const ErreurBase &e) {
+        if (verrouille(sqlite3_errcode(b.handle())))
+            throw;
+        const QFileInfo info(chemin);
+        QString raison;
+        if (!info.isWritable())
+            raison = QStringLiteral("le fichier est en lecture seule");
+        else if (!QFileInfo(info.absolutePath()).isWritable())
+            raison = QStringLiteral("le dossier « %1 » n'est pas accessible en écriture").arg(info.absolutePath());
+        else
+            raison = e.message();
+        throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être écrite : %2.").arg(chemin, raison));
+    }
 }
 
 Base OuvrirBase()
@@ -222,7 +286,7 @@ Requete Base::preparer(const QString &sql)
 void Base::executer(const QString &sql)
 {
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        echec(QStringLiteral("l'exécution d'une requête"));
+        echec(QStringLiteral("l'écriture"));
 }
 
 bool Base::valeurEntiere(const QString &sql, long long &valeur)
@@ -254,6 +318,29 @@ void Base::debuter()
 void Base::valider()
 {
     executer(QStringLiteral("COMMIT"));
+}
+
+void Base::annuler() noexcept
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Transaction::Transaction(Base &base) : m_base(base)
+{
+    m_base.debuter();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_validee)
+        m_base.annuler();
+}
+
+void Transaction::valider()
+{
+    m_base.valider();
+    m_validee = true;
 }
 
 Requete::Requete(sqlite3_stmt *stmt, const Base *base) : m_stmt(stmt), m_base(base) {}
@@ -295,20 +382,25 @@ Requete &Requete::lierNull(int index)
     return *this;
 }
 
-bool Requete::suivante()
+bool Requete::pas(const char *etape)
 {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant la lecture : %2.")
-                         .arg(m_base->chemin(), raisonSqlite(m_base->handle())));
+    throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.")
+                         .arg(m_base->chemin(), QString::fromUtf8(etape), raisonSqlite(m_base->handle())));
+}
+
+bool Requete::suivante()
+{
+    return pas("la lecture");
 }
 
 void Requete::executer()
 {
-    while (suivante()) {
+    while (pas("l'écriture")) {
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <stdexcept>
 
@@ -22,14 +23,19 @@ private:
 
 class Requete;
 
+// The mode of every file that holds secrets: read and written by its owner only.
+inline constexpr QFileDevice::Permissions FichierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // One open database file, for the duration of one operation: nothing stays open between
 // operations, so the file may be copied over in between.
 class Base
 {
 public:
+    enum class Acces { LectureEcriture, Lecture };
     // Opens an existing file with its database password. Fails with ErreurBase when the file
-    // is missing, is not a database, or the password does not open it.
-    static Base ouvrir(const QString &chemin, const QString &motDePasse);
+    // is missing, is not a database, the password does not open it, or another program keeps
+    // it locked longer than the few seconds every connection waits.
+    static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture);
     // Creates a new encrypted file (it must not exist yet).
     static Base creer(const QString &chemin, const QString &motDePasse);
 
@@ -45,8 +51,11 @@ public:
     bool tableExiste(const QString &nom);
     long long dernierRowid() const;
 
+    // BEGIN IMMEDIATE: takes the write lock at once, so what is read next stays true until the
+    // write. Prefer Transaction, which rolls back on the way out.
     void debuter();
     void valider();
+    void annuler() noexcept;
 
     const QString &chemin() const { return m_chemin; }
     sqlite3 *handle() const { return m_db; }
@@ -61,6 +70,26 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_chemin;
 };
+
+// A read-then-write operation in one transaction: begun at construction, rolled back unless
+// valider() ran.
+class Transaction
+{
+public:
+    explicit Transaction(Base &base);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void valider();
+
+private:
+    Base &m_base;
+    bool m_validee = false;
+};
+
+// Fails with ErreurBase, naming the file and saying it cannot be written, when the file or its
+// folder refuses writing; changes nothing.
+void VerifierEcriture(const QString &chemin, const QString &motDePasse);
 
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
 // database password setting.
@@ -94,6 +123,7 @@ public:
 private:
     friend class Base;
     Requete(sqlite3_stmt *stmt, const Base *base);
+    bool pas(const char *etape);
     sqlite3_stmt *m_stmt = nullptr;
     const Base *m_base = nullptr;
 };

@@ -35,6 +35,15 @@ void ecrireChamp(Base &b, long long rowid, int numChamp, const QString &valeur)
     r.executer();
 }
 
+QString couperNom(const QString &nom)
+{
+    QString coupe = nom.left(255);
+    // Never half of a character outside the basic plane.
+    if (coupe.size() == 255 && coupe.back().isHighSurrogate())
+        coupe.chop(1);
+    return coupe;
+}
+
 std::optional<long long> rowidDocument(Base &b, int numCompte, int numDocument, int numDossier)
 {
     Requete r = b.preparer(QStringLiteral("SELECT rowid FROM Documents WHERE NumCompte = ?1 AND Num = ?2 "
@@ -100,12 +109,35 @@ void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Ico
 
 QString ProblemeBase(const QString &chemin, const QString &motDePasse)
 {
+    // Every column the program reads or writes, by table.
+    static const QList<std::pair<const char *, QStringList>> tables = {
+        {"Compte", {QStringLiteral("NumCompte"), QStringLiteral("Login"), QStringLiteral("Pass")}},
+        {"Dossiers", {QStringLiteral("NumCompte"), QStringLiteral("Num"), QStringLiteral("Nom")}},
+        {"Documents", [] {
+             QStringList noms;
+             for (const char *n : NomsChampsDocument)
+                 noms.append(QString::fromLatin1(n));
+             return noms;
+         }()},
+        {"Icones", {QStringLiteral("Num"), QStringLiteral("ico"), QStringLiteral("Libelle")}},
+    };
     try {
-        Base b = Base::ouvrir(chemin, motDePasse);
-        for (const char *table : {"Compte", "Dossiers", "Documents", "Icones"})
-            if (!b.tableExiste(QString::fromLatin1(table)))
-                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.")
-                    .arg(chemin, QString::fromLatin1(table));
+        // Only looked at: the chosen file is never changed.
+        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
+        for (const auto &[table, colonnes] : tables) {
+            const QString nom = QString::fromLatin1(table);
+            if (!b.tableExiste(nom))
+                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.").arg(chemin, nom);
+            QStringList presentes;
+            // The table name is one of the four above, never outside input.
+            Requete r = b.preparer(QStringLiteral("PRAGMA table_info(%1)").arg(nom));
+            while (r.suivante())
+                presentes.append(r.texte(1));
+            for (const QString &c : colonnes)
+                if (!presentes.contains(c, Qt::CaseInsensitive))
+                    return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la colonne %2 de la table %3 manque.")
+                        .arg(chemin, c, nom);
+        }
     } catch (const ErreurBase &e) {
         return e.message();
     }
@@ -136,11 +168,18 @@ std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie)
     return Compte{int(r.entier(0)), r.texte(1), r.texte(2)};
 }
 
-void AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QString &hachage)
+int AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QString &hachage)
 {
+    // The number was read in an earlier operation: another program may have taken it since.
+    Transaction t(b);
+    Requete pris = b.preparer(QStringLiteral("SELECT 1 FROM Compte WHERE NumCompte = ?1"));
+    pris.lier(1, numCompte);
+    const int num = pris.suivante() ? ProchainNumCompte(b) : numCompte;
     Requete r = b.preparer(QStringLiteral("INSERT INTO Compte (NumCompte, Login, Pass) VALUES (?1, ?2, ?3)"));
-    r.lier(1, numCompte).lier(2, loginPlie).lier(3, hachage);
+    r.lier(1, num).lier(2, loginPlie).lier(3, hachage);
     r.executer();
+    t.valider();
+    return num;
 }
 
 void ModifierPass(Base &b, int numCompte, const QString &hachage)
@@ -208,24 +247,30 @@ QList<Document> LecteurDocuments::duDossier(int numCompte, int numDossier)
     return docs;
 }
 
+// Row ids are reused once a row is deleted: the row found must be written before any other
+// program can delete it, so every find-then-write runs in one transaction.
 void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur)
 {
     Base b = OuvrirBase();
+    Transaction t(b);
     const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid || numChamp < ChampTitre || numChamp > ChampNumIcone)
         return;
     ecrireChamp(b, *rowid, numChamp, valeur);
+    t.valider();
 }
 
 void SupprimerDocument(int numCompte, int numDocument, int numDossier)
 {
     Base b = OuvrirBase();
+    Transaction t(b);
     const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid)
         return;
     Requete r = b.preparer(QStringLiteral("DELETE FROM Documents WHERE rowid = ?1"));
     r.lier(1, *rowid);
     r.executer();
+    t.valider();
 }
 
 void SupprimerDossier(int numCompte, int numDossier)
@@ -241,6 +286,7 @@ void SupprimerDossier(int numCompte, int numDossier)
 void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier)
 {
     Base b = OuvrirBase();
+    Transaction t(b);
     auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid) {
         Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (?1, ?2, ?3)"));
@@ -248,24 +294,23 @@ void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int
         r.executer();
         rowid = b.dernierRowid();
     }
-    if (numChamp < ChampTitre || numChamp > ChampNumIcone)
-        return;
-    // A value the field cannot take is passed over: the record keeps what it had.
-    try {
-        ecrireChamp(b, *rowid, numChamp, valeur);
-    } catch (const ErreurBase &) {
+    if (numChamp >= ChampTitre && numChamp <= ChampNumIcone) {
+        // A value the field cannot take is passed over: the record keeps what it had.
+        try {
+            ecrireChamp(b, *rowid, numChamp, valeur);
+        } catch (const ErreurBase &) {
+        }
     }
+    t.valider();
 }
 
 void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
 {
     Base b = OuvrirBase();
+    Transaction t(b);
     Requete cherche = b.preparer(QStringLiteral("SELECT rowid FROM Dossiers WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1").arg(Tri));
     cherche.lier(1, numCompte).lier(2, numDossier);
-    QString coupe = nom.left(255);
-    // Never half of a character outside the basic plane.
-    if (coupe.size() == 255 && coupe.back().isHighSurrogate())
-        coupe.chop(1);
+    const QString coupe = couperNom(nom);
     if (cherche.suivante()) {
         Requete r = b.preparer(QStringLiteral("UPDATE Dossiers SET Nom = ?1 WHERE rowid = ?2"));
         r.lier(1, coupe).lier(2, cherche.entier(0));
@@ -275,6 +320,31 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
         r.lier(1, numCompte).lier(2, numDossier).lier(3, coupe);
         r.executer();
     }
+    t.valider();
+}
+
+int CreerDocument(int numCompte, int numDossier)
+{
+    Base b = OuvrirBase();
+    Transaction t(b);
+    const int num = NouveauNumDocument(b);
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (?1, ?2, ?3)"));
+    r.lier(1, numCompte).lier(2, num).lier(3, numDossier);
+    r.executer();
+    t.valider();
+    return num;
+}
+
+int CreerDossier(int numCompte, const QString &nom)
+{
+    Base b = OuvrirBase();
+    Transaction t(b);
+    const int num = NouveauNumDossier(b);
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (?1, ?2, ?3)"));
+    r.lier(1, numCompte).lier(2, num).lier(3, couperNom(nom));
+    r.executer();
+    t.valider();
+    return num;
 }
 
 QList<Icone> ListeIcones(Base &b)

@@ -65,7 +65,7 @@ void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Ico
 QStringList DossiersModeles();
 
 // Why a file cannot serve as the database: empty when it opens with the password and holds
-// the four tables.
+// the four tables with every column the program uses. The file is opened read-only.
 QString ProblemeBase(const QString &chemin, const QString &motDePasse);
 
 // --- Accounts --------------------------------------------------------------------------
@@ -73,7 +73,9 @@ QString ProblemeBase(const QString &chemin, const QString &motDePasse);
 QList<Compte> ListeComptes(Base &b);                        // by NumCompte, then login
 int ProchainNumCompte(Base &b);                             // highest + 1, 1 when empty
 std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie);
-void AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QString &hachage);
+// Adds the account under numCompte, or under highest + 1 when another program took that
+// number meanwhile; returns the number used.
+int AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QString &hachage);
 void ModifierPass(Base &b, int numCompte, const QString &hachage);
 
 // --- Folders and documents -------------------------------------------------------------
@@ -101,6 +103,11 @@ void SupprimerDocument(int numCompte, int numDocument, int numDossier);
 void SupprimerDossier(int numCompte, int numDossier);
 void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier);
 void EnregistrerDossier(int numCompte, const QString &nom, int numDossier);
+
+// A new document (keys only) or folder under the next number, read and used in one transaction
+// so that two programs adding at the same time never share a number; returns the number.
+int CreerDocument(int numCompte, int numDossier);
+int CreerDossier(int numCompte, const QString &nom);
 
 // --- Icons -----------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 
 namespace cofrelis {
 
-// The folder that holds the database, "ico.tmp" and "edition": $COFRELIS_HOME when set,
+// The folder that holds the database and "edition": $COFRELIS_HOME when set,
 // else the executable's folder when it already holds the database or is writable,
 // else the per-user data folder (created when missing).
 QString dossierProgramme();

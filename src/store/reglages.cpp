@@ -1,5 +1,8 @@
 #include "reglages.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <memory>
 
@@ -15,10 +18,48 @@ std::unique_ptr<QSettings> ouvrir(const QString &fichier)
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, titre, titre);
 }
 
-QString cleComplete(const QString &section, const QString &cle)
+// Every spelling of the key found in the file, whatever the case of the section and the key
+// (the file may be written by hand); the first is the one read.
+QStringList clesExistantes(QSettings &s, const QString &section, const QString &cle)
 {
-    // Folding both parts to lower case makes "Backcolor" and "BackColor" the same key.
-    return section.toLower() + QLatin1Char('/') + cle.toLower();
+    QStringList trouvees;
+    for (const QString &groupe : s.childGroups()) {
+        if (groupe.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        s.beginGroup(groupe);
+        const QStringList cles = s.childKeys();
+        s.endGroup();
+        for (const QString &k : cles)
+            if (k.compare(cle, Qt::CaseInsensitive) == 0)
+                trouvees.append(groupe + QLatin1Char('/') + k);
+    }
+    return trouvees;
+}
+
+QString cleComplete(QSettings &s, const QString &section, const QString &cle)
+{
+    const QStringList existantes = clesExistantes(s, section, cle);
+    // A new key is written in lower case.
+    return existantes.isEmpty() ? section.toLower() + QLatin1Char('/') + cle.toLower() : existantes.first();
+}
+
+// The settings may hold the database password: only the user reads the file, whatever the umask.
+void fichierPrive(const QString &chemin)
+{
+    if (!QFileInfo::exists(chemin)) {
+        QDir().mkpath(QFileInfo(chemin).absolutePath());
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+            return;
+    }
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void ecrireFichier(QSettings &s)
+{
+    fichierPrive(s.fileName());
+    s.sync();
+    fichierPrive(s.fileName());
 }
 
 } // namespace
@@ -28,7 +69,7 @@ Reglages::Reglages(const QString &fichierIni) : m_fichier(fichierIni) {}
 QString Reglages::lire(const QString &section, const QString &cle, const QString &defaut) const
 {
     const auto s = ouvrir(m_fichier);
-    const QVariant v = s->value(cleComplete(section, cle));
+    const QVariant v = s->value(cleComplete(*s, section, cle));
     return v.isValid() ? v.toString() : defaut;
 }
 
@@ -42,8 +83,8 @@ long long Reglages::lireNombre(const QString &section, const QString &cle, long 
 void Reglages::ecrire(const QString &section, const QString &cle, const QString &valeur)
 {
     const auto s = ouvrir(m_fichier);
-    s->setValue(cleComplete(section, cle), valeur);
-    s->sync();
+    s->setValue(cleComplete(*s, section, cle), valeur);
+    ecrireFichier(*s);
 }
 
 void Reglages::ecrire(const QString &section, const QString &cle, long long valeur)
@@ -53,14 +94,16 @@ void Reglages::ecrire(const QString &section, const QString &cle, long long vale
 
 bool Reglages::contient(const QString &section, const QString &cle) const
 {
-    return ouvrir(m_fichier)->contains(cleComplete(section, cle));
+    const auto s = ouvrir(m_fichier);
+    return !clesExistantes(*s, section, cle).isEmpty();
 }
 
 void Reglages::supprimer(const QString &section, const QString &cle)
 {
     const auto s = ouvrir(m_fichier);
-    s->remove(cleComplete(section, cle));
-    s->sync();
+    for (const QString &k : clesExistantes(*s, section, cle))
+        s->remove(k);
+    ecrireFichier(*s);
 }
 
 QString Reglages::motDePasseBase() const

@@ -5,10 +5,12 @@
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "motdepasse.h"
+#include "lectureseule.h"
 #include "reglages.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include <QTest>
 
 using namespace cofrelis;
+using cofrelis::test::LectureSeule;
 
 class TstAppDemarrage : public QObject
 {
@@ -68,6 +71,61 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
         QCOMPARE(ui.erreursFatales.size(), 1);
         QVERIFY(ui.erreursFatales.at(0).contains(cheminBase()));
+        QCOMPARE(QFile(cheminBase()).size(), qint64(12));
+    }
+
+    // A database file or folder that cannot be written stops the program at start, with a
+    // message naming the file, before any window lets the user type.
+    void baseEnLectureSeule_data()
+    {
+        QTest::addColumn<bool>("dossier");
+        QTest::newRow("fichier") << false;
+        QTest::newRow("dossier") << true;
+    }
+
+    void baseEnLectureSeule()
+    {
+        QFETCH(bool, dossier);
+        QDir().mkpath(dossierProgramme());
+        CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
+        LectureSeule lectureSeule(dossier ? dossierProgramme() : cheminBase());
+        if (!lectureSeule.effective())
+            QSKIP("this machine lets every file be written");
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        QVERIFY2(ui.erreursFatales.at(0).contains(cheminBase()), qPrintable(ui.erreursFatales.at(0)));
+        QVERIFY2(ui.erreursFatales.at(0).contains(QStringLiteral("ne peut pas être écrite")), qPrintable(ui.erreursFatales.at(0)));
+        QVERIFY(!app.fenetreCourante());
+    }
+
+    // With no screen, a fatal error prints its French text on the standard error and ends the
+    // program with status 1 instead of waiting on a box no one sees.
+    void erreurFataleSansEcran()
+    {
+        QDir().mkpath(dossierProgramme());
+        QFile f(cheminBase());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("pas une base");
+        f.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp->filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(COFRELIS_EXECUTABLE), {});
+        QVERIFY(p.waitForStarted());
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("le programme attend encore");
+        }
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString erreur = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(erreur.contains(cheminBase()), qPrintable(erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("Impossible d'ouvrir la base")), qPrintable(erreur));
         QCOMPARE(QFile(cheminBase()).size(), qint64(12));
     }
 

@@ -1,11 +1,21 @@
 #pragma once
 // What every test needs: a temporary program folder, settings store and desktop data folder,
 // so that nothing touches the real home folder; and icon pictures as the library stores them.
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <sys/stat.h>
+
 namespace cofrelis::test {
+
+// The file's permission bits (0600...), or -1 when it does not exist.
+inline int modeFichier(const QString &chemin)
+{
+    struct stat s;
+    return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+}
 
 struct DossierTemporaire
 {

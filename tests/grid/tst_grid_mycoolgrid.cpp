@@ -2,6 +2,7 @@
 #include "couleurs.h"
 #include "fichiers.h"
 #include "fixturegrille.h"
+#include "lectureseule.h"
 #include "largeurscolonnes.h"
 #include "mycoolgrid.h"
 #include "reglages.h"
@@ -10,10 +11,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace cofrelis;
@@ -1103,28 +1106,54 @@ private Q_SLOTS:
             QCOMPARE(l.image(p).size(), QSize(18, 18));
             QCOMPARE(l.image(p).toImage().pixelColor(9, 9), couleursIcones().at(p - 1));
         }
-        QVERIFY(QFile::exists(cheminProgramme(QStringLiteral("ico.tmp"))));
+        // Decoded in memory: no scratch picture is written.
+        QVERIFY(!QFile::exists(cheminProgramme(QStringLiteral("ico.tmp"))));
     }
 
-    void iconesDeLaBaseEnEchec_data()
+    // A picture that cannot be decoded shows none and keeps its place; a program folder that
+    // cannot be written is no obstacle.
+    void iconesIllisiblesOuDossierProtege_data()
     {
-        QTest::addColumn<bool>("avecBase");
-        QTest::newRow("pas de base") << false;
-        QTest::newRow("une icône illisible") << true;
+        QTest::addColumn<bool>("illisible");
+        QTest::addColumn<bool>("protege");
+        QTest::newRow("une icône illisible") << true << false;
+        QTest::newRow("dossier en lecture seule") << false << true;
     }
 
-    void iconesDeLaBaseEnEchec()
+    void iconesIllisiblesOuDossierProtege()
     {
-        QFETCH(bool, avecBase);
+        QFETCH(bool, illisible);
+        QFETCH(bool, protege);
         auto g = nouvelleGrille();
         QTemporaryDir autre;
         const QByteArray ancien = qgetenv("COFRELIS_HOME");
         qputenv("COFRELIS_HOME", autre.path().toUtf8());
-        if (avecBase) {
-            QList<Icone> icones = iconesDeTest();
+        const auto retour = qScopeGuard([&] { qputenv("COFRELIS_HOME", ancien); });
+        QList<Icone> icones = iconesDeTest();
+        if (illisible)
             icones[1].ico = QByteArrayLiteral("pas une image");
-            creerBaseDeTest(icones);
+        creerBaseDeTest(icones);
+        std::optional<LectureSeule> lectureSeule;
+        if (protege) {
+            lectureSeule.emplace(autre.path());
+            if (!lectureSeule->effective())
+                QSKIP("this machine lets every folder be written");
         }
+        g->ChargerIconesDatabase();
+        const ListeImages &l = g->imgCONTENU();
+        QCOMPARE(l.nombre(), 3);
+        QCOMPARE(l.cle(2), QStringLiteral("A 2"));
+        QCOMPARE(l.image(2).isNull(), illisible);
+        QCOMPARE(l.image(3).toImage().pixelColor(9, 9), couleursIcones().at(2));
+        QVERIFY(!QFile::exists(cheminProgramme(QStringLiteral("ico.tmp"))));
+    }
+
+    void iconesSansBase()
+    {
+        auto g = nouvelleGrille();
+        QTemporaryDir autre;
+        const QByteArray ancien = qgetenv("COFRELIS_HOME");
+        qputenv("COFRELIS_HOME", autre.path().toUtf8());
         bool echec = false;
         try {
             g->ChargerIconesDatabase();

@@ -160,8 +160,15 @@ private Q_SLOTS:
         QTest::newRow("écran moins large") << M{{"MainLeft", "300"}, {"MainTop", "900"}} << 12000 << 16200
                                            << RectTwips{0, 900, 12000, 12000};
         QTest::newRow("écran plus petit, centrée") << M{} << 12000 << 9000 << RectTwips{0, 0, 12000, 9000};
+        // A stored place off the screen is moved so that the title bar (345 twips high) is on it.
         QTest::newRow("place hors de l'écran") << M{{"MainLeft", "-40000"}, {"MainTop", "99000"}} << 28800 << 16200
-                                               << RectTwips{-40000, 99000, 15000, 12000};
+                                               << RectTwips{0, 16200 - 345, 15000, 12000};
+        QTest::newRow("place très à droite") << M{{"MainLeft", "300000"}, {"MainTop", "-20"}} << 28800 << 16200
+                                             << RectTwips{13800, 0, 15000, 12000};
+        QTest::newRow("valeur qui déborde un int") << M{{"MainLeft", "4294967396"}, {"MainTop", "-4294966296"}} << 28800
+                                                   << 16200 << RectTwips{13800, 0, 15000, 12000};
+        QTest::newRow("partiellement hors de l'écran, la barre de titre visible")
+            << M{{"MainLeft", "13000"}, {"MainTop", "15000"}} << 28800 << 16200 << RectTwips{13000, 15000, 15000, 12000};
     }
 
     void placeDemarrage()
@@ -180,7 +187,10 @@ private Q_SLOTS:
     {
         Reglages r;
         r.ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("123"));
-        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{123, (9000 - 12000) / 2, 15000, 12000}));
+        // Not fitted: wider and higher than the screen, it covers it from its top left corner.
+        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{0, 0, 15000, 12000}));
+        r.ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("-2000"));
+        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{-2000, 0, 15000, 12000}));
     }
 
     void placesDesBoutons()
@@ -344,7 +354,7 @@ private Q_SLOTS:
         QCOMPARE(icones[1].image.pixelColor(5, 5), QColor(Qt::green));
     }
 
-    void bibliothequeSauteUneImageIllisible()
+    void bibliothequeGardeLaPlaceDUneImageIllisible()
     {
         env->creerBase(3);
         {
@@ -354,9 +364,11 @@ private Q_SLOTS:
             r.executer();
         }
         const QList<IconeChargee> icones = LireBibliotheque();
-        QCOMPARE(icones.size(), 2);
-        QCOMPARE(icones[0].cle, QStringLiteral("A 1"));
-        QCOMPARE(icones[1].cle, QStringLiteral("A 3"));
+        QCOMPARE(icones.size(), 3);
+        QCOMPARE(icones[1].cle, QStringLiteral("A 2"));
+        QVERIFY(icones[1].image.isNull());
+        QCOMPARE(icones[2].cle, QStringLiteral("A 3"));
+        QCOMPARE(icones[2].image.size(), QSize(18, 18));
     }
 
     void bibliothequeSansBase()
@@ -520,6 +532,27 @@ private Q_SLOTS:
         QCOMPARE(absent.etat, ResultatCopie::Etat::Refusee);
         QVERIFY(absent.message.contains(QStringLiteral("ne peut pas être lu")));
         QVERIFY(!QFileInfo::exists(d.filePath(QStringLiteral("x.cfl"))));
+    }
+
+    // A saved copy and a replaced database are their user's only, whatever the umask and the
+    // mode of the file chosen.
+    void copiesPrivees()
+    {
+        env->creerBase();
+        const QDir d(env->dossier->path());
+        const QString autre = d.filePath(QStringLiteral("autre.cfl"));
+        const QString copie = d.filePath(QStringLiteral("copie.cfl"));
+        CreerBase(autre, Reglages().motDePasseBase(), BibliothequeDeTest(2));
+        ::chmod(QFile::encodeName(autre).constData(), 0644);
+        ::chmod(QFile::encodeName(cheminBase()).constData(), 0644);
+        const mode_t ancien = ::umask(0);
+        const bool remplacee = RemplacerBase(autre, cheminBase(), Reglages().motDePasseBase()).reussie();
+        const bool copiee = EnregistrerCopieBase(cheminBase(), copie).reussie();
+        ::umask(ancien);
+        QVERIFY(remplacee);
+        QVERIFY(copiee);
+        QCOMPARE(modeFichier(cheminBase()), 0600);
+        QCOMPARE(modeFichier(copie), 0600);
     }
 
     void validateurDeChamp_data()

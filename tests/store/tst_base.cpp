@@ -1,11 +1,16 @@
 #include "fixture.h"
 
 #include "chiffre.h"
+#include "lectureseule.h"
 #include "reglages.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace cofrelis;
 using namespace cofrelis::test;
@@ -26,6 +31,45 @@ int compter(const QString &sql)
     b.valeurEntiere(sql, n);
     return int(n);
 }
+
+// Another program's connection that holds the file locked in a transaction of its own, then,
+// from another thread after a short while, runs its statements and commits.
+class AutreProgramme
+{
+public:
+    explicit AutreProgramme(const char *debut) : m_base(Base::ouvrir(cheminBase(), QStringLiteral("Tegrin")))
+    {
+        m_base.executer(QString::fromLatin1(debut));
+    }
+    ~AutreProgramme()
+    {
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+    void puis(const QStringList &requetes)
+    {
+        m_fil = std::thread([this, requetes] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            try {
+                for (const QString &r : requetes)
+                    m_base.executer(r);
+                m_base.valider();
+            } catch (const ErreurBase &e) {
+                m_erreur = e.message();
+            }
+        });
+    }
+    QString attendre()
+    {
+        m_fil.join();
+        return m_erreur;
+    }
+
+private:
+    Base m_base;
+    std::thread m_fil;
+    QString m_erreur;
+};
 
 } // namespace
 
@@ -56,6 +100,17 @@ private Q_SLOTS:
         // Picture bytes come back exactly, whatever their values.
         QCOMPARE(icones.at(1).ico, iconesDeTest(5).at(1).ico);
         QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).isEmpty());
+    }
+
+    // The database holds secrets: created for its user only, whatever the umask.
+    void fichierPrive()
+    {
+        QFile::remove(cheminBase());
+        const mode_t ancien = ::umask(0);
+        creerBaseDeTest();
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("x")), 1, 2);
+        ::umask(ancien);
+        QCOMPARE(modeFichier(cheminBase()), 0600);
     }
 
     void fichierChiffreSurLeDisque()
@@ -106,13 +161,149 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cheminBase()));
     }
 
-    void tableManquante()
+    // A file with the four tables but not every column is refused, and looking changes nothing.
+    void tableOuColonneManquante_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("table") << QStringLiteral("DROP TABLE Icones") << QStringList{QStringLiteral("Icones")};
+        QTest::newRow("colonne") << QStringLiteral("DROP TABLE Documents; CREATE TABLE Documents (NumCompte INTEGER, "
+                                                  "Num INTEGER, NumDossier INTEGER, Titre TEXT, LoginDocument TEXT, "
+                                                  "MotDePasse TEXT, Url TEXT, Fichier TEXT, DateDebut TEXT, "
+                                                  "DateFin TEXT, NumIcone INTEGER)")
+                                 << QStringList{QStringLiteral("Remarques"), QStringLiteral("Documents")};
+        QTest::newRow("colonne de Compte") << QStringLiteral("DROP TABLE Compte; CREATE TABLE Compte (NumCompte INTEGER, "
+                                                            "Login TEXT, MotDePasse TEXT)")
+                                           << QStringList{QStringLiteral("Pass"), QStringLiteral("Compte")};
+    }
+
+    void tableOuColonneManquante()
+    {
+        QFETCH(QString, changement);
+        QFETCH(QStringList, attendus);
+        {
+            Base b = OuvrirBase();
+            b.executer(changement);
+        }
+        const QByteArray avant = empreinte(cheminBase());
+        const QString probleme = ProblemeBase(cheminBase(), QStringLiteral("Tegrin"));
+        for (const QString &a : attendus)
+            QVERIFY2(probleme.contains(a), qPrintable(probleme));
+        QCOMPARE(empreinte(cheminBase()), avant);
+    }
+
+    void colonnesSansEgardALaCasse()
     {
         {
             Base b = OuvrirBase();
-            b.executer(QStringLiteral("DROP TABLE Icones"));
+            b.executer(QStringLiteral("DROP TABLE Icones; CREATE TABLE ICONES (NUM INTEGER, ICO BLOB, LIBELLE TEXT)"));
         }
-        QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).contains(QStringLiteral("Icones")));
+        QCOMPARE(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")), QString());
+    }
+
+    // A file another program keeps locked is reported as such, never as a wrong password; a lock
+    // let go within the wait is no failure at all.
+    void baseVerrouillee()
+    {
+        {
+            AutreProgramme autre("BEGIN EXCLUSIVE");
+            try {
+                OuvrirBase();
+                QFAIL("la base n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("utilisée par un autre programme")), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+                QVERIFY2(!e.message().contains(QStringLiteral("mot de passe")), qPrintable(e.message()));
+            }
+            try {
+                MajDocument(1, 1, 2, 3, Crypter(QStringLiteral("x")));
+                QFAIL("la base n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("utilisée par un autre programme")), qPrintable(e.message()));
+            }
+            autre.puis({});
+            QCOMPARE(autre.attendre(), QString());
+        }
+        AutreProgramme autre("BEGIN EXCLUSIVE");
+        autre.puis({});
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Attendu")), 1, 2);
+        QCOMPARE(autre.attendre(), QString());
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+    }
+
+    // Another program deletes the document being edited and adds one that takes its row id, while
+    // the edit waits for the file: the edit must not land on the new document.
+    void modificationPendantUnRemplacement_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("MajDocument") << 0;
+        QTest::newRow("SupprimerDocument") << 1;
+    }
+
+    void modificationPendantUnRemplacement()
+    {
+        QFETCH(int, operation);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Ancien")), 5, 2);
+        {
+            AutreProgramme autre("BEGIN IMMEDIATE");
+            autre.puis({QStringLiteral("DELETE FROM Documents WHERE Num = 5"),
+                        QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 6, 2, 'nouveau')")});
+            if (operation == 0)
+                MajDocument(1, 5, 2, 3, Crypter(QStringLiteral("Modifié")));
+            else
+                SupprimerDocument(1, 5, 2);
+            QCOMPARE(autre.attendre(), QString());
+        }
+        Base b = OuvrirBase();
+        const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
+        QCOMPARE(docs.size(), 1);
+        QCOMPARE(docs.at(0).Num, 6);
+        QCOMPARE(docs.at(0).Champs[0], QStringLiteral("nouveau"));
+    }
+
+    // A file that cannot be written is found before any write, and a write that fails says so.
+    void ecritureRefusee()
+    {
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Avant")), 1, 2);
+        const QByteArray avant = empreinte(cheminBase());
+        LectureSeule lectureSeule(cheminBase());
+        if (!lectureSeule.effective())
+            QSKIP("this machine lets every file be written");
+        try {
+            VerifierEcriture(cheminBase(), QStringLiteral("Tegrin"));
+            QFAIL("la base aurait dû être refusée");
+        } catch (const ErreurBase &e) {
+            QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("ne peut pas être écrite")), qPrintable(e.message()));
+        }
+        try {
+            MajDocument(1, 1, 2, 3, Crypter(QStringLiteral("Après")));
+            QFAIL("l'écriture aurait dû échouer");
+        } catch (const ErreurBase &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("écriture")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("lecture")), qPrintable(e.message()));
+        }
+        QCOMPARE(empreinte(cheminBase()), avant);
+    }
+
+    // A number read earlier and taken meanwhile by another program is not used twice.
+    void numerosPrisEntreTemps()
+    {
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), QStringLiteral("x"));
+            QCOMPARE(AjouterCompte(b, 1, QStringLiteral("marie"), QStringLiteral("y")), 2);
+            QCOMPARE(AjouterCompte(b, 7, QStringLiteral("zoe"), QStringLiteral("z")), 7);
+        }
+        QCOMPARE(CreerDocument(1, 2), 1);
+        QCOMPARE(CreerDocument(3, 4), 2);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Titre")), 1, 2);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 2);
+        const int dossier = CreerDossier(1, QStringLiteral("Nouveau"));
+        QCOMPARE(dossier, DossiersModeles().size() + 1);
+        QCOMPARE(CreerDossier(2, QStringLiteral("Autre")), dossier + 1);
+        Base b = OuvrirBase();
+        QCOMPARE(DossiersDuCompte(b, 1).at(0).Nom, QStringLiteral("Nouveau"));
     }
 
     void numerotation()

@@ -2,6 +2,8 @@
 
 #include "reglages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace cofrelis;
@@ -24,6 +26,44 @@ private Q_SLOTS:
         QCOMPARE(r.lire(QStringLiteral("couleurs"), QStringLiteral("BackColor"), QStringLiteral("0")), QStringLiteral("255"));
         QCOMPARE(Reglages().lireNombre(QStringLiteral("COULEURS"), QStringLiteral("BACKCOLOR"), 0), 255);
         QVERIFY(r.fichier().startsWith(m_tmp->dir.path()));
+    }
+
+    // A file written by hand, with the capitals the README shows, is read; writing a key keeps
+    // its spelling rather than adding a second one.
+    void fichierEcritALaMain()
+    {
+        Reglages r;
+        QDir().mkpath(QFileInfo(r.fichier()).absolutePath());
+        {
+            QFile f(r.fichier());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Settings]\nMotDePasseBase=Autre\nMainLeft=300\n[COULEURS]\nBackColor=255\n");
+        }
+        QCOMPARE(r.motDePasseBase(), QStringLiteral("Autre"));
+        QCOMPARE(r.lireNombre(QStringLiteral("settings"), QStringLiteral("mainleft"), 0), 300);
+        QCOMPARE(r.lireNombre(QStringLiteral("Couleurs"), QStringLiteral("Backcolor"), 0), 255);
+        QVERIFY(r.contient(QStringLiteral("SETTINGS"), QStringLiteral("MOTDEPASSEBASE")));
+        r.ecrire(QStringLiteral("Settings"), QStringLiteral("mainleft"), 450);
+        QCOMPARE(r.lireNombre(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 0), 450);
+        QFile f(r.fichier());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray contenu = f.readAll();
+        QCOMPARE(contenu.toLower().count("mainleft"), 1);
+        r.supprimer(QStringLiteral("settings"), QStringLiteral("MAINLEFT"));
+        QVERIFY(!r.contient(QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+    }
+
+    // The settings may hold the database password: the file is the user's only, whatever the umask.
+    void fichierPrive()
+    {
+        const mode_t ancien = ::umask(0);
+        Reglages r;
+        r.ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        QCOMPARE(modeFichier(r.fichier()), 0600);
+        ::chmod(QFile::encodeName(r.fichier()).constData(), 0644);
+        r.ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("marie"));
+        ::umask(ancien);
+        QCOMPARE(modeFichier(r.fichier()), 0600);
     }
 
     void defauts()
