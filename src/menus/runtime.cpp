@@ -320,6 +320,23 @@ void MenuPopup::initStyleOption(QStyleOptionMenuItem *option, const QAction *act
     m_measured = action;
 }
 
+namespace {
+
+// The platform draws the arrow of an item that opens a popup after the item itself.
+void DrawSubmenuArrow(QPainter &painter, const QRect &item, bool grayed, bool selected, const SystemColors &colors)
+{
+    const int index = grayed ? ColorGrayText : selected ? ColorHighlightText : ColorMenuText;
+    const int x = item.x() + item.width() - 12, middle = item.y() + item.height() / 2;
+    const QPoint points[3] = {QPoint(x, middle - 4), QPoint(x + 4, middle), QPoint(x, middle + 4)};
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(SystemColor(index, colors));
+    painter.drawPolygon(points, 3);
+    painter.restore();
+}
+
+} // namespace
+
 void MenuPopup::paintEvent(QPaintEvent *event)
 {
     MenuRegistration *reg = Registration();
@@ -344,6 +361,8 @@ void MenuPopup::paintEvent(QPaintEvent *event)
         ItemState state;
         state.selected = activeAction() == action && !m_sidebarHot;
         DrawMenuItem(painter, current.CurrentItem, current.CurrentPanel, state, r, env, layer->Options());
+        if (action->menu() && !action->isSeparator())
+            DrawSubmenuArrow(painter, r, current.CurrentItem.has(FlagGrayed), state.selected, env.colors);
     }
 
     if (m_sidebarAction) {
@@ -721,13 +740,15 @@ void MenuLayer::EndMenuLoop()
         if (!reg || !m_OpenPopups.contains(menu))
             continue;
         reg->items->UpdateMenuItems(*menu->m_model);
-        // The side bar goes back into the popup as a plain item with its full text.
-        if (QAction *bar = menu->m_sidebarAction) {
-            for (const MenuEntry &entry : menu->m_model->items)
-                if (entry.key == menu->KeyOf(bar)) {
-                    ShowText(bar, entry.text, entry.text);
-                    HideByLayer(bar, false);
-                }
+        // The side bar goes back into the popup as a plain item with its full text, also when
+        // the conversion had taken it out.
+        const std::vector<MenuEntry> &items = menu->m_model->items;
+        QAction *first = items.empty() ? nullptr : menu->ActionOf(items.front().key);
+        if (first && first->property(PropHidden).toBool()) {
+            ShowText(first, items.front().text, items.front().text);
+            HideByLayer(first, false);
+        }
+        if (menu->m_sidebarAction) {
             menu->m_sidebarAction = nullptr;
             menu->m_sidebarWidth = 0;
             menu->m_sidebarHot = false;

@@ -9,6 +9,7 @@
 #include "couleurs.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QComboBox>
 #include <QSignalSpy>
@@ -235,6 +236,44 @@ private slots:
         QVERIFY(barre->isVisible());
         QCOMPARE(barre->text(), QString::fromLatin1(BarreLaterale));
         QCOMPARE(menu->sidebarWidth(), 0);
+    }
+
+    void colonnesAuDelaDeLEcran_data()
+    {
+        QTest::addColumn<QString>("barre");
+        QTest::addColumn<bool>("barreGardee");
+        QTest::newRow("barre") << QString::fromLatin1(BarreLaterale) << true;
+        QTest::newRow("NoScroll") << QStringLiteral("{Sidebar|IMG:ImTool(1)|NoScroll}") << false;
+    }
+    void colonnesAuDelaDeLEcran()
+    {
+        QFETCH(QString, barre);
+        QFETCH(bool, barreGardee);
+        QWidget hote;
+        MenuHostWidgets controles;
+        controles.addPicture(QStringLiteral("ImTool(1)"), Banniere());
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
+        auto *menu = new MenuPopup(&hote);
+        QAction *laterale = menu->addAction(barre);
+        QList<QAction *> articles;
+        for (int i = 0; i < 40; ++i)
+            articles << menu->addAction(QStringLiteral("Article %1").arg(i));
+        ouvrir(menu);
+        const int ecran = hote.screen()->geometry().height();
+        QCOMPARE(menu->sidebarWidth() > 0, barreGardee);
+        QVERIFY(!laterale->isVisible());
+        QSet<int> colonnes;
+        for (QAction *a : articles) {
+            const QRect r = menu->actionGeometry(a);
+            QVERIFY(r.left() >= menu->sidebarWidth());
+            QVERIFY(r.bottom() < ecran);
+            colonnes.insert(r.left());
+        }
+        // The items need more than the screen's height: they wrap into columns, in order.
+        QCOMPARE(colonnes.size(), 2);
+        QVERIFY(menu->actionGeometry(articles.last()).left() > menu->actionGeometry(articles.first()).left());
+        menu->hide();
+        QCOMPARE(laterale->isVisible(), true);
     }
 
     void pasDeSecondeConversionDansUneBoucle()
