@@ -276,6 +276,33 @@ private slots:
         QCOMPARE(laterale->isVisible(), true);
     }
 
+    void unArticleGriseSurligneSelonLOption_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::newRow("surligné") << true;
+        QTest::newRow("non surligné") << false;
+    }
+    void unArticleGriseSurligneSelonLOption()
+    {
+        QFETCH(bool, option);
+        QWidget hote;
+        m_couche->SetSelectDisabled(option);
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0);
+        auto *menu = new MenuPopup(&hote);
+        menu->addAction(QStringLiteral("Ouvrir un document existant"));
+        QAction *grise = menu->addAction(QStringLiteral("Fermer"));
+        grise->setEnabled(false);
+        ouvrir(menu);
+        menu->setActiveAction(grise);
+        QCOMPARE(menu->activeAction(), grise);
+        const QRect r = menu->actionGeometry(grise);
+        const QImage vue = menu->grab().toImage();
+        const SystemColors couleurs = SystemColorsFromPalette(QGuiApplication::palette());
+        const QColor attendu = SystemColor(option ? ColorHighlight : ColorMenu, couleurs);
+        QCOMPARE(QColor(vue.pixel(r.right() - 3, r.center().y())), attendu);
+        menu->hide();
+    }
+
     void pasDeSecondeConversionDansUneBoucle()
     {
         QWidget hote;
