@@ -228,7 +228,6 @@ void FrmAjoutDoc::OK_Click()
         return;
     // A further Enter while this step shows its message starts nothing.
     const QScopedValueRollback<bool> enCours(m_enCours, true);
-    const int numDocument = Garder(contexte().ui, this, [] { return ChercherNouveauNumDocument(); });
     if (m_saisies[0]->text().trimmed().isEmpty()) {
         contexte().ui.informer(this, Res(970));
         m_saisies[0]->setFocus();
@@ -239,7 +238,8 @@ void FrmAjoutDoc::OK_Click()
     for (const QLineEdit *s : std::as_const(m_saisies))
         champs.append(s->text());
     const LectureMyCoolGrid grille(*m_hote.MG());
-    Garder(contexte().ui, this, [&] { EnregistrerNouveauDocument(contexte().session, grille, numDocument, champs, m_tag); });
+    // The number is taken when the row is created, in the same step.
+    Garder(contexte().ui, this, [&] { EnregistrerNouveauDocument(contexte().session, grille, champs, m_tag); });
     m_hote.rechargerGrille();
     m_ok->setValue(false);
     decharger();

@@ -3,6 +3,7 @@
 #include "boutonbascule.h"
 #include "garde.h"
 #include "hotegrille.h"
+#include "donnees.h"
 #include "operationsgrille.h"
 #include "piecesdialogue.h"
 #include "pieceskin.h"
@@ -76,7 +77,10 @@ void FrmAjoutDossier::OK_Click()
     }
     bool ok = false;
     const int numDossier = m_tag.trimmed().toInt(&ok);
-    if (ok) {
+    if (m_creation) {
+        Garder(contexte().ui, this, [&] { CreerDossier(contexte().session.NumCompteCourant, m_saisie->text()); });
+        m_hote.rechargerGrille();
+    } else if (ok) {
         Garder(contexte().ui, this, [&] { EnregistrerDossier(contexte().session, m_saisie->text(), numDossier); });
         m_hote.rechargerGrille();
     }

@@ -22,6 +22,9 @@ public:
 
     // The name field's text and its tag, the folder number as text.
     void definir(const QString &nom, const QString &numDossier);
+    // A new folder: OK creates it under the next free number, taken when it is stored (the tag's
+    // number unless another program took it meanwhile).
+    void definirCreation(bool creation) { m_creation = creation; }
 
     void OK_Click();
     void Im_Commande_Click();
@@ -40,6 +43,7 @@ private:
     HoteGrille &m_hote;
     QLineEdit *m_saisie = nullptr;
     QString m_tag;
+    bool m_creation = false;
     QLabel *m_titre = nullptr;
     QLabel *m_l0 = nullptr;
     PieceSkin *m_fond1 = nullptr;

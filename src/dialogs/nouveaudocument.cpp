@@ -5,6 +5,7 @@
 #include "donnees.h"
 #include "lecturegrille.h"
 #include "operationsgrille.h"
+#include "session.h"
 
 namespace cofrelis {
 
@@ -14,16 +15,18 @@ int ChercherNouveauNumDocument()
     return NouveauNumDocument(b);
 }
 
-bool EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille, int numDocument,
-                                const QStringList &champs, const QString &icone)
+std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
+                                              const QStringList &champs, const QString &icone)
 {
-    if (!NumDossierDeLigne(grille, grille.ligneCourante()))
-        return false;
+    const auto dossier = NumDossierDeLigne(grille, grille.ligneCourante());
+    if (!dossier)
+        return std::nullopt;
+    const int numDocument = CreerDocument(session.NumCompteCourant, *dossier);
     for (int k = 0; k < 8; ++k)
         EnregistrerDocument(session, grille, ChampTitre + k, Crypter(champs.value(k)), numDocument);
     const QString numIcone = icone.trimmed().isEmpty() ? QStringLiteral("0") : icone;
     EnregistrerDocument(session, grille, ChampNumIcone, numIcone, numDocument);
-    return true;
+    return numDocument;
 }
 
 } // namespace cofrelis

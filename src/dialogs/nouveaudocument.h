@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace cofrelis {
 
@@ -11,11 +12,13 @@ class LectureGrille;
 // together, + 1; 1 for an empty table. Opens and closes the database itself.
 int ChercherNouveauNumDocument();
 
-// Stores a new document typed in clear: its eight text fields (title, login, password, URL,
-// file, start date, end date, remarks) enciphered, one call per field in that order, then its
-// icon number — "0" when no icon was chosen, never an empty text in a number field. The folder is
-// the one of the grid's current row. False when that row holds no folder key (nothing stored).
-bool EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille, int numDocument,
-                                const QStringList &champs, const QString &icone);
+// Stores a new document typed in clear in the folder of the grid's current row. Its number is
+// taken and its row created in one step, so that two programs adding at the same time never
+// share a number; then its eight text fields (title, login, password, URL, file, start date,
+// end date, remarks) are stored enciphered, one call per field in that order, then its icon
+// number — "0" when no icon was chosen, never an empty text in a number field. Returns the
+// number, or nothing when the current row holds no folder key (nothing stored).
+std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
+                                              const QStringList &champs, const QString &icone);
 
 } // namespace cofrelis

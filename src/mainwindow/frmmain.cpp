@@ -1037,6 +1037,7 @@ void frmMain::dialogueNouveauDossier()
     const int numero = Garder(contexte().ui, this, [] { return ChercherNouveauNumDossier(); });
     auto *dialogue = new FrmAjoutDossier(contexte(), *this, this);
     dialogue->definir(QString(), QString::number(numero));
+    dialogue->definirCreation(true);
     dialogue->afficherModal();
     m_mg->setRedraw(true);
 }
