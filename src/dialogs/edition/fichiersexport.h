@@ -2,7 +2,10 @@
 #include "vuegrille.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace cofrelis {
 
@@ -16,6 +19,11 @@ QByteArray CreerFicCsv(const VueGrille &grille);
 QByteArray CreerFicHtm(const VueGrille &grille);
 QByteArray CreerFicXml(const VueGrille &grille);
 QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format);
+
+// The same bytes handed to `sortie` in pieces of about a megabyte while they are built, so
+// that a file of hundreds of megabytes goes to the disk without being held whole.
+using SortieExport = std::function<void(QByteArrayView piece)>;
+void EcrireFichierExport(const VueGrille &grille, FormatExport format, const SortieExport &sortie);
 
 // Spaces removed, "é" to "e", then "°" to a space: the XML file's element names and values.
 QString NettoyerTexte(const QString &v);
