@@ -145,8 +145,10 @@ int main(int argc, char **argv)
                     fichiers.last().size() / 1e6);
     }
     mesurer("four files built, not written (plain view)", [&] {
+        std::vector<std::pair<FormatExport, SortieExport>> nulle;
         for (FormatExport f : Ordre)
-            EcrireFichierExport(synthese, f, [](QByteArrayView) {});
+            nulle.emplace_back(f, [](QByteArrayView) {});
+        EcrireFichiersExport(synthese, nulle);
     });
     mesurer("four files written (plain view)", [&] { EcrireExports(synthese, dossierProgramme()); });
     mesurer("four files written (grid widget behind the view)", [&] { EcrireExports(vue, dossierProgramme()); });

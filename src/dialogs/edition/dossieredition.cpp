@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -119,11 +120,15 @@ void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
 
 void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
 {
+    std::vector<std::unique_ptr<FichierPrive>> fichiers;
+    std::vector<std::pair<FormatExport, SortieExport>> sorties;
     for (FormatExport format : OrdreEcriture) {
-        FichierPrive f(CheminExport(dossierProgramme, format));
-        EcrireFichierExport(grille, format, [&f](QByteArrayView piece) { f.ecrire(piece); });
-        f.fermer();
+        FichierPrive *f = fichiers.emplace_back(std::make_unique<FichierPrive>(CheminExport(dossierProgramme, format))).get();
+        sorties.emplace_back(format, [f](QByteArrayView piece) { f->ecrire(piece); });
     }
+    EcrireFichiersExport(grille, sorties);
+    for (auto &f : fichiers)
+        f->fermer();
 }
 
 void SupprimerExports(const QString &dossierProgramme)

@@ -4,6 +4,7 @@
 #include "textes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace cofrelis {
 
@@ -178,31 +179,65 @@ struct Format
     void (*dossier)(Octets &, QStringView nom);
 };
 
-// The walk common to the four files: rows 2 to RowCount - 1, each cell read once.
-void ecrire(const VueGrille &grille, const Format &format, Octets &f)
+// One file being written: its format, its bytes, and whether a folder's element waits for
+// its end.
+struct Ecrivain
 {
-    f += format.tete;
+    Format format;
+    Octets octets;
     bool dossierOuvert = false;
-    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
+
+    void avantLigne()
+    {
         if (dossierOuvert) {
-            f += format.apresDossier;
+            octets += format.apresDossier;
             dossierOuvert = false;
         }
-        if (grille.IsLigneParent(r)) {
-            format.dossier(f, nomDossier(grille, r));
-            dossierOuvert = true;
-        } else {
-            for (int i = 0; i < NombreChamps; ++i) {
-                f += format.autourChamps[i];
-                format.champ(f, grille.texte(r, ColonneTitre + i));
-            }
-            f += format.autourChamps[NombreChamps];
-        }
-        f.piecePleine();
     }
-    if (dossierOuvert)
-        f += format.apresDossier;
-    f += format.queue;
+    void dossier(QStringView nom)
+    {
+        avantLigne();
+        format.dossier(octets, nom);
+        dossierOuvert = true;
+        octets.piecePleine();
+    }
+    void document(const QString (&champs)[NombreChamps])
+    {
+        avantLigne();
+        for (int i = 0; i < NombreChamps; ++i) {
+            octets += format.autourChamps[i];
+            format.champ(octets, champs[i]);
+        }
+        octets += format.autourChamps[NombreChamps];
+        octets.piecePleine();
+    }
+    void fin()
+    {
+        avantLigne();
+        octets += format.queue;
+    }
+};
+
+// The walk common to the files: rows 2 to RowCount - 1, each cell read once for all of them.
+void parcourir(const VueGrille &grille, std::vector<Ecrivain> &ecrivains)
+{
+    for (Ecrivain &e : ecrivains)
+        e.octets += e.format.tete;
+    QString champs[NombreChamps];
+    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
+        if (grille.IsLigneParent(r)) {
+            const QString nom = nomDossier(grille, r);
+            for (Ecrivain &e : ecrivains)
+                e.dossier(nom);
+            continue;
+        }
+        for (int i = 0; i < NombreChamps; ++i)
+            champs[i] = grille.texte(r, ColonneTitre + i);
+        for (Ecrivain &e : ecrivains)
+            e.document(champs);
+    }
+    for (Ecrivain &e : ecrivains)
+        e.fin();
 }
 
 Format formatTxt()
@@ -328,16 +363,21 @@ QString NettoyerTexte(const QString &v)
 
 QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format)
 {
-    Octets f;
-    ecrire(grille, formatExport(format), f);
-    return f.prendre();
+    std::vector<Ecrivain> un;
+    un.push_back({formatExport(format), Octets()});
+    parcourir(grille, un);
+    return un.front().octets.prendre();
 }
 
-void EcrireFichierExport(const VueGrille &grille, FormatExport format, const SortieExport &sortie)
+void EcrireFichiersExport(const VueGrille &grille, const std::vector<std::pair<FormatExport, SortieExport>> &fichiers)
 {
-    Octets f(&sortie);
-    ecrire(grille, formatExport(format), f);
-    f.vider();
+    std::vector<Ecrivain> ecrivains;
+    ecrivains.reserve(fichiers.size());
+    for (const auto &[format, sortie] : fichiers)
+        ecrivains.push_back({formatExport(format), Octets(&sortie)});
+    parcourir(grille, ecrivains);
+    for (Ecrivain &e : ecrivains)
+        e.octets.vider();
 }
 
 QByteArray CreerFicTxt(const VueGrille &grille)

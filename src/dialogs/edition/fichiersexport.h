@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace cofrelis {
 
@@ -20,10 +22,11 @@ QByteArray CreerFicHtm(const VueGrille &grille);
 QByteArray CreerFicXml(const VueGrille &grille);
 QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format);
 
-// The same bytes handed to `sortie` in pieces of about a megabyte while they are built, so
-// that a file of hundreds of megabytes goes to the disk without being held whole.
+// Several files from one walk of the grid, each cell read once for all of them: each output
+// receives its format's bytes in pieces of about a megabyte while they are built, so that files
+// of hundreds of megabytes go to the disk without being held whole.
 using SortieExport = std::function<void(QByteArrayView piece)>;
-void EcrireFichierExport(const VueGrille &grille, FormatExport format, const SortieExport &sortie);
+void EcrireFichiersExport(const VueGrille &grille, const std::vector<std::pair<FormatExport, SortieExport>> &fichiers);
 
 // Spaces removed, "é" to "e", then "°" to a space: the XML file's element names and values.
 QString NettoyerTexte(const QString &v);
