@@ -28,7 +28,8 @@ using namespace cofrelis;
 
 namespace {
 
-constexpr int Dossiers = 1000, ParDossier = 100;
+constexpr int ParDossier = 100;
+int Dossiers = 1000; // the first argument may change it, for a quick run under a checker
 constexpr int Essais = 3;
 
 // Each field a plausible length, with accents, "°" and markup as real accounts have.
@@ -123,6 +124,8 @@ void ecrireTelQuel(const QList<QByteArray> &fichiers, const QString &dossier)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        Dossiers = std::max(1, QByteArray(argv[1]).toInt());
     QTemporaryDir dossier;
     qputenv("COFRELIS_HOME", dossier.path().toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dossier.path());
