@@ -161,6 +161,13 @@ int main(int argc, char **argv)
     for (int n = 0; n < 4; ++n)
         QFile::remove(edition + QStringLiteral("/disque%1").arg(n));
 
+    // The main window's grid is on screen when its toolbar opens the dialog: the process has
+    // already loaded its fonts and painted once.
+    grille.resize(900, 600);
+    grille.show();
+    QApplication::processEvents();
+    grille.grab();
+
     std::printf("Options dialog over the grid widget (goal: usable <= 1000 ms after the click)\n");
     ServiceUiScripte ui;
     Contexte contexte(ui);
