@@ -15,7 +15,7 @@ namespace cofrelis {
 namespace {
 
 // Windows-1252 characters 0x80 to 0x9F; 0 marks the five unused bytes.
-const char16_t Cp1252Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+constexpr char16_t Cp1252Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
@@ -48,36 +48,59 @@ void lancer(const QString &outil, const QStringList &arguments)
 
 } // namespace
 
-QByteArray VersWindows1252(const QString &texte)
+void AjouterWindows1252(QByteArray &sortie, QStringView texte)
 {
-    QByteArray sortie;
-    sortie.reserve(texte.size());
-    for (QChar c : texte) {
-        const char16_t u = c.unicode();
+    // The byte of every character beyond Latin-1 that the code page holds, from the table above.
+    struct Inverse
+    {
+        char16_t caractere[27];
+        char octet[27];
+        constexpr Inverse() : caractere(), octet()
+        {
+            int n = 0;
+            for (int i = 0; i < 32; ++i)
+                if (Cp1252Haut[i] != 0) {
+                    caractere[n] = Cp1252Haut[i];
+                    octet[n++] = char(0x80 + i);
+                }
+        }
+    };
+    static constexpr Inverse inverse;
+
+    // One byte per UTF-16 unit: the output grows once, then is filled in place.
+    const qsizetype debut = sortie.size();
+    sortie.resize(debut + texte.size());
+    char *o = sortie.data() + debut;
+    for (const char16_t *c = texte.utf16(), *fin = c + texte.size(); c != fin; ++c) {
+        const char16_t u = *c;
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            sortie += char(u);
+            *o++ = char(u);
             continue;
         }
         // The five unused bytes read as U+0081, U+008D...: they go back to the same byte.
         char octet = (u < 0xA0 && Cp1252Haut[u - 0x80] == 0) ? char(u) : '?';
-        for (int i = 0; i < 32; ++i)
-            if (Cp1252Haut[i] == u)
-                octet = char(0x80 + i);
-        sortie += octet;
+        if (u > 0xFF)
+            for (int i = 0; i < 27; ++i)
+                if (inverse.caractere[i] == u)
+                    octet = inverse.octet[i];
+        *o++ = octet;
     }
+}
+
+QByteArray VersWindows1252(QStringView texte)
+{
+    QByteArray sortie;
+    AjouterWindows1252(sortie, texte);
     return sortie;
 }
 
 QString DepuisWindows1252(const QByteArray &octets)
 {
-    QString sortie;
-    sortie.reserve(octets.size());
-    for (char o : octets) {
+    QString sortie(octets.size(), Qt::Uninitialized);
+    char16_t *c = reinterpret_cast<char16_t *>(sortie.data());
+    for (const char o : octets) {
         const unsigned char b = static_cast<unsigned char>(o);
-        if (b >= 0x80 && b < 0xA0 && Cp1252Haut[b - 0x80] != 0)
-            sortie += QChar(Cp1252Haut[b - 0x80]);
-        else
-            sortie += QChar(b);
+        *c++ = (b >= 0x80 && b < 0xA0 && Cp1252Haut[b - 0x80] != 0) ? Cp1252Haut[b - 0x80] : char16_t(b);
     }
     return sortie;
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringView>
 
 namespace cofrelis {
 
@@ -14,7 +15,10 @@ void EcrireFichier(const QString &chemin, const QString &contenu);
 QByteArray LireFichierOctets(const QString &chemin);
 void EcrireFichierOctets(const QString &chemin, const QByteArray &contenu);
 
-QByteArray VersWindows1252(const QString &texte);
+// One byte per UTF-16 unit; a character the code page lacks becomes "?".
+QByteArray VersWindows1252(QStringView texte);
+// The same bytes appended to `sortie`, for writers that build a large file piece by piece.
+void AjouterWindows1252(QByteArray &sortie, QStringView texte);
 QString DepuisWindows1252(const QByteArray &octets);
 
 // Registers "*.cfl" with the desktop in the user's XDG data folder: a MIME type named after

@@ -189,6 +189,33 @@ private slots:
         QCOMPARE(QDir(prog + QStringLiteral("/edition")).entryList(QDir::Files), QStringList());
     }
 
+    // Files of several megabytes go to the disk in pieces: the pieces join into the same bytes.
+    void grosFichiersEnPieces()
+    {
+        test::DossierTemporaire tmp;
+        const QString prog = tmp.dir.filePath(QStringLiteral("prog"));
+        QVERIFY(QDir().mkpath(prog));
+        PreparerDossierEdition(prog);
+        const QStringList accents = {QStringLiteral("Compte n° 2 été"), QStringLiteral("jean;dupont"),
+                                     QStringLiteral("a<b&c\"d"), QString(), QStringLiteral("reçu.pdf"),
+                                     QStringLiteral("01/02/2024"), QStringLiteral("31/12/2025"),
+                                     QStringLiteral("<script>alert(1)</script> 5€ 😀")};
+        GrilleTableau g;
+        for (int d = 0; d < 3; ++d) {
+            g.dossier(QStringLiteral(" Dossier n° %1 ").arg(d));
+            for (int i = 0; i < 8000; ++i)
+                g.document(accents);
+        }
+        g.dossier(QStringLiteral("Vide"));
+        EcrireExports(g, prog);
+        for (FormatExport f : {FormatExport::Html, FormatExport::Texte, FormatExport::Csv, FormatExport::Xml}) {
+            const QByteArray octets = lire(CheminExport(prog, f));
+            QVERIFY(octets.size() > 2 * 1024 * 1024);
+            QVERIFY(octets == CreerFichierExport(g, f));
+        }
+        SupprimerExports(prog);
+    }
+
     void premiereOuvertureCreeLeDossier()
     {
         test::DossierTemporaire tmp;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,39 +53,82 @@ void PreparerDossierEdition(const QString &dossierProgramme)
     SupprimerExports(dossierProgramme);
 }
 
-void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
+namespace {
+
+// A file created, or emptied, for its owner only and written in pieces. Fails with ErreurBase.
+class FichierPrive
 {
-    const QByteArray nom = QFile::encodeName(chemin);
-    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    int erreur = fd < 0 ? errno : 0;
-    if (fd >= 0) {
+public:
+    explicit FichierPrive(const QString &chemin) : m_chemin(chemin)
+    {
+        m_fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            echouer(errno);
         // A file that existed before keeps its mode through O_CREAT: narrow it first.
-        if (::fchmod(fd, 0600) != 0)
-            erreur = errno;
-        const char *p = octets.constData();
+        if (::fchmod(m_fd, 0600) != 0)
+            echouer(errno);
+    }
+    ~FichierPrive()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    void ecrire(QByteArrayView octets)
+    {
+        const char *p = octets.data();
         qsizetype reste = octets.size();
-        while (erreur == 0 && reste > 0) {
-            const ssize_t n = ::write(fd, p, size_t(reste));
+        while (reste > 0) {
+            const ssize_t n = ::write(m_fd, p, size_t(reste));
             if (n < 0) {
                 if (errno != EINTR)
-                    erreur = errno;
+                    echouer(errno);
                 continue;
             }
             p += n;
             reste -= n;
         }
-        if (::close(fd) != 0 && erreur == 0)
-            erreur = errno;
     }
-    if (erreur != 0)
-        throw ErreurBase(
-            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.").arg(chemin, raisonSysteme(erreur)));
+    void fermer()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            echouer(errno);
+    }
+
+private:
+    [[noreturn]] void echouer(int erreur)
+    {
+        if (m_fd >= 0)
+            ::close(std::exchange(m_fd, -1));
+        throw ErreurBase(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.")
+                             .arg(m_chemin, raisonSysteme(erreur)));
+    }
+
+    QString m_chemin;
+    int m_fd = -1;
+};
+
+} // namespace
+
+void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
+{
+    FichierPrive f(chemin);
+    f.ecrire(octets);
+    f.fermer();
 }
 
 void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
 {
-    for (FormatExport format : OrdreEcriture)
-        EcrireFichierPrive(CheminExport(dossierProgramme, format), CreerFichierExport(grille, format));
+    std::vector<std::unique_ptr<FichierPrive>> fichiers;
+    std::vector<std::pair<FormatExport, SortieExport>> sorties;
+    for (FormatExport format : OrdreEcriture) {
+        FichierPrive *f = fichiers.emplace_back(std::make_unique<FichierPrive>(CheminExport(dossierProgramme, format))).get();
+        sorties.emplace_back(format, [f](QByteArrayView piece) { f->ecrire(piece); });
+    }
+    EcrireFichiersExport(grille, sorties);
+    for (auto &f : fichiers)
+        f->fermer();
 }
 
 void SupprimerExports(const QString &dossierProgramme)

@@ -4,55 +4,63 @@
 #include "textes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace cofrelis {
 
 namespace {
 
 constexpr int PremiereLigne = 2; // rows 0 and 1 are the title and the headers
-constexpr int DernierChamp = ColonneTitre + 7;
+constexpr int NombreChamps = 8;  // columns 3 to 10
 
-// A file being built line by line.
-class Lignes
+// Pieces handed to the file while it is built: large enough for few writes, small enough that
+// a file of hundreds of megabytes is never held whole.
+constexpr qsizetype TaillePiece = qsizetype(1) << 20;
+
+// A file being built. Written to memory, or to `sortie` a piece at a time when one is given.
+class Octets
 {
 public:
-    Lignes &operator<<(const char *ascii)
+    explicit Octets(const SortieExport *sortie = nullptr) : m_sortie(sortie)
     {
-        m_octets += ascii;
-        return *this;
+        if (m_sortie)
+            m_octets.reserve(TaillePiece + TaillePiece / 4);
     }
-    Lignes &operator<<(const QByteArray &octets)
+
+    void operator+=(QByteArrayView octets) { m_octets.append(octets.data(), octets.size()); }
+    void operator+=(char c) { m_octets.append(c); }
+    // Text as it stands, in Windows-1252.
+    void texte(QStringView v) { AjouterWindows1252(m_octets, v); }
+
+    // Called after each row: hands over a full piece.
+    void piecePleine()
     {
-        m_octets += octets;
-        return *this;
+        if (m_sortie && m_octets.size() >= TaillePiece)
+            vider();
     }
-    Lignes &operator<<(const QString &texte)
+    void vider()
     {
-        m_octets += VersWindows1252(texte);
-        return *this;
+        if (m_sortie && !m_octets.isEmpty()) {
+            (*m_sortie)(m_octets);
+            m_octets.resize(0); // keeps the room for the next piece
+        }
     }
-    Lignes &fin()
-    {
-        m_octets += "\r\n";
-        return *this;
-    }
-    void ligne(const char *ascii) { *this << ascii << "\r\n"; }
-    QByteArray octets() const { return m_octets; }
+    QByteArray prendre() { return std::move(m_octets); }
 
 private:
+    const SortieExport *m_sortie;
     QByteArray m_octets;
 };
 
 // The eight field labels, read from the texts once per file.
 struct Libelles
 {
-    QString texte[8];
+    QString texte[NombreChamps];
     Libelles()
     {
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < NombreChamps; ++i)
             texte[i] = Res(110 + i);
     }
-    const QString &operator[](int colonne) const { return texte[colonne - ColonneTitre]; }
 };
 
 // The folder's name: the label of column 3 without its leading and trailing spaces (other
@@ -69,63 +77,197 @@ QString nomDossier(const VueGrille &grille, int ligne)
 }
 
 // A stored "<script>" must stay text in the page.
-QString echapperHtml(const QString &v)
+void ajouterHtml(Octets &f, QStringView v)
 {
-    if (std::none_of(v.begin(), v.end(), [](QChar c) {
-            return c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\'';
-        }))
-        return v;
-    QString s;
-    s.reserve(v.size());
-    for (QChar c : v) {
-        switch (c.unicode()) {
-        case '<': s += QLatin1String("&lt;"); break;
-        case '>': s += QLatin1String("&gt;"); break;
-        case '&': s += QLatin1String("&amp;"); break;
-        case '"': s += QLatin1String("&quot;"); break;
-        case '\'': s += QLatin1String("&#39;"); break;
-        default: s += c;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char *entite = nullptr;
+        switch (v[i].unicode()) {
+        case '<': entite = "&lt;"; break;
+        case '>': entite = "&gt;"; break;
+        case '&': entite = "&amp;"; break;
+        case '"': entite = "&quot;"; break;
+        case '\'': entite = "&#39;"; break;
+        default: continue;
         }
+        f.texte(v.sliced(debut, i - debut));
+        f += QByteArrayView(entite);
+        debut = i + 1;
     }
-    return s;
+    f.texte(v.sliced(debut));
 }
 
-// Markup escaped and every character beyond ASCII as a numeric reference, so that any parser
-// reads the file whatever code page it assumes.
-QByteArray echapperXml(const QString &v)
+QByteArray enHtml(QStringView v)
 {
-    if (std::all_of(v.begin(), v.end(), [](QChar c) {
-            return c.unicode() < 0x80 && c != u'<' && c != u'>' && c != u'&' && c != u'"' && c != u'\'';
-        }))
-        return v.toLatin1();
-    QByteArray s;
-    s.reserve(v.size());
-    for (char32_t u : v.toUcs4()) {
+    Octets f;
+    ajouterHtml(f, v);
+    return f.prendre();
+}
+
+// The text cleaned as NettoyerTexte does, markup escaped and every character beyond ASCII as
+// a numeric reference, so that any parser reads the file whatever code page it assumes.
+void ajouterXml(Octets &f, QStringView v)
+{
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        char32_t u = v[i].unicode();
         switch (u) {
-        case '<': s += "&lt;"; break;
-        case '>': s += "&gt;"; break;
-        case '&': s += "&amp;"; break;
-        case '"': s += "&quot;"; break;
-        case '\'': s += "&apos;"; break;
-        default:
-            if (u < 0x80)
-                s += char(u);
-            else
-                s += "&#" + QByteArray::number(uint(u)) + ';';
+        case ' ': continue;          // spaces removed,
+        case 0xE9: f += 'e'; continue; // "é" to "e",
+        case 0xB0: f += ' '; continue; // then "°" to a space
+        case '<': f += "&lt;"; continue;
+        case '>': f += "&gt;"; continue;
+        case '&': f += "&amp;"; continue;
+        case '"': f += "&quot;"; continue;
+        case '\'': f += "&apos;"; continue;
+        default: break;
         }
+        if (u < 0x80) {
+            f += char(u);
+            continue;
+        }
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < v.size() && v[i + 1].isLowSurrogate())
+                u = QChar::surrogateToUcs4(char16_t(u), v[++i].unicode());
+            else
+                u = QChar::ReplacementCharacter; // a lone half of a pair
+        }
+        f += '&';
+        f += '#';
+        f += QByteArray::number(uint(u));
+        f += ';';
     }
-    return s;
+}
+
+QByteArray enXml(QStringView v)
+{
+    Octets f;
+    ajouterXml(f, v);
+    return f.prendre();
 }
 
 // A value holding the separator, a quote or a line break is quoted, its quotes doubled.
-QString champCsv(const QString &v)
+void ajouterCsv(Octets &f, QStringView v)
 {
-    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\r'))
-        && !v.contains(QLatin1Char('\n')))
-        return v;
-    QString s = v;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    if (std::none_of(v.begin(), v.end(), [](QChar c) { return c == u';' || c == u'"' || c == u'\r' || c == u'\n'; })) {
+        f.texte(v);
+        return;
+    }
+    f += '"';
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < v.size(); ++i)
+        if (v[i] == u'"') {
+            f.texte(v.sliced(debut, i + 1 - debut)); // the quote, then its double
+            debut = i;
+        }
+    f.texte(v.sliced(debut));
+    f += '"';
+}
+
+void ajouterTexte(Octets &f, QStringView v)
+{
+    f.texte(v);
+}
+
+// One format: the bytes around the eight fields of a document row, already encoded, and how a
+// field and a folder row are written. A folder's `apresDossier` is written before the next
+// row, or at the end after the last one.
+struct Format
+{
+    QByteArray tete, queue, apresDossier;
+    QByteArray autourChamps[NombreChamps + 1]; // before field 0, between fields, after field 7
+    void (*champ)(Octets &, QStringView);
+    void (*dossier)(Octets &, QStringView nom);
+};
+
+// One file being written: its format, its bytes, and whether a folder's element waits for
+// its end.
+struct Ecrivain
+{
+    Format format;
+    Octets octets;
+    bool dossierOuvert = false;
+
+    void avantLigne()
+    {
+        if (dossierOuvert) {
+            octets += format.apresDossier;
+            dossierOuvert = false;
+        }
+    }
+    void dossier(QStringView nom)
+    {
+        avantLigne();
+        format.dossier(octets, nom);
+        dossierOuvert = true;
+        octets.piecePleine();
+    }
+    void document(const QString (&champs)[NombreChamps])
+    {
+        avantLigne();
+        for (int i = 0; i < NombreChamps; ++i) {
+            octets += format.autourChamps[i];
+            format.champ(octets, champs[i]);
+        }
+        octets += format.autourChamps[NombreChamps];
+        octets.piecePleine();
+    }
+    void fin()
+    {
+        avantLigne();
+        octets += format.queue;
+    }
+};
+
+// The walk common to the files: rows 2 to RowCount - 1, each cell read once for all of them.
+void parcourir(const VueGrille &grille, std::vector<Ecrivain> &ecrivains)
+{
+    for (Ecrivain &e : ecrivains)
+        e.octets += e.format.tete;
+    QString champs[NombreChamps];
+    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
+        if (grille.IsLigneParent(r)) {
+            const QString nom = nomDossier(grille, r);
+            for (Ecrivain &e : ecrivains)
+                e.dossier(nom);
+            continue;
+        }
+        for (int i = 0; i < NombreChamps; ++i)
+            champs[i] = grille.texte(r, ColonneTitre + i);
+        for (Ecrivain &e : ecrivains)
+            e.document(champs);
+    }
+    for (Ecrivain &e : ecrivains)
+        e.fin();
+}
+
+Format formatTxt()
+{
+    const Libelles libelle;
+    Format t;
+    for (int i = 0; i < NombreChamps; ++i)
+        t.autourChamps[i] = (i ? "\r\n     " : "     ") + VersWindows1252(libelle.texte[i]) + " : ";
+    t.autourChamps[NombreChamps] = "\r\n\r\n";
+    t.champ = ajouterTexte;
+    t.dossier = [](Octets &f, QStringView nom) {
+        f += "\r\n[";
+        f.texte(nom);
+        f += "]\r\n\r\n";
+    };
+    return t;
+}
+
+Format formatCsv()
+{
+    Format c;
+    for (int i = 1; i < NombreChamps; ++i)
+        c.autourChamps[i] = ";";
+    c.autourChamps[NombreChamps] = "\r\n";
+    c.champ = ajouterCsv;
+    c.dossier = [](Octets &f, QStringView nom) {
+        ajouterCsv(f, QLatin1Char('[') + nom.toString() + QLatin1Char(']'));
+        f += "\r\n";
+    };
+    return c;
 }
 
 const char PoliceBlanche[] = "<font face='Verdana, Arial, Helvetica, sans-serif' size='2' color='#FFFFFF'>";
@@ -133,6 +275,79 @@ const char PoliceBlanche[] = "<font face='Verdana, Arial, Helvetica, sans-serif'
 QByteArray celluleVide(int largeur)
 {
     return "<td width='" + QByteArray::number(largeur) + "%'>" + PoliceBlanche + "</font></td>\r\n";
+}
+
+Format formatHtm()
+{
+    static constexpr int LargeursChamps[7] = {13, 9, 10, 12, 11, 10, 29};
+    static constexpr int LargeursVides[8] = {6, 13, 9, 10, 12, 11, 10, 29};
+
+    const Libelles libelle;
+    const QByteArray vide6 = celluleVide(6);
+    QByteArray espacement = "<tr>\r\n";
+    for (int largeur : LargeursVides)
+        espacement += celluleVide(largeur);
+    espacement += "</tr>\r\n";
+
+    Format h;
+    h.tete = "<title>" + enHtml(Res(109)) + "</title>\r\n"
+             "<body bgcolor='#6699CC' leftmargin='0' topmargin='0' marginwidth='0' marginheight='0'>\r\n"
+             "<table width='100%' border='0' cellspacing='0' cellpadding='0'>\r\n";
+    h.queue = "</table>\r\n</body>\r\n";
+    for (int i = 0; i < 7; ++i)
+        h.autourChamps[i] = (i ? QByteArray("</font></td>\r\n") : "<tr>\r\n" + vide6) + "<br><td width='"
+                            + QByteArray::number(LargeursChamps[i]) + "%'><b>" + PoliceBlanche
+                            + "&nbsp;&nbsp;&nbsp;&nbsp;" + enHtml(libelle.texte[i]) + "</b> : ";
+    h.autourChamps[7] = "</font></td>\r\n</tr>\r\n<tr>\r\n" + vide6
+                        + "<br><td colspan='7'><font face='Verdana, Arial, Helvetica, sans-serif' size='2' "
+                          "color='0'>&nbsp;&nbsp;&nbsp;&nbsp;";
+    h.autourChamps[8] = "</font></td><br>\r\n</tr>\r\n" + espacement;
+    h.champ = [](Octets &f, QStringView v) { ajouterHtml(f, v); };
+    // The spacer row follows a folder as it follows a document.
+    h.apresDossier = espacement;
+    h.dossier = [](Octets &f, QStringView nom) {
+        f += "<br>\r\n<tr>\r\n<td colspan='8'><font face='Verdana, Arial, Helvetica, sans-serif' size='2' color='red'>[";
+        ajouterHtml(f, nom);
+        f += "]<br>\r\n</font></td>\r\n</tr>\r\n";
+    };
+    return h;
+}
+
+Format formatXml()
+{
+    const Libelles libelle;
+    QByteArray noms[NombreChamps];
+    for (int i = 0; i < NombreChamps; ++i)
+        noms[i] = enXml(libelle.texte[i]);
+
+    Format x;
+    x.tete = "<EditionXml>\r\n";
+    x.queue = "</EditionXml>\r\n";
+    // A folder element holds only the folder's name: it is closed before the next row.
+    x.apresDossier = "</Dossier>\r\n";
+    x.autourChamps[0] = "<" + noms[0] + ">";
+    x.autourChamps[1] = "\r\n<" + noms[1] + ">";
+    for (int i = 2; i < NombreChamps; ++i)
+        x.autourChamps[i] = "</" + noms[i - 1] + ">\r\n<" + noms[i] + ">";
+    x.autourChamps[NombreChamps] = "</" + noms[NombreChamps - 1] + ">\r\n</" + noms[0] + ">\r\n";
+    x.champ = ajouterXml;
+    x.dossier = [](Octets &f, QStringView nom) {
+        f += "<Dossier>\r\n[";
+        ajouterXml(f, nom);
+        f += "]\r\n";
+    };
+    return x;
+}
+
+Format formatExport(FormatExport format)
+{
+    switch (format) {
+    case FormatExport::Html: return formatHtm();
+    case FormatExport::Texte: return formatTxt();
+    case FormatExport::Csv: return formatCsv();
+    case FormatExport::Xml: return formatXml();
+    }
+    return formatHtm();
 }
 
 } // namespace
@@ -146,140 +361,43 @@ QString NettoyerTexte(const QString &v)
     return s;
 }
 
+QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format)
+{
+    std::vector<Ecrivain> un;
+    un.push_back({formatExport(format), Octets()});
+    parcourir(grille, un);
+    return un.front().octets.prendre();
+}
+
+void EcrireFichiersExport(const VueGrille &grille, const std::vector<std::pair<FormatExport, SortieExport>> &fichiers)
+{
+    std::vector<Ecrivain> ecrivains;
+    ecrivains.reserve(fichiers.size());
+    for (const auto &[format, sortie] : fichiers)
+        ecrivains.push_back({formatExport(format), Octets(&sortie)});
+    parcourir(grille, ecrivains);
+    for (Ecrivain &e : ecrivains)
+        e.octets.vider();
+}
+
 QByteArray CreerFicTxt(const VueGrille &grille)
 {
-    const Libelles libelle;
-    QByteArray debuts[8];
-    for (int i = 0; i < 8; ++i)
-        debuts[i] = "     " + VersWindows1252(libelle[ColonneTitre + i]) + " : ";
-    Lignes f;
-    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
-        if (grille.IsLigneParent(r)) {
-            f.ligne("");
-            (f << "[" << nomDossier(grille, r) << "]").fin();
-            f.ligne("");
-            continue;
-        }
-        for (int k = ColonneTitre; k <= DernierChamp; ++k)
-            (f << debuts[k - ColonneTitre] << grille.texte(r, k)).fin();
-        f.ligne("");
-    }
-    return f.octets();
+    return CreerFichierExport(grille, FormatExport::Texte);
 }
 
 QByteArray CreerFicCsv(const VueGrille &grille)
 {
-    Lignes f;
-    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
-        if (grille.IsLigneParent(r)) {
-            (f << champCsv(QLatin1Char('[') + nomDossier(grille, r) + QLatin1Char(']'))).fin();
-            continue;
-        }
-        for (int k = ColonneTitre; k <= DernierChamp; ++k) {
-            if (k > ColonneTitre)
-                f << ";";
-            f << champCsv(grille.texte(r, k));
-        }
-        f.fin();
-    }
-    return f.octets();
+    return CreerFichierExport(grille, FormatExport::Csv);
 }
 
 QByteArray CreerFicHtm(const VueGrille &grille)
 {
-    static constexpr int LargeursChamps[7] = {13, 9, 10, 12, 11, 10, 29};
-    static constexpr int LargeursVides[8] = {6, 13, 9, 10, 12, 11, 10, 29};
-
-    const Libelles libelle;
-    // The fixed parts of a document's lines and the spacer row, made once.
-    QByteArray debutsChamps[7];
-    for (int i = 0; i < 7; ++i)
-        debutsChamps[i] = "<br><td width='" + QByteArray::number(LargeursChamps[i]) + "%'><b>" + PoliceBlanche
-                          + "&nbsp;&nbsp;&nbsp;&nbsp;" + VersWindows1252(echapperHtml(libelle[ColonneTitre + i]))
-                          + "</b> : ";
-    const QByteArray vide6 = celluleVide(6);
-    QByteArray espacement = "<tr>\r\n";
-    for (int largeur : LargeursVides)
-        espacement += celluleVide(largeur);
-    espacement += "</tr>\r\n";
-
-    Lignes f;
-    (f << "<title>" << echapperHtml(Res(109)) << "</title>").fin();
-    f.ligne("<body bgcolor='#6699CC' leftmargin='0' topmargin='0' marginwidth='0' marginheight='0'>");
-    f.ligne("<table width='100%' border='0' cellspacing='0' cellpadding='0'>");
-    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
-        if (grille.IsLigneParent(r)) {
-            f.ligne("<br>");
-            f.ligne("<tr>");
-            (f << "<td colspan='8'><font face='Verdana, Arial, Helvetica, sans-serif' size='2' color='red'>["
-               << echapperHtml(nomDossier(grille, r)) << "]<br>")
-                .fin();
-            f.ligne("</font></td>");
-            f.ligne("</tr>");
-        } else {
-            f.ligne("<tr>");
-            f << vide6;
-            for (int i = 0; i < 7; ++i)
-                (f << debutsChamps[i] << echapperHtml(grille.texte(r, ColonneTitre + i)) << "</font></td>").fin();
-            f.ligne("</tr>");
-            f.ligne("<tr>");
-            f << vide6;
-            (f << "<br><td colspan='7'><font face='Verdana, Arial, Helvetica, sans-serif' size='2' "
-                  "color='0'>&nbsp;&nbsp;&nbsp;&nbsp;"
-               << echapperHtml(grille.texte(r, DernierChamp)) << "</font></td><br>")
-                .fin();
-            f.ligne("</tr>");
-        }
-        f << espacement;
-    }
-    f.ligne("</table>");
-    f.ligne("</body>");
-    return f.octets();
+    return CreerFichierExport(grille, FormatExport::Html);
 }
 
 QByteArray CreerFicXml(const VueGrille &grille)
 {
-    const Libelles libelle;
-    QByteArray noms[8];
-    for (int i = 0; i < 8; ++i)
-        noms[i] = echapperXml(NettoyerTexte(libelle[ColonneTitre + i]));
-
-    Lignes f;
-    f.ligne("<EditionXml>");
-    bool dossierOuvert = false;
-    for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
-        if (dossierOuvert) {
-            f.ligne("</Dossier>");
-            dossierOuvert = false;
-        }
-        if (grille.IsLigneParent(r)) {
-            f.ligne("<Dossier>");
-            (f << "[" << echapperXml(NettoyerTexte(nomDossier(grille, r))) << "]").fin();
-            dossierOuvert = true;
-            continue;
-        }
-        (f << "<" << noms[0] << ">" << echapperXml(NettoyerTexte(grille.texte(r, ColonneTitre)))).fin();
-        for (int i = 1; i < 8; ++i)
-            (f << "<" << noms[i] << ">" << echapperXml(NettoyerTexte(grille.texte(r, ColonneTitre + i))) << "</"
-               << noms[i] << ">")
-                .fin();
-        (f << "</" << noms[0] << ">").fin();
-    }
-    if (dossierOuvert)
-        f.ligne("</Dossier>");
-    f.ligne("</EditionXml>");
-    return f.octets();
-}
-
-QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format)
-{
-    switch (format) {
-    case FormatExport::Html: return CreerFicHtm(grille);
-    case FormatExport::Texte: return CreerFicTxt(grille);
-    case FormatExport::Csv: return CreerFicCsv(grille);
-    case FormatExport::Xml: return CreerFicXml(grille);
-    }
-    return {};
+    return CreerFichierExport(grille, FormatExport::Xml);
 }
 
 } // namespace cofrelis

@@ -2,7 +2,12 @@
 #include "vuegrille.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace cofrelis {
 
@@ -16,6 +21,12 @@ QByteArray CreerFicCsv(const VueGrille &grille);
 QByteArray CreerFicHtm(const VueGrille &grille);
 QByteArray CreerFicXml(const VueGrille &grille);
 QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format);
+
+// Several files from one walk of the grid, each cell read once for all of them: each output
+// receives its format's bytes in pieces of about a megabyte while they are built, so that files
+// of hundreds of megabytes go to the disk without being held whole.
+using SortieExport = std::function<void(QByteArrayView piece)>;
+void EcrireFichiersExport(const VueGrille &grille, const std::vector<std::pair<FormatExport, SortieExport>> &fichiers);
 
 // Spaces removed, "é" to "e", then "°" to a space: the XML file's element names and values.
 QString NettoyerTexte(const QString &v);

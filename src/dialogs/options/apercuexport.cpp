@@ -38,8 +38,14 @@ void ApercuExport::Navigate2(const QString &chemin, bool html)
     m_position = 0;
     m_fin = false;
     m_entete.clear();
-    clear();
-    chargerSuite();
+    {
+        // Emptying and filling the view change its scroll range: a piece loaded from that
+        // signal, inside this one's insertion, would edit the document under its cursor.
+        const QScopedValueRollback<bool> enCours(m_suiteEnCours, true);
+        clear();
+        chargerSuite();
+    }
+    suiteSiNecessaire();
 }
 
 bool ApercuExport::chargerSuite()
