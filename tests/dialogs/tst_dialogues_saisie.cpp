@@ -5,6 +5,7 @@
 #include "frmajoutdossier.h"
 #include "frmap.h"
 #include "frmrecherche.h"
+#include "chargement.h"
 #include "modal.h"
 #include "pieceskin.h"
 #include "textes.h"
@@ -149,6 +150,21 @@ private Q_SLOTS:
                                                   QStringLiteral(" Courrier"), QStringLiteral(" Vide")}));
         // Nothing is selected after the reload.
         QCOMPARE(banc->actifs(), QList<int>{10});
+    }
+
+    // A number taken by another program between the command and OK is not reused.
+    void nouveauDossierPrendLeNumeroLibre()
+    {
+        ouvrir();
+        const int numero = ChercherNouveauNumDossier();
+        QPointer<FrmAjoutDossier> d = dialogueDossier(QString(), numero);
+        d->definirCreation(true);
+        EnregistrerDossier(2, QStringLiteral("Ailleurs"), numero);
+        d->Saisie()->setText(QStringLiteral("Le mien"));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 2 AND Nom = 'Ailleurs'")), 1);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT Num FROM Dossiers WHERE NumCompte = 1 AND Nom = 'Le mien'")), numero + 1);
     }
 
     void renommerGardeNumeroEtDocuments()

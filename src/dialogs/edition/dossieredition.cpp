@@ -56,10 +56,10 @@ void PreparerDossierEdition(const QString &dossierProgramme)
 namespace {
 
 // A file created, or emptied, for its owner only and written in pieces. Fails with ErreurBase.
-class FichierPrive
+class SortiePrivee
 {
 public:
-    explicit FichierPrive(const QString &chemin) : m_chemin(chemin)
+    explicit SortiePrivee(const QString &chemin) : m_chemin(chemin)
     {
         m_fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (m_fd < 0)
@@ -68,7 +68,7 @@ public:
         if (::fchmod(m_fd, 0600) != 0)
             echouer(errno);
     }
-    ~FichierPrive()
+    ~SortiePrivee()
     {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -113,17 +113,17 @@ private:
 
 void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
 {
-    FichierPrive f(chemin);
+    SortiePrivee f(chemin);
     f.ecrire(octets);
     f.fermer();
 }
 
 void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
 {
-    std::vector<std::unique_ptr<FichierPrive>> fichiers;
+    std::vector<std::unique_ptr<SortiePrivee>> fichiers;
     std::vector<std::pair<FormatExport, SortieExport>> sorties;
     for (FormatExport format : OrdreEcriture) {
-        FichierPrive *f = fichiers.emplace_back(std::make_unique<FichierPrive>(CheminExport(dossierProgramme, format))).get();
+        SortiePrivee *f = fichiers.emplace_back(std::make_unique<SortiePrivee>(CheminExport(dossierProgramme, format))).get();
         sorties.emplace_back(format, [f](QByteArrayView piece) { f->ecrire(piece); });
     }
     EcrireFichiersExport(grille, sorties);
