@@ -18,6 +18,18 @@ namespace {
 // How long an operation waits for another program to let go of the file before it gives up.
 constexpr int DelaiVerrouMs = 5000;
 
+// Waits for a lock held by another program, up to DelaiVerrouMs. SQLite's own timeout sleeps up
+// to 100 ms between tries, long enough for a busy writer to take the lock again every time;
+// short, steady waits catch its free moments.
+int attendreVerrou(void *, int essais)
+{
+    constexpr int PasMs = 2;
+    if (essais >= DelaiVerrouMs / PasMs)
+        return 0;
+    sqlite3_sleep(PasMs);
+    return 1;
+}
+
 QString raisonSqlite(sqlite3 *db)
 {
     if (!db)
@@ -155,7 +167,7 @@ sqlite3 *ouvrirFichier(const QString &chemin, int drapeaux)
         sqlite3_close(db);
         throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : %2.").arg(chemin, raison));
     }
-    sqlite3_busy_timeout(db, DelaiVerrouMs);
+    sqlite3_busy_handler(db, attendreVerrou, nullptr);
     sqlite3_create_collation_v2(db, Base::Collation, SQLITE_UTF8, nullptr, comparerCollation, nullptr);
     return db;
 }
