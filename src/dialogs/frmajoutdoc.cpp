@@ -4,6 +4,7 @@
 #include "champs.h"
 #include "disposition.h"
 #include "donnees.h"
+#include "frmpop.h"
 #include "garde.h"
 #include "hotegrille.h"
 #include "iconestheme.h"
@@ -17,6 +18,7 @@
 #include "textesprincipale.h"
 
 #include <QCalendarWidget>
+#include <QCursor>
 #include <QDate>
 #include <QFocusEvent>
 #include <QLabel>
@@ -216,6 +218,11 @@ void FrmAjoutDoc::MIcone_Click()
     if (m_mIcone->Value()) {
         // The icon picker writes into this dialog while the grid's tag is "A".
         m_hote.MG()->Tag = QStringLiteral("A");
+        if (FrmPop *pop = m_hote.Pop())
+            pop->Afficher(QCursor::pos(), [this](const QString &numero, const QPixmap &image) {
+                setTag(numero);
+                m_icone->setPixmap(image);
+            });
         m_hote.MG()->Tag.clear();
     }
     m_mIcone->setValue(false);

@@ -3,6 +3,8 @@
 
 namespace cofrelis {
 
+class FrmPop;
+
 // What the entry dialogs need of the main window: its grid, and the reload of the grid from the
 // database after they stored a change.
 class HoteGrille
@@ -14,6 +16,8 @@ public:
     virtual void MemoriserMG() = 0;
     virtual void ChargerMG() = 0;
     virtual void RaffraichirMG() = 0;
+    // The icon picker, created at its first use; none by default.
+    virtual FrmPop *Pop() { return nullptr; }
 
     // The reload after a stored change: drawing off, then MemoriserMG, Clear, ChargerMG and
     // RaffraichirMG, in this order. The main window switches drawing back on when the dialog

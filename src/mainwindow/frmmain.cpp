@@ -15,6 +15,7 @@
 #include "frmap.h"
 #include "frmmodiflogin.h"
 #include "frmoptions.h"
+#include "frmpop.h"
 #include "frmrecherche.h"
 #include "garde.h"
 #include "iconeprogramme.h"
@@ -35,6 +36,7 @@
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -1058,10 +1060,16 @@ void frmMain::dialogueNouveauDocument()
     m_mg->setRedraw(true);
 }
 
+FrmPop *frmMain::Pop()
+{
+    if (!m_pop)
+        m_pop = std::make_unique<FrmPop>(contexte(), *m_mg, m_imgContenu, [this] { dialogueAPropos(); });
+    return m_pop.get();
+}
+
 void frmMain::menuIcones()
 {
-    // The icon picker pops up its menu here (reloading its icons first when
-    // contexte().IconesModifiees is set).
+    Pop()->Afficher(QCursor::pos());
 }
 
 } // namespace cofrelis

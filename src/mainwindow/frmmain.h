@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCalendarWidget;
 class QLineEdit;
@@ -18,6 +19,7 @@ class QTextBrowser;
 namespace cofrelis {
 
 class BoutonBascule;
+class FrmPop;
 class MyCoolGrid;
 class PieceSkin;
 
@@ -76,6 +78,8 @@ public:
     // Called by the dialogs around a reload; they do nothing.
     void MemoriserMG() override {}
     void RaffraichirMG() override {}
+    // The icon picker of this window, created at its first use.
+    FrmPop *Pop() override;
 
     // --- In-place editors -------------------------------------------------------------
     void RendreSaisieVisible(bool Visible, int FlagDebut, int PositionTop);
@@ -133,7 +137,7 @@ private:
     void afficherAide();
     void lienAide(const QUrl &lien);
 
-    // The commands that show a dialog; the icon picker only releases its button for now.
+    // The commands that show a dialog or the icon picker.
     void dialogueRecherche();
     void dialogueOptions();
     void dialogueAPropos();
@@ -169,6 +173,7 @@ private:
     int m_tagPanCal = 0;    // the date editor the panel serves
     bool m_retourCalendrier = false; // the focus comes back from the calendar to its editor
     RectTwips m_placePanCal;
+    std::unique_ptr<FrmPop> m_pop;
 };
 
 } // namespace cofrelis

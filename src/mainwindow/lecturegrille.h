@@ -25,6 +25,7 @@ public:
 };
 
 // Hidden key columns of a grid row.
+inline constexpr int ColonneIcone = 13;    // the icon number on a document row
 inline constexpr int ColonneCompte = 15;   // NumCompte on a document row
 inline constexpr int ColonneDocument = 16; // the document's Num
 inline constexpr int ColonneDossier = 17;  // NumDossier on a document row, the folder's Num on a folder row

@@ -24,14 +24,15 @@ private:
     std::shared_ptr<bool> m_vue;
 };
 
+// Answers the first window that `trouver` finds visible, once it is up.
 template<class Fenetre>
-[[nodiscard]] AttenteModal PendantModal(std::function<void(Fenetre *)> action)
+[[nodiscard]] AttenteModal PendantFenetre(std::function<QWidget *()> trouver, std::function<void(Fenetre *)> action)
 {
     auto *minuterie = new QTimer;
     auto vue = std::make_shared<bool>(false);
     minuterie->setInterval(5);
-    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, action, vue] {
-        auto *f = qobject_cast<Fenetre *>(QApplication::activeModalWidget());
+    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, trouver, action, vue] {
+        auto *f = qobject_cast<Fenetre *>(trouver());
         if (!f || !f->isVisible())
             return;
         minuterie->stop();
@@ -41,6 +42,19 @@ template<class Fenetre>
     });
     minuterie->start();
     return AttenteModal(minuterie, vue);
+}
+
+template<class Fenetre>
+[[nodiscard]] AttenteModal PendantModal(std::function<void(Fenetre *)> action)
+{
+    return PendantFenetre<Fenetre>([] { return QApplication::activeModalWidget(); }, std::move(action));
+}
+
+// The same for a popup menu running its own loop (QMenu::exec).
+template<class Fenetre>
+[[nodiscard]] AttenteModal PendantPopup(std::function<void(Fenetre *)> action)
+{
+    return PendantFenetre<Fenetre>([] { return QApplication::activePopupWidget(); }, std::move(action));
 }
 
 } // namespace cofrelis::test

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QClipboard>
 #include <QTableView>
@@ -811,7 +812,7 @@ private Q_SLOTS:
     void commandesRelachentApresLeurDialogue_data()
     {
         QTest::addColumn<int>("bouton");
-        QTest::addColumn<QString>("dialogue"); // empty: the command shows none yet
+        QTest::addColumn<QString>("dialogue"); // empty: the command shows none (16: the icon popup)
         QTest::newRow("5") << 5 << QStringLiteral("FrmRecherche");
         QTest::newRow("8") << 8 << QStringLiteral("FrmAP");
         QTest::newRow("10") << 10 << QStringLiteral("FrmAjoutDossier");
@@ -836,7 +837,14 @@ private Q_SLOTS:
             presseAvecDialogue = w->Boutons(bouton)->Value();
             f->decharger();
         });
+        bool presseAvecMenu = false;
+        const AttenteModal menu = PendantPopup<QMenu>([&](QMenu *m) {
+            presseAvecMenu = w->Boutons(bouton)->Value();
+            m->close();
+        });
         banc->presser(bouton);
+        QCOMPARE(menu.vue(), bouton == 16);
+        QCOMPARE(presseAvecMenu, bouton == 16);
         QCOMPARE(vu, dialogue);
         // The button stays pressed while its dialog is up, and is released after.
         QCOMPARE(presseAvecDialogue, !dialogue.isEmpty());
