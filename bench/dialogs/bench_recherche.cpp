@@ -5,6 +5,7 @@
 #include "donnees.h"
 #include "dossierprogramme.h"
 #include "frmrecherche.h"
+#include "grillebanc.h"
 #include "hotegrille.h"
 
 #include <QApplication>
@@ -56,25 +57,12 @@ int main(int argc, char **argv)
     Hote hote;
     MyCoolGrid grille;
     hote.grille = &grille;
-    grille.setNbColonnes(7);
-    grille.AddSection({QStringLiteral("Titre"), QStringLiteral("Login"), QStringLiteral("Mot de passe"), QStringLiteral("Url"),
-                       QStringLiteral("Fichier"), QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Remarques")},
-                      2, 2);
-    grille.AddTitle(QStringLiteral("Banc d'essai"));
-    grille.setRedraw(false);
-    for (int d = 0; d < Dossiers; ++d) {
-        QVariant id = QString::number(d + 1);
-        grille.AddParent(QStringLiteral(" Dossier %1").arg(d), id);
-        for (int i = 0; i < ParDossier; ++i) {
-            const int n = d * ParDossier + i;
-            QStringList zone = {titre(n), QStringLiteral("login"), QStringLiteral("secret"), QStringLiteral("https://exemple.fr"),
-                                QString(), QStringLiteral("01/02/2023"), QString(), QStringLiteral("remarque")};
-            while (zone.size() < 13)
-                zone.append(QString());
-            grille.AddFils(zone, id.toInt(), 2, 0, 1, n + 1, d + 1);
-        }
-    }
-    grille.setRedraw(true);
+    banc::RemplirGrille(grille, Dossiers, ParDossier, [](int ligne, int k) -> QString {
+        static const QString autres[] = {QString(), QStringLiteral("login"), QStringLiteral("secret"),
+                                         QStringLiteral("https://exemple.fr"), QString(), QStringLiteral("01/02/2023"),
+                                         QString(), QStringLiteral("remarque")};
+        return k == 0 ? titre(ligne) : autres[k];
+    });
 
     ServiceUiScripte ui;
     Contexte contexte(ui);

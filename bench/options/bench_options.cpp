@@ -9,6 +9,7 @@
 #include "dossierprogramme.h"
 #include "fichiersexport.h"
 #include "frmoptions.h"
+#include "grillebanc.h"
 #include "mycoolgrid.h"
 #include "vuemycoolgrid.h"
 
@@ -59,27 +60,7 @@ public:
 // The same account in the grid widget, as the main window loads it.
 void remplir(MyCoolGrid &grille)
 {
-    grille.setNbColonnes(7);
-    grille.AddSection({QStringLiteral("Titre"), QStringLiteral("Login"), QStringLiteral("Mot de passe"), QStringLiteral("Url"),
-                       QStringLiteral("Fichier"), QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Remarques")},
-                      2, 2);
-    grille.AddTitle(QStringLiteral("Banc d'essai"));
-    grille.setRedraw(false);
-    int ligne = 2;
-    for (int d = 0; d < Dossiers; ++d) {
-        QVariant id = QString::number(d + 1);
-        grille.AddParent(QStringLiteral(" Dossier %1").arg(ligne++), id);
-        for (int i = 0; i < ParDossier; ++i) {
-            QStringList zone;
-            for (int k = 0; k < 8; ++k)
-                zone.append(champ(ligne, k));
-            while (zone.size() < 13)
-                zone.append(QString());
-            grille.AddFils(zone, id.toInt(), 2, 0, 1, d * ParDossier + i + 1, d + 1);
-            ++ligne;
-        }
-    }
-    grille.setRedraw(true);
+    banc::RemplirGrille(grille, Dossiers, ParDossier, champ);
 }
 
 constexpr FormatExport Ordre[] = {FormatExport::Texte, FormatExport::Csv, FormatExport::Html, FormatExport::Xml};
