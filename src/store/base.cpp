@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMessageAuthenticationCode>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace cofrelis {
@@ -57,11 +59,49 @@ QString plie(const QString &s)
     return r.toCaseFolded();
 }
 
+int comparerPlies(const QString &a, const QString &b)
+{
+    const int c = plie(a).compare(plie(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+constexpr int NonDecide = 2;
+
+// Texts made of ASCII, as every stored form is, fold to their lower case and compare code by
+// code: no copy is needed. A text with anything else goes the long way, since an accent or a
+// mark further on may change what folds to what.
+template<class Caractere>
+int comparerAscii(const Caractere *a, qsizetype na, const Caractere *b, qsizetype nb)
+{
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned ca = a[i], cb = b[i];
+        if ((ca | cb) >= 0x80)
+            return NonDecide;
+        if (ca == cb)
+            continue;
+        const unsigned la = ca - 'A' < 26u ? ca + 32 : ca;
+        const unsigned lb = cb - 'A' < 26u ? cb + 32 : cb;
+        if (la != lb)
+            return la < lb ? -1 : 1;
+    }
+    // Equal so far: the rest of the longer text decides, unless it may fold to nothing.
+    const Caractere *reste = na > nb ? a : b;
+    for (qsizetype i = n; i < std::max(na, nb); ++i)
+        if (unsigned(reste[i]) >= 0x80)
+            return NonDecide;
+    return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
 int comparerCollation(void *, int n1, const void *s1, int n2, const void *s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char *>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char *>(s2), n2);
-    return ComparerFrancais(a, b);
+    const auto *a = static_cast<const unsigned char *>(s1);
+    const auto *b = static_cast<const unsigned char *>(s2);
+    const int rapide = comparerAscii(a, n1, b, n2);
+    if (rapide != NonDecide)
+        return rapide;
+    return comparerPlies(QString::fromUtf8(static_cast<const char *>(s1), n1),
+                         QString::fromUtf8(static_cast<const char *>(s2), n2));
 }
 
 // SQLCipher 3 derives the page key from the passphrase with PBKDF2-HMAC-SHA1 (64,000 rounds)
@@ -169,8 +209,15 @@ ErreurBase::ErreurBase(const QString &message)
 
 int ComparerFrancais(const QString &a, const QString &b)
 {
-    const int c = plie(a).compare(plie(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    const auto *ua = reinterpret_cast<const char16_t *>(a.utf16());
+    const auto *ub = reinterpret_cast<const char16_t *>(b.utf16());
+    const int rapide = comparerAscii(ua, a.size(), ub, b.size());
+    return rapide != NonDecide ? rapide : comparerPlies(a, b);
+}
+
+int ComparerFrancais(QByteArrayView utf8a, QByteArrayView utf8b)
+{
+    return comparerCollation(nullptr, int(utf8a.size()), utf8a.data(), int(utf8b.size()), utf8b.data());
 }
 
 Base::Base(sqlite3 *db, const QString &chemin) : m_db(db), m_chemin(chemin) {}
@@ -429,6 +476,12 @@ QString Requete::texte(int colonne) const
 {
     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonne));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, colonne)) : QString();
+}
+
+QByteArrayView Requete::utf8(int colonne) const
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonne));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_stmt, colonne)) : QByteArrayView();
 }
 
 QByteArray Requete::octets(int colonne) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 #include <stdexcept>
@@ -118,6 +119,8 @@ public:
     bool estNull(int colonne) const;
     long long entier(int colonne) const;
     QString texte(int colonne) const;
+    // The text as the database holds it, UTF-8, valid until the next step.
+    QByteArrayView utf8(int colonne) const;
     QByteArray octets(int colonne) const;
 
 private:
@@ -130,5 +133,7 @@ private:
 
 // Compares two texts as the collation does (exposed for tests).
 int ComparerFrancais(const QString &a, const QString &b);
+// The same on UTF-8 texts, as the database hands them.
+int ComparerFrancais(QByteArrayView utf8a, QByteArrayView utf8b);
 
 } // namespace cofrelis

@@ -340,6 +340,38 @@ private Q_SLOTS:
         QCOMPARE(CompteParLogin(b, QStringLiteral("zoe"))->Pass, QStringLiteral("h3"));
     }
 
+    void comparaisonFrancaise_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("casse") << QStringLiteral("ABC") << QStringLiteral("abc") << 0;
+        QTest::newRow("lettre") << QStringLiteral("ABC") << QStringLiteral("abd") << -1;
+        // Letters fold to lower case before they compare: "[" stands between the cases.
+        QTest::newRow("pliee avant") << QStringLiteral("[") << QStringLiteral("A") << -1;
+        QTest::newRow("pliee apres") << QStringLiteral("_") << QStringLiteral("z") << -1;
+        QTest::newRow("prefixe") << QStringLiteral("ab") << QStringLiteral("abc") << -1;
+        QTest::newRow("vides") << QString() << QString() << 0;
+        QTest::newRow("accent") << QStringLiteral("été") << QStringLiteral("ETE") << 0;
+        QTest::newRow("accent plus loin") << QStringLiteral("ab") << QStringLiteral("ac\u0301") << -1;
+        // A mark alone after an equal start folds to nothing.
+        QTest::newRow("marque seule") << QStringLiteral("abc") << QStringLiteral("abc\u0301") << 0;
+        QTest::newRow("accent contre suite") << QStringLiteral("éa") << QStringLiteral("eb") << -1;
+        QTest::newRow("kelvin") << QStringLiteral("\u212A") << QStringLiteral("k") << 0;
+        QTest::newRow("chiffre stocke") << QStringLiteral(",HL*%?") << QStringLiteral(",hl*%@") << -1;
+    }
+
+    void comparaisonFrancaise()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, attendu);
+        QCOMPARE(ComparerFrancais(a, b), attendu);
+        QCOMPARE(ComparerFrancais(b, a), -attendu);
+        // The database's texts arrive as UTF-8 and must compare the same.
+        QCOMPARE(ComparerFrancais(QByteArrayView(a.toUtf8()), QByteArrayView(b.toUtf8())), attendu);
+    }
+
     void triSansCasseNiAccents()
     {
         Base b = OuvrirBase();
