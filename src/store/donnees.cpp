@@ -247,6 +247,28 @@ QList<Document> LecteurDocuments::duDossier(int numCompte, int numDossier)
     return docs;
 }
 
+void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter)
+{
+    // The table in its own order: through the index, the rows of one account would be fetched
+    // from pages all over the file, each page decrypted again and again.
+    Requete r = b.preparer(QStringLiteral("SELECT rowid, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, "
+                                          "Fichier, DateDebut, DateFin, Remarques, NumIcone FROM Documents "
+                                          "NOT INDEXED WHERE NumCompte = ?1"));
+    r.lier(1, numCompte);
+    LigneDocument l;
+    while (r.suivante()) {
+        l.rowid = r.entier(0);
+        l.Num = int(r.entier(1));
+        l.NumDossier = int(r.entier(2));
+        for (int i = 0; i < 8; ++i) {
+            l.Null[i] = r.estNull(3 + i);
+            l.Champs[i] = r.utf8(3 + i);
+        }
+        l.NumIcone = int(r.entier(11));
+        visiter(l);
+    }
+}
+
 // Row ids are reused once a row is deleted: the row found must be written before any other
 // program can delete it, so every find-then-write runs in one transaction.
 void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace cofrelis {
@@ -95,6 +96,22 @@ public:
 private:
     Requete m_requete;
 };
+
+// One document row as a pass over the table hands it: the stored texts as the database holds
+// them (UTF-8), valid only during the call.
+struct LigneDocument
+{
+    long long rowid = 0;
+    int Num = 0;
+    int NumDossier = 0;
+    QByteArrayView Champs[8];
+    bool Null[8] = {};
+    int NumIcone = 0;
+};
+
+// Every document of an account in one pass over the table, in its stored order: each page of
+// the file is read and decrypted once, however the documents are spread over the folders.
+void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter);
 
 // Record operations, one row each. Values of fields 3 to 10 arrive enciphered and are cut to
 // 255 stored characters at a group boundary; field 11 is a plain number.
