@@ -5,6 +5,7 @@
 #include "contexte.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
+#include "boutonbascule.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "motdepasse.h"
@@ -155,10 +156,15 @@ int programme(int documents)
         ++ligne;
     mg->SelectLine(ligne);
     QCoreApplication::processEvents();
+    const int avant = mg->RowCount;
     chrono.restart();
-    principale->Boutons_Click(13);
+    principale->Boutons(13)->click(); // latches the button, which then acts
     principale->repaint();
     const double suppression = chrono.nsecsElapsed() / 1e6;
+    if (mg->RowCount != avant - 1) {
+        std::printf("document non supprimé\n");
+        return 1;
+    }
     std::printf("%.1f %.1f %.1f %d\n", connexion, suppression, pic(), mg->RowCount);
     return 0;
 }

@@ -147,8 +147,8 @@ void FrmLogin::ChargerLogin()
 {
     const QString dernier = Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username"), QString());
     const QString dernierPlie = dernier.trimmed().toLower();
-    const QList<Compte> comptes = Garder(contexte().ui, this, [] {
-        Base b = OuvrirBase();
+    const QList<Compte> comptes = Garder(contexte().ui, this, [this] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return ListeComptes(b);
     });
 
@@ -209,8 +209,8 @@ void FrmLogin::OK_Click()
 
 void FrmLogin::ChercherNumCompteValide()
 {
-    m_numCompteValide = Garder(contexte().ui, this, [] {
-        Base b = OuvrirBase();
+    m_numCompteValide = Garder(contexte().ui, this, [this] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return ProchainNumCompte(b);
     });
 }
@@ -222,8 +222,8 @@ void FrmLogin::ChercherLogin()
     const QString saisi = m_login->currentText();
     const QString plie = saisi.trimmed().toLower();
     // The file is closed again before any message box shows.
-    const std::optional<Compte> compte = Garder(c.ui, this, [&plie] {
-        Base b = OuvrirBase();
+    const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return CompteParLogin(b, plie);
     });
 
@@ -263,7 +263,7 @@ void FrmLogin::ChercherLogin()
     const int numero = Garder(c.ui, this, [&] {
         // The slow hash is computed before the file is opened, so the exclusive open is short.
         const QString hachage = HacherMotDePasse(pass, c.limites);
-        Base b = OuvrirBase();
+        Base b = OuvrirBase(&contexte().session.Cles);
         return AjouterCompte(b, m_numCompteValide, plie, hachage);
     });
     m_login->insertItem(qBound(0, numero - 1, m_login->count()), saisi);

@@ -62,9 +62,9 @@ void CompteLu::zone(const Document &d, QStringList &zone) const
     zone[12] = QString();
 }
 
-CompteLu LireCompteLu(int numCompte)
+CompteLu LireCompteLu(int numCompte, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     return LireCompteLu(b, numCompte);
 }
 
@@ -169,9 +169,9 @@ CompteLu LireCompteLu(Base &b, int numCompte)
     return compte;
 }
 
-QList<DossierCharge> LireCompte(int numCompte)
+QList<DossierCharge> LireCompte(int numCompte, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     return LireCompte(b, numCompte);
 }
 
@@ -203,11 +203,11 @@ QList<DossierCharge> LireCompte(Base &b, int numCompte)
     return resultat;
 }
 
-QList<IconeChargee> LireBibliotheque()
+QList<IconeChargee> LireBibliotheque(TrousseauCles *cles)
 {
     QList<Icone> icones;
     try {
-        icones = ListeIcones();
+        icones = ListeIcones(cles);
     } catch (const ErreurBase &) {
         return {};
     }
@@ -222,9 +222,9 @@ QList<IconeChargee> LireBibliotheque()
     return resultat;
 }
 
-int ChercherNouveauNumDossier()
+int ChercherNouveauNumDossier(TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     return NouveauNumDossier(b);
 }
 

@@ -11,6 +11,7 @@
 namespace cofrelis {
 
 class Base;
+class TrousseauCles;
 
 // One document row as the grid receives it.
 struct DocumentCharge
@@ -83,10 +84,10 @@ private:
 // Reads the account: one query for its folders, one pass over the documents. An account
 // without any folder first receives a copy of the template folders.
 CompteLu LireCompteLu(Base &base, int numCompte);
-CompteLu LireCompteLu(int numCompte); // opens and closes the database itself
+CompteLu LireCompteLu(int numCompte, TrousseauCles *cles = nullptr); // opens and closes the database itself
 
 // The same, as folder and document records with their own texts.
-QList<DossierCharge> LireCompte(int numCompte);
+QList<DossierCharge> LireCompte(int numCompte, TrousseauCles *cles = nullptr);
 QList<DossierCharge> LireCompte(Base &base, int numCompte);
 
 // The number in its one-leading-space text form (5 gives " 5", -5 gives "-5").
@@ -103,10 +104,10 @@ struct IconeChargee
 // The icon library by number, then label. A picture that cannot be read gets an entry with
 // no picture, so that every icon keeps its position; when the database cannot be read the
 // list is empty.
-QList<IconeChargee> LireBibliotheque();
+QList<IconeChargee> LireBibliotheque(TrousseauCles *cles = nullptr);
 
 // The number for a new folder: the highest folder number of every account, templates
 // included, + 1; 1 when there is none. Opens and closes the database itself.
-int ChercherNouveauNumDossier();
+int ChercherNouveauNumDossier(TrousseauCles *cles = nullptr);
 
 } // namespace cofrelis

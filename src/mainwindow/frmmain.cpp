@@ -521,7 +521,7 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
     const CompteLu compte =
-        Garder(contexte().ui, this, [NumCompteEncours] { return LireCompteLu(NumCompteEncours); });
+        Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
     QStringList zone;
     for (int i = 0; i < compte.dossiers().size(); ++i) {
         const CompteLu::Dossier &dossier = compte.dossiers().at(i);
@@ -539,7 +539,7 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
 void frmMain::ChargerIconesDatabase()
 {
     m_imgContenu.vider();
-    for (const IconeChargee &icone : LireBibliotheque())
+    for (const IconeChargee &icone : LireBibliotheque(&contexte().session.Cles))
         m_imgContenu.ajouter(QPixmap::fromImage(icone.image), icone.cle, icone.libelle);
 }
 

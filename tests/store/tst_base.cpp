@@ -143,15 +143,40 @@ private Q_SLOTS:
         }
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), cle);
         const QByteArray avant = empreinte(cheminBase());
-        try {
-            OuvrirBase();
-            QFAIL("la base n'aurait pas dû s'ouvrir");
-        } catch (const ErreurBase &e) {
-            QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("mot de passe de la base")), qPrintable(e.message()));
+        // The engine deriving the key, and the key ring.
+        TrousseauCles trousseau;
+        for (TrousseauCles *cles : {static_cast<TrousseauCles *>(nullptr), &trousseau}) {
+            try {
+                OuvrirBase(cles);
+                QFAIL("la base n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("mot de passe de la base")), qPrintable(e.message()));
+            }
         }
         QCOMPARE(empreinte(cheminBase()), avant);
         QVERIFY(!ProblemeBase(cheminBase(), cle).isEmpty());
+    }
+
+    void trousseauDeriveUneFoisParFichierEtMotDePasse()
+    {
+        TrousseauCles trousseau;
+        for (int i = 0; i < 3; ++i) {
+            Base b = OuvrirBase(&trousseau);
+            QCOMPARE(DossiersDuCompte(b, 0).size(), DossiersModeles().size());
+        }
+        QCOMPARE(trousseau.nombreDerivations(), 1);
+        // The key it derived is the one the engine derives from the password.
+        { Base b = OuvrirBase(); }
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), QStringLiteral("autre"));
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, OuvrirBase(&trousseau));
+        QCOMPARE(trousseau.nombreDerivations(), 2);
+        // Another file under the same password has its own salt, hence its own key.
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), QStringLiteral("Tegrin"));
+        QFile::remove(cheminBase());
+        CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
+        { Base b = OuvrirBase(&trousseau); }
+        QCOMPARE(trousseau.nombreDerivations(), 3);
     }
 
     void fichierAbsent()
