@@ -67,9 +67,9 @@ void genererBase(int dossiers, int documents)
 
 // The floor a load cannot beat: one pass reading every document row of the account, each
 // stored field deciphered.
-qsizetype unePasse(int numCompte)
+qsizetype unePasse(int numCompte, TrousseauCles &cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(&cles);
     std::vector<char16_t> tampon(4096);
     qsizetype total = 0;
     ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) {
@@ -93,11 +93,11 @@ void comparer(frmMain &fenetre, int dossiers, int documents)
     genererBase(dossiers, documents);
     const int tours = documents > 50000 ? 3 : 7;
     QList<double> sans, avec;
-    unePasse(1); // warm the file cache and the key
+    unePasse(1, fenetre.contexte().session.Cles); // warm the file cache and the key
     for (int t = 0; t < tours; ++t) {
         QElapsedTimer chrono;
         chrono.start();
-        unePasse(1);
+        unePasse(1, fenetre.contexte().session.Cles);
         sans.append(chrono.nsecsElapsed() / 1e6);
 
         fenetre.MG()->Clear();
@@ -197,10 +197,12 @@ void cheminProgramme(int dossiers, int documents)
     genererBase(dossiers, documents);
     ajouterCompte();
     QList<double> passes;
+    TrousseauCles cles;
+    unePasse(1, cles); // the key once, and the file in the system's cache
     for (int t = 0; t < 3; ++t) {
         QElapsedTimer chrono;
         chrono.start();
-        unePasse(1);
+        unePasse(1, cles);
         passes.append(chrono.nsecsElapsed() / 1e6);
     }
     Base b = OuvrirBase();

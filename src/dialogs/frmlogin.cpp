@@ -16,11 +16,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 
 namespace cofrelis {
 
 namespace {
+
+// Longest wait for the window system to show the dialog before its first attempt.
+constexpr int DelaiAffichageMs = 1000;
 
 // What an edit added to the placeholder: the text left once the placeholder's unchanged start
 // and end are taken away.
@@ -126,7 +133,7 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
     associerEntreeOk(m_pass, m_ok, [this] { OK_Click(); });
 
     FlagSelection = true;
-    ChargerLogin();
+    listerComptes();
     FlagSelection = false;
 
     m_titre->setText(Res(contexte.session.ModeLogin == 1 ? 101 : 102));
@@ -137,13 +144,29 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
 FrmLogin *FrmLogin::Afficher(Contexte &contexte)
 {
     auto *f = new FrmLogin(contexte);
+    f->show();
+    // The window system shows a window a moment later: wait for it (without taking the user's
+    // input yet), so that the dialog is on screen before the attempt's slow check.
+    QElapsedTimer attente;
+    attente.start();
+    while (f->windowHandle() && !f->windowHandle()->isExposed() && attente.elapsed() < DelaiAffichageMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    f->repaint();
+    f->FlagSelection = true;
+    f->selectionnerPreselection();
+    f->FlagSelection = false;
     if (f->connecte())
         return nullptr; // already on its way out
-    f->show();
     return f;
 }
 
 void FrmLogin::ChargerLogin()
+{
+    listerComptes();
+    selectionnerPreselection();
+}
+
+void FrmLogin::listerComptes()
 {
     const QString dernier = Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username"), QString());
     const QString dernierPlie = dernier.trimmed().toLower();
@@ -164,9 +187,13 @@ void FrmLogin::ChargerLogin()
             choisi = position;
     }
     m_login->setCurrentIndex(-1); // the combo box picks its first entry by itself
+    m_preselection = choisi;
+}
 
-    if (choisi >= 0) {
-        selectionner(choisi);
+void FrmLogin::selectionnerPreselection()
+{
+    if (m_preselection >= 0 && m_preselection < m_login->count()) {
+        selectionner(m_preselection);
         if (m_connecte)
             return;
     }
