@@ -5,7 +5,10 @@
 #include "contexte.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
+#include "boutonbascule.h"
+#include "frmlogin.h"
 #include "frmmain.h"
+#include "motdepasse.h"
 #include "application.h"
 #include "mycoolgrid.h"
 #include "reglages.h"
@@ -14,11 +17,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace cofrelis;
 
@@ -58,19 +65,20 @@ void genererBase(int dossiers, int documents)
     b.valider();
 }
 
-// The same queries and deciphering as a load, without a grid.
-int lireSansGrille(int numCompte)
+// The floor a load cannot beat: one pass reading every document row of the account, each
+// stored field deciphered.
+qsizetype unePasse(int numCompte, TrousseauCles &cles)
 {
-    Base b = OuvrirBase();
-    QList<Dossier> dossiers = DossiersDuCompte(b, numCompte);
-    LecteurDocuments lecteur(b);
-    int total = 0;
-    for (const Dossier &d : dossiers) {
-        for (const Document &doc : lecteur.duDossier(d.NumCompte, d.Num)) {
-            for (int k = 0; k < 8; ++k)
-                total += int(Decrypter(doc.Champs[k]).size());
+    Base b = OuvrirBase(&cles);
+    std::vector<char16_t> tampon(4096);
+    qsizetype total = 0;
+    ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) {
+        for (const QByteArrayView &champ : l.Champs) {
+            if (size_t(champ.size()) > tampon.size())
+                tampon.resize(size_t(champ.size()));
+            total += DecrypterVers(champ, tampon.data());
         }
-    }
+    });
     return total;
 }
 
@@ -85,11 +93,11 @@ void comparer(frmMain &fenetre, int dossiers, int documents)
     genererBase(dossiers, documents);
     const int tours = documents > 50000 ? 3 : 7;
     QList<double> sans, avec;
-    lireSansGrille(1); // warm the file cache and the key
+    unePasse(1, fenetre.contexte().session.Cles); // warm the file cache and the key
     for (int t = 0; t < tours; ++t) {
         QElapsedTimer chrono;
         chrono.start();
-        lireSansGrille(1);
+        unePasse(1, fenetre.contexte().session.Cles);
         sans.append(chrono.nsecsElapsed() / 1e6);
 
         fenetre.MG()->Clear();
@@ -98,9 +106,132 @@ void comparer(frmMain &fenetre, int dossiers, int documents)
         avec.append(chrono.nsecsElapsed() / 1e6);
     }
     const double s = mediane(sans), a = mediane(avec);
-    std::printf("ChargerMG %6d documents / %4d dossiers : %8.1f ms   lecture + déchiffrement seuls : %8.1f ms"
-                "   rapport %.2f (objectif <= 2)   lignes %d\n",
+    std::printf("ChargerMG %6d documents / %4d dossiers : %8.1f ms   une passe (lecture + déchiffrement) : %8.1f ms"
+                "   rapport %.2f (objectif <= 1.5)   lignes %d\n",
                 documents, dossiers, a, s, a / s, fenetre.MG()->RowCount);
+}
+
+// Peak resident memory of this process, in MiB.
+double pic()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &ligne : f.readAll().split('\n'))
+        if (ligne.startsWith("VmHWM:"))
+            return ligne.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// The program's own path in a fresh process, as a user goes through it: the login dialog with
+// the last login preselected, the password typed, Enter, the main window painted; then a
+// document deleted and the grid reloaded and painted.
+int programme(int documents)
+{
+    ServiceUiScripte ui; // answers Oui to the delete question
+    Application application(ui);
+    application.demarrer();
+    auto *login = qobject_cast<FrmLogin *>(application.fenetreCourante());
+    if (!login || !QTest::qWaitForWindowExposed(login)) {
+        std::printf("boîte de connexion non affichée\n");
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+    QElapsedTimer chrono;
+    chrono.start();
+    QTest::keyClick(login->Pass(), Qt::Key_Return);
+    auto *principale = qobject_cast<frmMain *>(application.fenetreCourante());
+    if (!principale || !QTest::qWaitForWindowExposed(principale)) {
+        std::printf("fenêtre principale non affichée\n");
+        return 1;
+    }
+    principale->repaint();
+    const double connexion = chrono.nsecsElapsed() / 1e6;
+
+    // The last document of the first folder.
+    MyCoolGrid *mg = principale->MG();
+    int ligne = 3;
+    while (ligne + 1 < mg->RowCount && !mg->IsLigneParent(ligne + 1))
+        ++ligne;
+    mg->SelectLine(ligne);
+    QCoreApplication::processEvents();
+    const int avant = mg->RowCount;
+    chrono.restart();
+    principale->Boutons(13)->click(); // latches the button, which then acts
+    principale->repaint();
+    const double suppression = chrono.nsecsElapsed() / 1e6;
+    if (mg->RowCount != avant - 1) {
+        std::printf("document non supprimé\n");
+        return 1;
+    }
+    std::printf("%.1f %.1f %.1f %d\n", connexion, suppression, pic(), mg->RowCount);
+    return 0;
+}
+
+void ajouterCompte()
+{
+    Base b = OuvrirBase();
+    AjouterCompte(b, 1, QStringLiteral("banc"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::interactives()));
+    Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("banc"));
+}
+
+// Runs the program's path in a child process on the current database; its figures, in ms
+// and MiB.
+QList<double> lancerProgramme(int documents)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The child inherits the program folder; its settings go to the same temporary folder.
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--programme"), QString::number(documents), QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))});
+    p.waitForFinished(600000);
+    QList<double> v;
+    for (const QByteArray &m : p.readAllStandardOutput().trimmed().split(' '))
+        v.append(m.toDouble());
+    return v.size() == 4 ? v : QList<double>{};
+}
+
+void cheminProgramme(int dossiers, int documents)
+{
+    genererBase(dossiers, documents);
+    ajouterCompte();
+    QList<double> passes;
+    TrousseauCles cles;
+    unePasse(1, cles); // the key once, and the file in the system's cache
+    for (int t = 0; t < 3; ++t) {
+        QElapsedTimer chrono;
+        chrono.start();
+        unePasse(1, cles);
+        passes.append(chrono.nsecsElapsed() / 1e6);
+    }
+    Base b = OuvrirBase();
+    const QString hachage = CompteParLogin(b, QStringLiteral("banc"))->Pass;
+    QElapsedTimer chrono;
+    chrono.start();
+    VerifierMotDePasse(hachage, QStringLiteral("secret"));
+    const double argon = chrono.nsecsElapsed() / 1e6;
+    const double passe = mediane(passes);
+
+    QList<double> connexions, suppressions, pics;
+    for (int t = 0; t < 3; ++t) {
+        const QList<double> v = lancerProgramme(documents);
+        if (v.isEmpty()) {
+            std::printf("ERREUR : le programme n'a pas donné ses mesures\n");
+            return;
+        }
+        connexions.append(v[0]);
+        suppressions.append(v[1]);
+        pics.append(v[2]);
+    }
+    const double c = mediane(connexions), s = mediane(suppressions);
+    std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
+                "   une passe %.1f ms, rapport %.2f (hors Argon2id)\n",
+                documents, c, argon, c - argon, passe, (c - argon) / passe);
+    std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 800 à 100000)\n",
+                documents, s);
+    std::printf("Pic de mémoire du programme, %6d documents : %.1f Mio (objectif <= 150 à 100000)\n", documents,
+                *std::max_element(pics.begin(), pics.end()));
 }
 
 } // namespace
@@ -109,37 +240,26 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
+        return programme(atoi(argv[2]));
+    }
     QTemporaryDir dossier, reglages, xdg;
+    qputenv("COFRELIS_BANC_REGLAGES", reglages.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", reglages.path().toUtf8());
     qputenv("COFRELIS_HOME", dossier.path().toUtf8());
     qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
     Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Demarrage"), QStringLiteral("1"));
+
+    cheminProgramme(100, 10000);
+    cheminProgramme(1000, 100000);
 
     ServiceUiReel ui;
     Contexte contexte(ui);
     contexte.session.NumCompteCourant = 1;
     contexte.session.LoginCourant = QStringLiteral("banc");
     const auto ecran = [] { return QRect(0, 0, 1920, 1080); };
-
-    // From a successful login to the main window shown, 10,000 documents.
-    genererBase(100, 10000);
-    {
-        QList<double> temps;
-        for (int t = 0; t < 5; ++t) {
-            QElapsedTimer chrono;
-            chrono.start();
-            auto *fenetre = new frmMain(contexte, nullptr, ecran);
-            fenetre->show();
-            if (!QTest::qWaitForWindowExposed(fenetre))
-                std::printf("fenêtre non exposée\n");
-            QCoreApplication::processEvents();
-            temps.append(chrono.nsecsElapsed() / 1e6);
-            delete fenetre;
-        }
-        std::printf("Connexion -> fenêtre principale affichée, 10000 documents : %.1f ms (médiane de 5)\n",
-                    mediane(temps));
-    }
-
     frmMain fenetre(contexte, nullptr, ecran);
     fenetre.show();
     comparer(fenetre, 100, 10000);

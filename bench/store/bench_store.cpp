@@ -58,15 +58,20 @@ int main(int argc, char **argv)
         std::printf("ERREUR : aller-retour du chiffre incorrect\n");
 
     std::printf("Chiffre (%.1f Mo de texte, %d passes)\n", mo, n);
-    std::printf("  Crypter          : %8.1f Mo/s\n", mo * n / tCrypter);
-    std::printf("  Decrypter        : %8.1f Mo/s\n", mo * n / tDecrypter);
+    // Per megabyte of clear text, and of stored form (what the goals count).
+    const double moStocke = double(forme.size()) / 1e6;
+    std::printf("  Crypter          : %8.1f Mo/s de texte, %8.1f Mo/s de forme stockée (objectif >= 100)\n",
+                mo * n / tCrypter, moStocke * n / tCrypter);
+    std::printf("  Decrypter        : %8.1f Mo/s de texte, %8.1f Mo/s de forme stockée (objectif >= 300)\n",
+                mo * n / tDecrypter, moStocke * n / tDecrypter);
     std::printf("  copie simple     : %8.1f Mo/s\n", mo * n / tCopie);
 
     CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
     EnregistrerDocument(1, 3, Crypter(QStringLiteral("titre")), 1, 1);
     const int ops = 50;
-    OuvrirBase(); // the key is derived once per process and file
-    const double tOp = secondes([&] { MajDocument(1, 1, 1, 3, Crypter(QStringLiteral("nouveau"))); }, ops);
+    TrousseauCles cles;
+    const double tDerivation = secondes([&] { OuvrirBase(&cles); }, 1); // the key, once for the run
+    const double tOp = secondes([&] { MajDocument(1, 1, 1, 3, Crypter(QStringLiteral("nouveau")), &cles); }, ops);
     const double tPhrase = secondes([&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(QFile::encodeName(cheminBase()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -75,7 +80,8 @@ int main(int argc, char **argv)
         sqlite3_close(db);
     }, 10);
     std::printf("Base (ouverture + mise à jour d'une ligne)\n");
-    std::printf("  clé brute (programme)      : %8.2f ms\n", tOp * 1000 / ops);
+    std::printf("  première ouverture (clé dérivée par OpenSSL) : %8.2f ms\n", tDerivation * 1000);
+    std::printf("  clé du trousseau (programme) : %8.2f ms\n", tOp * 1000 / ops);
     std::printf("  phrase de passe (pour voir) : %8.2f ms\n", tPhrase * 1000 / 10);
     return 0;
 }

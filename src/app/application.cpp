@@ -42,7 +42,7 @@ void Application::demarrer()
         }
     }
     // A file that cannot be written stops the program now, before anything is typed and lost.
-    Garder(m_contexte.ui, nullptr, [&] { VerifierEcriture(chemin, Reglages().motDePasseBase()); });
+    Garder(m_contexte.ui, nullptr, [&] { VerifierEcriture(chemin, Reglages().motDePasseBase(), &m_contexte.session.Cles); });
     afficherLogin();
 }
 

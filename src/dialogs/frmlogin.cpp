@@ -16,11 +16,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 
 namespace cofrelis {
 
 namespace {
+
+// Longest wait for the window system to show the dialog before its first attempt.
+constexpr int DelaiAffichageMs = 1000;
 
 // What an edit added to the placeholder: the text left once the placeholder's unchanged start
 // and end are taken away.
@@ -126,7 +133,7 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
     associerEntreeOk(m_pass, m_ok, [this] { OK_Click(); });
 
     FlagSelection = true;
-    ChargerLogin();
+    listerComptes();
     FlagSelection = false;
 
     m_titre->setText(Res(contexte.session.ModeLogin == 1 ? 101 : 102));
@@ -137,18 +144,34 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
 FrmLogin *FrmLogin::Afficher(Contexte &contexte)
 {
     auto *f = new FrmLogin(contexte);
+    f->show();
+    // The window system shows a window a moment later: wait for it (without taking the user's
+    // input yet), so that the dialog is on screen before the attempt's slow check.
+    QElapsedTimer attente;
+    attente.start();
+    while (f->windowHandle() && !f->windowHandle()->isExposed() && attente.elapsed() < DelaiAffichageMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    f->repaint();
+    f->FlagSelection = true;
+    f->selectionnerPreselection();
+    f->FlagSelection = false;
     if (f->connecte())
         return nullptr; // already on its way out
-    f->show();
     return f;
 }
 
 void FrmLogin::ChargerLogin()
 {
+    listerComptes();
+    selectionnerPreselection();
+}
+
+void FrmLogin::listerComptes()
+{
     const QString dernier = Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username"), QString());
     const QString dernierPlie = dernier.trimmed().toLower();
-    const QList<Compte> comptes = Garder(contexte().ui, this, [] {
-        Base b = OuvrirBase();
+    const QList<Compte> comptes = Garder(contexte().ui, this, [this] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return ListeComptes(b);
     });
 
@@ -164,9 +187,13 @@ void FrmLogin::ChargerLogin()
             choisi = position;
     }
     m_login->setCurrentIndex(-1); // the combo box picks its first entry by itself
+    m_preselection = choisi;
+}
 
-    if (choisi >= 0) {
-        selectionner(choisi);
+void FrmLogin::selectionnerPreselection()
+{
+    if (m_preselection >= 0 && m_preselection < m_login->count()) {
+        selectionner(m_preselection);
         if (m_connecte)
             return;
     }
@@ -209,8 +236,8 @@ void FrmLogin::OK_Click()
 
 void FrmLogin::ChercherNumCompteValide()
 {
-    m_numCompteValide = Garder(contexte().ui, this, [] {
-        Base b = OuvrirBase();
+    m_numCompteValide = Garder(contexte().ui, this, [this] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return ProchainNumCompte(b);
     });
 }
@@ -222,8 +249,8 @@ void FrmLogin::ChercherLogin()
     const QString saisi = m_login->currentText();
     const QString plie = saisi.trimmed().toLower();
     // The file is closed again before any message box shows.
-    const std::optional<Compte> compte = Garder(c.ui, this, [&plie] {
-        Base b = OuvrirBase();
+    const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return CompteParLogin(b, plie);
     });
 
@@ -263,7 +290,7 @@ void FrmLogin::ChercherLogin()
     const int numero = Garder(c.ui, this, [&] {
         // The slow hash is computed before the file is opened, so the exclusive open is short.
         const QString hachage = HacherMotDePasse(pass, c.limites);
-        Base b = OuvrirBase();
+        Base b = OuvrirBase(&contexte().session.Cles);
         return AjouterCompte(b, m_numCompteValide, plie, hachage);
     });
     m_login->insertItem(qBound(0, numero - 1, m_login->count()), saisi);

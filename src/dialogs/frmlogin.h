@@ -18,14 +18,17 @@ class FrmLogin : public FenetreHabillee
     Q_OBJECT
 
 public:
-    // Builds and loads the dialog (the load step may already log in an account whose master
-    // password is empty: the dialog is then unloaded before it is shown).
+    // Builds and loads the dialog and lists the accounts; the entry to preselect is chosen but
+    // not yet tried (see Afficher).
     explicit FrmLogin(Contexte &contexte, QWidget *parent = nullptr);
 
-    // Creates the dialog and shows it modeless, unless loading it already logged in.
-    // Returns the dialog, or nullptr in that case.
+    // Creates the dialog, shows and paints it, then selects the preselected entry, which tries
+    // it silently: the slow check of that attempt never holds back the first paint. Returns
+    // the dialog, or nullptr when that attempt logged in (the dialog is then gone).
     static FrmLogin *Afficher(Contexte &contexte);
 
+    // Lists the accounts and selects the last login's entry, or the first one (each selection
+    // is a silent attempt).
     void ChargerLogin();
     void ChercherNumCompteValide();
     void ChercherLogin();
@@ -53,6 +56,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The two halves of ChargerLogin: the list, then the selection with its attempt.
+    void listerComptes();
+    void selectionnerPreselection();
     void selectionner(int index);
     void connecter(int numCompte);
     void afficherSubstitut();
@@ -64,6 +70,7 @@ private:
     QLabel *m_titre = nullptr;
 
     int m_numCompteValide = 0;
+    int m_preselection = -1; // entry of the last login, chosen by listerComptes
     bool FlagSelection = false;
     bool m_substitutAffiche = false; // the password box holds the placeholder, not typed text
     bool m_tentativeEnCours = false;

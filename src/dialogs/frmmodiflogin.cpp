@@ -85,8 +85,8 @@ void FrmModifLogin::ChercherLogin()
 {
     Contexte &c = contexte();
     const QString plie = m_login->text().trimmed().toLower();
-    const std::optional<Compte> compte = Garder(c.ui, this, [&plie] {
-        Base b = OuvrirBase();
+    const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
+        Base b = OuvrirBase(&contexte().session.Cles);
         return CompteParLogin(b, plie);
     });
     if (!compte)
@@ -98,7 +98,7 @@ void FrmModifLogin::ChercherLogin()
     const QString nouveau = m_pass->text();
     Garder(c.ui, this, [&] {
         const QString hachage = HacherMotDePasse(nouveau, c.limites);
-        Base b = OuvrirBase();
+        Base b = OuvrirBase(&contexte().session.Cles);
         ModifierPass(b, compte->NumCompte, hachage);
     });
     c.session.definirPassCourant(nouveau);

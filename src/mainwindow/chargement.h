@@ -4,9 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace cofrelis {
 
 class Base;
+class TrousseauCles;
 
 // One document row as the grid receives it.
 struct DocumentCharge
@@ -29,9 +34,60 @@ struct DossierCharge
     QList<DocumentCharge> documents; // by stored (enciphered) title
 };
 
-// The account's folders by name, each with its documents. An account without any folder first
-// receives a copy of the template folders. Opens and closes the database itself.
-QList<DossierCharge> LireCompte(int numCompte);
+// The account as a load reads it: its folders by name, each followed by its documents in the
+// order of their stored titles. The deciphered texts live in a few large blocks, not in a
+// string each, so that a large account costs little memory on its way to the grid.
+class CompteLu
+{
+public:
+    struct Document
+    {
+        int num = 0;
+        int numDossier = 0;
+        int numIcone = 0;
+        const char16_t *textes = nullptr; // the eight fields deciphered, one after the other
+        std::array<qint32, 8> fins{};     // end of each field in textes
+        quint8 nuls = 0;                  // bit k: field k is Null
+    };
+    struct Dossier
+    {
+        QString titre; // one space, then the name
+        QString id;    // the folder number after one space, as column 17 keeps it
+        int num = 0;
+        qsizetype premier = 0; // its documents: [premier, fin) of documents()
+        qsizetype fin = 0;
+    };
+
+    int numCompte() const { return m_numCompte; }
+    const QList<Dossier> &dossiers() const { return m_dossiers; }
+    const std::vector<Document> &documents() const { return m_documents; }
+
+    // The 13 texts the grid receives for a document (fields 3 to 11, the account, the number,
+    // the folder, an empty text). They point into this object: valid while it lives.
+    void zone(const Document &d, QStringList &zone) const;
+    static int icone(const Document &d) { return d.numIcone == 0 ? 2 : d.numIcone; }
+
+private:
+    friend CompteLu LireCompteLu(Base &base, int numCompte);
+    // Room for n code units at the end of the last block, taken with prendre().
+    char16_t *place(qsizetype n);
+    void prendre(qsizetype n);
+
+    int m_numCompte = 0;
+    QList<Dossier> m_dossiers;
+    std::vector<Document> m_documents;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocs;
+    char16_t *m_suivant = nullptr;
+    qsizetype m_libre = 0; // room left in the last block
+};
+
+// Reads the account: one query for its folders, one pass over the documents. An account
+// without any folder first receives a copy of the template folders.
+CompteLu LireCompteLu(Base &base, int numCompte);
+CompteLu LireCompteLu(int numCompte, TrousseauCles *cles = nullptr); // opens and closes the database itself
+
+// The same, as folder and document records with their own texts.
+QList<DossierCharge> LireCompte(int numCompte, TrousseauCles *cles = nullptr);
 QList<DossierCharge> LireCompte(Base &base, int numCompte);
 
 // The number in its one-leading-space text form (5 gives " 5", -5 gives "-5").
@@ -48,10 +104,10 @@ struct IconeChargee
 // The icon library by number, then label. A picture that cannot be read gets an entry with
 // no picture, so that every icon keeps its position; when the database cannot be read the
 // list is empty.
-QList<IconeChargee> LireBibliotheque();
+QList<IconeChargee> LireBibliotheque(TrousseauCles *cles = nullptr);
 
 // The number for a new folder: the highest folder number of every account, templates
 // included, + 1; 1 when there is none. Opens and closes the database itself.
-int ChercherNouveauNumDossier();
+int ChercherNouveauNumDossier(TrousseauCles *cles = nullptr);
 
 } // namespace cofrelis

@@ -522,14 +522,18 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
 {
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
-    const QList<DossierCharge> dossiers =
-        Garder(contexte().ui, this, [NumCompteEncours] { return LireCompte(NumCompteEncours); });
-    for (int i = 0; i < dossiers.size(); ++i) {
-        const DossierCharge &dossier = dossiers.at(i);
+    const CompteLu compte =
+        Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
+    QStringList zone;
+    for (int i = 0; i < compte.dossiers().size(); ++i) {
+        const CompteLu::Dossier &dossier = compte.dossiers().at(i);
         QVariant id = dossier.id;
         m_mg->AddParent(dossier.titre, id);
-        for (const DocumentCharge &doc : dossier.documents)
-            m_mg->AddFils(doc.zone, i, doc.icone, 0, NumCompteEncours, doc.num, doc.numDossier);
+        for (qsizetype k = dossier.premier; k < dossier.fin; ++k) {
+            const CompteLu::Document &doc = compte.documents()[size_t(k)];
+            compte.zone(doc, zone);
+            m_mg->AddFils(zone, i, CompteLu::icone(doc), 0, NumCompteEncours, doc.num, doc.numDossier);
+        }
     }
     m_mg->setRedraw(true);
 }
@@ -537,7 +541,7 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
 void frmMain::ChargerIconesDatabase()
 {
     m_imgContenu.vider();
-    for (const IconeChargee &icone : LireBibliotheque())
+    for (const IconeChargee &icone : LireBibliotheque(&contexte().session.Cles))
         m_imgContenu.ajouter(QPixmap::fromImage(icone.image), icone.cle, icone.libelle);
 }
 

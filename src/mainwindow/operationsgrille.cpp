@@ -36,7 +36,7 @@ bool MajDocument(const EtatSession &session, const LectureGrille &grille, int nu
     const auto cles = ClesDocument(grille, grille.ligneCourante());
     if (!cles)
         return false;
-    MajDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, numChamp, valeur);
+    MajDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, numChamp, valeur, &session.Cles);
     return true;
 }
 
@@ -45,13 +45,13 @@ bool SupprimerDocument(const EtatSession &session, const LectureGrille &grille)
     const auto cles = ClesDocument(grille, grille.ligneCourante());
     if (!cles)
         return false;
-    SupprimerDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier);
+    SupprimerDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, &session.Cles);
     return true;
 }
 
 void SupprimerDossier(const EtatSession &session, int numDossier)
 {
-    SupprimerDossier(session.NumCompteCourant, numDossier);
+    SupprimerDossier(session.NumCompteCourant, numDossier, &session.Cles);
 }
 
 bool EnregistrerDocument(const EtatSession &session, const LectureGrille &grille, int numChamp,
@@ -60,13 +60,13 @@ bool EnregistrerDocument(const EtatSession &session, const LectureGrille &grille
     const auto dossier = NumDossierDeLigne(grille, grille.ligneCourante());
     if (!dossier)
         return false;
-    EnregistrerDocument(session.NumCompteCourant, numChamp, valeur, numDocument, *dossier);
+    EnregistrerDocument(session.NumCompteCourant, numChamp, valeur, numDocument, *dossier, &session.Cles);
     return true;
 }
 
 void EnregistrerDossier(const EtatSession &session, const QString &nom, int numDossier)
 {
-    EnregistrerDossier(session.NumCompteCourant, nom, numDossier);
+    EnregistrerDossier(session.NumCompteCourant, nom, numDossier, &session.Cles);
 }
 
 } // namespace cofrelis

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMessageAuthenticationCode>
 
+#include <algorithm>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 namespace cofrelis {
@@ -69,59 +72,63 @@ QString plie(const QString &s)
     return r.toCaseFolded();
 }
 
+int comparerPlies(const QString &a, const QString &b)
+{
+    const int c = plie(a).compare(plie(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+constexpr int NonDecide = 2;
+
+// Texts made of ASCII, as every stored form is, fold to their lower case and compare code by
+// code: no copy is needed. A text with anything else goes the long way, since an accent or a
+// mark further on may change what folds to what.
+template<class Caractere>
+int comparerAscii(const Caractere *a, qsizetype na, const Caractere *b, qsizetype nb)
+{
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned ca = a[i], cb = b[i];
+        if ((ca | cb) >= 0x80)
+            return NonDecide;
+        if (ca == cb)
+            continue;
+        const unsigned la = ca - 'A' < 26u ? ca + 32 : ca;
+        const unsigned lb = cb - 'A' < 26u ? cb + 32 : cb;
+        if (la != lb)
+            return la < lb ? -1 : 1;
+    }
+    // Equal so far: the rest of the longer text decides, unless it may fold to nothing.
+    const Caractere *reste = na > nb ? a : b;
+    for (qsizetype i = n; i < std::max(na, nb); ++i)
+        if (unsigned(reste[i]) >= 0x80)
+            return NonDecide;
+    return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
 int comparerCollation(void *, int n1, const void *s1, int n2, const void *s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char *>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char *>(s2), n2);
-    return ComparerFrancais(a, b);
+    const auto *a = static_cast<const unsigned char *>(s1);
+    const auto *b = static_cast<const unsigned char *>(s2);
+    const int rapide = comparerAscii(a, n1, b, n2);
+    if (rapide != NonDecide)
+        return rapide;
+    return comparerPlies(QString::fromUtf8(static_cast<const char *>(s1), n1),
+                         QString::fromUtf8(static_cast<const char *>(s2), n2));
 }
 
 // SQLCipher 3 derives the page key from the passphrase with PBKDF2-HMAC-SHA1 (64,000 rounds)
-// and the file's 16-byte salt. Opening with that raw key skips the derivation, which would
-// otherwise cost tens of milliseconds at every operation.
+// and the file's 16-byte salt. Opening with that raw key skips the derivation.
 constexpr int ToursKdf = 64000;
+constexpr int LongueurCle = 32;
 
-QByteArray pbkdf2Sha1(const QByteArray &motDePasse, const QByteArray &sel, int tours, int longueur)
-{
-    QByteArray cle;
-    QMessageAuthenticationCode hmac(QCryptographicHash::Sha1, motDePasse);
-    for (quint32 bloc = 1; cle.size() < longueur; ++bloc) {
-        QByteArray b = sel;
-        b.append(char(bloc >> 24)).append(char(bloc >> 16)).append(char(bloc >> 8)).append(char(bloc));
-        hmac.reset();
-        hmac.addData(b);
-        QByteArray u = hmac.result();
-        QByteArray t = u;
-        for (int i = 1; i < tours; ++i) {
-            hmac.reset();
-            hmac.addData(u);
-            u = hmac.result();
-            for (int j = 0; j < t.size(); ++j)
-                t[j] = char(t[j] ^ u[j]);
-        }
-        cle += t;
-    }
-    return cle.left(longueur);
-}
-
-QByteArray cleBrute(const QString &chemin, const QString &motDePasse)
+QByteArray selFichier(const QString &chemin)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray sel = f.read(16);
-    if (sel.size() != 16)
-        return {};
-    // Derived once per process, file salt and password.
-    static QHash<QByteArray, QByteArray> cache;
-    const QByteArray mdp = motDePasse.toUtf8();
-    const QByteArray id = QCryptographicHash::hash(sel + '\0' + mdp, QCryptographicHash::Sha256);
-    auto it = cache.constFind(id);
-    if (it != cache.constEnd())
-        return *it;
-    const QByteArray cle = pbkdf2Sha1(mdp, sel, ToursKdf, 32);
-    cache.insert(id, cle);
-    return cle;
+    return sel.size() == 16 ? sel : QByteArray();
 }
 
 void verifierChiffrement(sqlite3 *db, const QString &chemin)
@@ -181,8 +188,15 @@ ErreurBase::ErreurBase(const QString &message)
 
 int ComparerFrancais(const QString &a, const QString &b)
 {
-    const int c = plie(a).compare(plie(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    const auto *ua = reinterpret_cast<const char16_t *>(a.utf16());
+    const auto *ub = reinterpret_cast<const char16_t *>(b.utf16());
+    const int rapide = comparerAscii(ua, a.size(), ub, b.size());
+    return rapide != NonDecide ? rapide : comparerPlies(a, b);
+}
+
+int ComparerFrancais(QByteArrayView utf8a, QByteArrayView utf8b)
+{
+    return comparerCollation(nullptr, int(utf8a.size()), utf8a.data(), int(utf8b.size()), utf8b.data());
 }
 
 Base::Base(sqlite3 *db, const QString &chemin) : m_db(db), m_chemin(chemin) {}
@@ -198,7 +212,30 @@ Base::~Base()
         sqlite3_close_v2(m_db);
 }
 
-Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces)
+TrousseauCles::~TrousseauCles()
+{
+    for (QByteArray &cle : m_cles)
+        OPENSSL_cleanse(cle.data(), size_t(cle.size()));
+}
+
+QByteArray TrousseauCles::cle(const QByteArray &sel, const QString &motDePasse)
+{
+    const QByteArray mdp = motDePasse.toUtf8();
+    const QByteArray id = QCryptographicHash::hash(sel + '\0' + mdp, QCryptographicHash::Sha256);
+    const auto it = m_cles.constFind(id);
+    if (it != m_cles.constEnd())
+        return *it;
+    QByteArray cle(LongueurCle, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC_SHA1(mdp.constData(), int(mdp.size()), reinterpret_cast<const unsigned char *>(sel.constData()),
+                               int(sel.size()), ToursKdf, LongueurCle, reinterpret_cast<unsigned char *>(cle.data()))
+        != 1)
+        return {};
+    ++m_derivations;
+    m_cles.insert(id, cle);
+    return cle;
+}
+
+Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces, TrousseauCles *cles)
 {
     const QFileInfo info(chemin);
     if (!info.exists())
@@ -209,8 +246,18 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces)
     sqlite3 *db = ouvrirFichier(chemin, acces == Acces::Lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     verifierChiffrement(db, chemin);
 
-    const QByteArray cle = cleBrute(chemin, motDePasse);
-    bool ok = !cle.isEmpty() && appliquerCle(db, pragmaCleBrute(cle));
+    // A file too short to hold a salt is no database, although the engine would open it as a
+    // new empty one.
+    const QByteArray sel = selFichier(chemin);
+    bool ok = false;
+    if (sel.isEmpty())
+        ok = false;
+    else if (cles) {
+        const QByteArray cle = cles->cle(sel, motDePasse);
+        ok = !cle.isEmpty() && appliquerCle(db, pragmaCleBrute(cle));
+    } else {
+        ok = appliquerCle(db, pragmaCle(motDePasse));
+    }
     if (ok) {
         const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         // A file another program holds locked past the wait is not a wrong password.
@@ -251,9 +298,9 @@ Base Base::creer(const QString &chemin, const QString &motDePasse)
     return Base(db, chemin);
 }
 
-void VerifierEcriture(const QString &chemin, const QString &motDePasse)
+void VerifierEcriture(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
 {
-    Base b = Base::ouvrir(chemin, motDePasse);
+    Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::LectureEcriture, cles);
     try {
         // Writes the header's version back unchanged, which needs both the file and its
         // journal beside it, then undoes it.
@@ -276,9 +323,9 @@ void VerifierEcriture(const QString &chemin, const QString &motDePasse)
     }
 }
 
-Base OuvrirBase()
+Base OuvrirBase(TrousseauCles *cles)
 {
-    return Base::ouvrir(cheminBase(), Reglages().motDePasseBase());
+    return Base::ouvrir(cheminBase(), Reglages().motDePasseBase(), Base::Acces::LectureEcriture, cles);
 }
 
 void Base::echec(const QString &etape) const
@@ -441,6 +488,12 @@ QString Requete::texte(int colonne) const
 {
     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonne));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, colonne)) : QString();
+}
+
+QByteArrayView Requete::utf8(int colonne) const
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonne));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_stmt, colonne)) : QByteArrayView();
 }
 
 QByteArray Requete::octets(int colonne) const

@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
+#include <QHash>
 #include <QString>
 #include <stdexcept>
 
@@ -23,6 +25,26 @@ private:
 
 class Requete;
 
+// The keys of the database files this program has opened, by file salt and password. Deriving a
+// key costs tens of milliseconds and every operation opens the file, so the application keeps
+// one ring for its whole run; an open without a ring lets the engine derive the key itself.
+class TrousseauCles
+{
+public:
+    TrousseauCles() = default;
+    TrousseauCles(const TrousseauCles &) = delete;
+    TrousseauCles &operator=(const TrousseauCles &) = delete;
+    ~TrousseauCles();
+
+    // The raw page key for a file whose first 16 bytes are `sel`.
+    QByteArray cle(const QByteArray &sel, const QString &motDePasse);
+    qsizetype nombreDerivations() const { return m_derivations; }
+
+private:
+    QHash<QByteArray, QByteArray> m_cles; // by hash of salt and password
+    qsizetype m_derivations = 0;
+};
+
 // The mode of every file that holds secrets: read and written by its owner only.
 inline constexpr QFileDevice::Permissions FichierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -35,7 +57,8 @@ public:
     // Opens an existing file with its database password. Fails with ErreurBase when the file
     // is missing, is not a database, the password does not open it, or another program keeps
     // it locked longer than the few seconds every connection waits.
-    static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture);
+    static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture,
+                       TrousseauCles *cles = nullptr);
     // Creates a new encrypted file (it must not exist yet).
     static Base creer(const QString &chemin, const QString &motDePasse);
 
@@ -89,11 +112,11 @@ private:
 
 // Fails with ErreurBase, naming the file and saying it cannot be written, when the file or its
 // folder refuses writing; changes nothing.
-void VerifierEcriture(const QString &chemin, const QString &motDePasse);
+void VerifierEcriture(const QString &chemin, const QString &motDePasse, TrousseauCles *cles = nullptr);
 
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
-// database password setting.
-Base OuvrirBase();
+// database password setting; the keys come from the ring when one is given.
+Base OuvrirBase(TrousseauCles *cles = nullptr);
 
 // A prepared statement. Values are always bound, never spliced into the text.
 class Requete
@@ -118,6 +141,8 @@ public:
     bool estNull(int colonne) const;
     long long entier(int colonne) const;
     QString texte(int colonne) const;
+    // The text as the database holds it, UTF-8, valid until the next step.
+    QByteArrayView utf8(int colonne) const;
     QByteArray octets(int colonne) const;
 
 private:
@@ -130,5 +155,7 @@ private:
 
 // Compares two texts as the collation does (exposed for tests).
 int ComparerFrancais(const QString &a, const QString &b);
+// The same on UTF-8 texts, as the database hands them.
+int ComparerFrancais(QByteArrayView utf8a, QByteArrayView utf8b);
 
 } // namespace cofrelis

@@ -1,5 +1,6 @@
 #include "chiffre.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace cofrelis {
@@ -60,29 +61,26 @@ int valeurEchappe(QChar ch)
 // flat table directly, which keeps deciphering a large account fast.
 constexpr int Etendue = 93;
 
-int indexGroupe(const QChar *g)
+template<class C>
+int indexGroupe(const C *g)
 {
-    int index = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int c = g[i].unicode();
-        if (c < 33 || c > 125)
-            return -1;
-        index = index * Etendue + (c - 33);
-    }
-    return index;
+    const unsigned a = unsigned(g[0]) - 33, b = unsigned(g[1]) - 33, c = unsigned(g[2]) - 33;
+    if (a >= unsigned(Etendue) || b >= unsigned(Etendue) || c >= unsigned(Etendue))
+        return -1;
+    return int((a * Etendue + b) * Etendue + c);
 }
 
 struct Tables
 {
-    QString versCode[256];           // by Latin-1 character; empty when not in the alphabet
+    char16_t versCode[256][3] = {};      // by Latin-1 character; zeros when not in the alphabet
     std::vector<char16_t> versCaractere; // by group index; 0 when the group is no code
     Tables() : versCaractere(size_t(Etendue) * Etendue * Etendue, 0)
     {
         const QString a = alphabet();
         for (int i = 0; i < a.size(); ++i) {
-            const QString code = QString::fromLatin1(Codes[i]);
-            versCode[a.at(i).unicode()] = code;
-            versCaractere[size_t(indexGroupe(code.constData()))] = a.at(i).unicode();
+            for (int k = 0; k < 3; ++k)
+                versCode[a.at(i).unicode()][k] = char16_t(Codes[i][k]);
+            versCaractere[size_t(indexGroupe(Codes[i]))] = a.at(i).unicode();
         }
     }
 };
@@ -93,26 +91,84 @@ const Tables &tables()
     return t;
 }
 
-void ajouterGroupe(QString &sortie, QChar tete, int valeur)
+char16_t *ecrireGroupe(char16_t *sortie, char16_t tete, int valeur)
 {
-    sortie += tete;
-    sortie += chiffreEchappe(valeur / Base);
-    sortie += chiffreEchappe(valeur % Base);
+    sortie[0] = tete;
+    sortie[1] = chiffreEchappe(valeur / Base).unicode();
+    sortie[2] = chiffreEchappe(valeur % Base).unicode();
+    return sortie + 3;
 }
 
-int valeurGroupe(const QChar *g)
+template<class C>
+int valeurGroupe(const C *g)
 {
-    const int a = valeurEchappe(g[1]);
-    const int b = valeurEchappe(g[2]);
+    const int a = valeurEchappe(QChar(char16_t(g[1])));
+    const int b = valeurEchappe(QChar(char16_t(g[2])));
     return (a < 0 || b < 0) ? -1 : a * Base + b;
 }
 
-void ajouterPointDeCode(QString &sortie, char32_t cp)
+char16_t *ecrirePointDeCode(char16_t *sortie, char32_t cp)
 {
-    if (cp < 0x10000)
-        sortie += QChar(char16_t(cp));
-    else
-        sortie += QString::fromUcs4(&cp, 1);
+    if (cp < 0x10000) {
+        *sortie++ = char16_t(cp);
+    } else {
+        *sortie++ = QChar::highSurrogate(cp);
+        *sortie++ = QChar::lowSurrogate(cp);
+    }
+    return sortie;
+}
+
+template<class C>
+char16_t *copier(char16_t *sortie, const C *d, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        *sortie++ = char16_t(d[i]);
+    return sortie;
+}
+
+// Deciphers n code units into sortie, which has room for n; returns the end written. Works on
+// UTF-16 and on ASCII bytes alike.
+template<class C>
+char16_t *dechiffrer(const C *d, qsizetype n, char16_t *sortie)
+{
+    const char16_t *versCaractere = tables().versCaractere.data();
+    char32_t haut = 0;
+    bool hautEnAttente = false;
+    for (qsizetype pos = 0; pos < n; pos += 3) {
+        const bool complet = pos + 3 <= n;
+        if (hautEnAttente) {
+            hautEnAttente = false;
+            const int v = complet && d[pos] == C('`') ? valeurGroupe(d + pos) : -1;
+            if (v >= 0 && haut * Plage + char32_t(v) <= 0x10FFFF) {
+                sortie = ecrirePointDeCode(sortie, haut * Plage + char32_t(v));
+                continue;
+            }
+            // A high group without its low group: kept as it stands.
+            sortie = copier(sortie, d + pos - 3, 3);
+        }
+        if (complet) {
+            const int index = indexGroupe(d + pos);
+            if (index >= 0 && versCaractere[index] != 0) {
+                *sortie++ = versCaractere[index];
+                continue;
+            }
+            const int v = valeurGroupe(d + pos);
+            if (d[pos] == C('~') && v > 0) {
+                haut = char32_t(v);
+                hautEnAttente = true;
+                continue;
+            }
+            if (d[pos] == C('`') && v >= 0) {
+                sortie = ecrirePointDeCode(sortie, char32_t(v));
+                continue;
+            }
+        }
+        // Not a group of ours (a form written elsewhere, or a cut one): kept as it stands.
+        sortie = copier(sortie, d + pos, std::min<qsizetype>(3, n - pos));
+    }
+    if (hautEnAttente)
+        sortie = copier(sortie, d + n - 3, 3);
+    return sortie;
 }
 
 } // namespace
@@ -120,70 +176,61 @@ void ajouterPointDeCode(QString &sortie, char32_t cp)
 QString Crypter(const QString &texte)
 {
     const Tables &t = tables();
-    QString sortie;
-    sortie.reserve(texte.size() * 3);
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        // Unpaired surrogates come back as themselves, so nothing is lost.
-        char32_t valeur = texte.at(i).unicode();
-        if (texte.at(i).isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate()) {
-            valeur = QChar::surrogateToUcs4(texte.at(i), texte.at(i + 1));
-            ++i;
-        }
-        if (valeur < 256 && !t.versCode[valeur].isEmpty()) {
-            sortie.append(t.versCode[valeur].constData(), 3);
+    const qsizetype n = texte.size();
+    // Three per character, six for the rare character that needs two groups.
+    QString sortie(n * 3, Qt::Uninitialized);
+    char16_t *debut = reinterpret_cast<char16_t *>(sortie.data());
+    char16_t *o = debut;
+    const auto *s = reinterpret_cast<const char16_t *>(texte.utf16());
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t valeur = s[i];
+        if (valeur < 256 && t.versCode[valeur][0] != 0) {
+            o[0] = t.versCode[valeur][0];
+            o[1] = t.versCode[valeur][1];
+            o[2] = t.versCode[valeur][2];
+            o += 3;
             continue;
         }
-        if (valeur >= char32_t(Plage))
-            ajouterGroupe(sortie, QLatin1Char('~'), int(valeur / Plage));
-        ajouterGroupe(sortie, QLatin1Char('`'), int(valeur % Plage));
+        // Unpaired surrogates come back as themselves, so nothing is lost.
+        if (QChar::isHighSurrogate(valeur) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            valeur = QChar::surrogateToUcs4(char16_t(valeur), s[i + 1]);
+            ++i;
+        }
+        if (valeur >= char32_t(Plage)) {
+            const qsizetype fait = o - debut;
+            if (sortie.size() < fait + 6 + (n - i - 1) * 3) {
+                sortie.resize(fait + 6 + (n - i - 1) * 6);
+                debut = reinterpret_cast<char16_t *>(sortie.data());
+                o = debut + fait;
+            }
+            o = ecrireGroupe(o, u'~', int(valeur / Plage));
+        }
+        o = ecrireGroupe(o, u'`', int(valeur % Plage));
     }
+    sortie.truncate(o - debut);
     return sortie;
 }
 
 QString Decrypter(const QString &texte)
 {
-    const Tables &t = tables();
-    QString sortie;
-    sortie.reserve(texte.size() / 3 + 1);
-    char32_t haut = 0;
-    bool hautEnAttente = false;
-    const QChar *d = texte.constData();
-    const qsizetype n = texte.size();
-    for (qsizetype pos = 0; pos < n; pos += 3) {
-        const bool complet = pos + 3 <= n;
-        if (hautEnAttente) {
-            hautEnAttente = false;
-            const int v = complet && d[pos] == QLatin1Char('`') ? valeurGroupe(d + pos) : -1;
-            if (v >= 0 && haut * Plage + char32_t(v) <= 0x10FFFF) {
-                ajouterPointDeCode(sortie, haut * Plage + char32_t(v));
-                continue;
-            }
-            // A high group without its low group: kept as it stands.
-            sortie.append(d + pos - 3, 3);
-        }
-        if (complet) {
-            const int index = indexGroupe(d + pos);
-            if (index >= 0 && t.versCaractere[size_t(index)] != 0) {
-                sortie += QChar(t.versCaractere[size_t(index)]);
-                continue;
-            }
-            const int v = valeurGroupe(d + pos);
-            if (d[pos] == QLatin1Char('~') && v > 0) {
-                haut = char32_t(v);
-                hautEnAttente = true;
-                continue;
-            }
-            if (d[pos] == QLatin1Char('`') && v >= 0) {
-                ajouterPointDeCode(sortie, char32_t(v));
-                continue;
-            }
-        }
-        // Not a group of ours (a form written elsewhere, or a cut one): kept as it stands.
-        sortie.append(d + pos, std::min<qsizetype>(3, n - pos));
-    }
-    if (hautEnAttente)
-        sortie += texte.right(3);
+    QString sortie(texte.size(), Qt::Uninitialized);
+    char16_t *debut = reinterpret_cast<char16_t *>(sortie.data());
+    sortie.truncate(dechiffrer(reinterpret_cast<const char16_t *>(texte.utf16()), texte.size(), debut) - debut);
     return sortie;
+}
+
+qsizetype DecrypterVers(QByteArrayView formeUtf8, char16_t *sortie)
+{
+    for (char c : formeUtf8) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // Not a form this program writes: read it as a text first.
+            const QString t = Decrypter(QString::fromUtf8(formeUtf8));
+            std::copy(t.utf16(), t.utf16() + t.size(), sortie);
+            return t.size();
+        }
+    }
+    const auto *d = reinterpret_cast<const unsigned char *>(formeUtf8.data());
+    return dechiffrer(d, formeUtf8.size(), sortie) - sortie;
 }
 
 QString CouperFormeStockee(const QString &formeStockee)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 
 namespace cofrelis {
@@ -10,6 +11,9 @@ namespace cofrelis {
 // Pure functions: they never run the event loop.
 QString Crypter(const QString &texte);
 QString Decrypter(const QString &texte);
+// Deciphers a stored form given as UTF-8 (as the database hands it) into sortie, which has room
+// for as many code units as the form has bytes; returns the number written.
+qsizetype DecrypterVers(QByteArrayView formeUtf8, char16_t *sortie);
 
 // Longest stored form a document field keeps.
 inline constexpr int LongueurChampStocke = 255;

@@ -247,11 +247,33 @@ QList<Document> LecteurDocuments::duDossier(int numCompte, int numDossier)
     return docs;
 }
 
+void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter)
+{
+    // The table in its own order: through the index, the rows of one account would be fetched
+    // from pages all over the file, each page decrypted again and again.
+    Requete r = b.preparer(QStringLiteral("SELECT rowid, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, "
+                                          "Fichier, DateDebut, DateFin, Remarques, NumIcone FROM Documents "
+                                          "NOT INDEXED WHERE NumCompte = ?1"));
+    r.lier(1, numCompte);
+    LigneDocument l;
+    while (r.suivante()) {
+        l.rowid = r.entier(0);
+        l.Num = int(r.entier(1));
+        l.NumDossier = int(r.entier(2));
+        for (int i = 0; i < 8; ++i) {
+            l.Null[i] = r.estNull(3 + i);
+            l.Champs[i] = r.utf8(3 + i);
+        }
+        l.NumIcone = int(r.entier(11));
+        visiter(l);
+    }
+}
+
 // Row ids are reused once a row is deleted: the row found must be written before any other
 // program can delete it, so every find-then-write runs in one transaction.
-void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur)
+void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Transaction t(b);
     const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid || numChamp < ChampTitre || numChamp > ChampNumIcone)
@@ -260,9 +282,9 @@ void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, c
     t.valider();
 }
 
-void SupprimerDocument(int numCompte, int numDocument, int numDossier)
+void SupprimerDocument(int numCompte, int numDocument, int numDossier, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Transaction t(b);
     const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid)
@@ -273,19 +295,20 @@ void SupprimerDocument(int numCompte, int numDocument, int numDossier)
     t.valider();
 }
 
-void SupprimerDossier(int numCompte, int numDossier)
+void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles)
 {
     // The folder row only: its documents stay in the table.
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Requete r = b.preparer(QStringLiteral("DELETE FROM Dossiers WHERE rowid = (SELECT rowid FROM Dossiers "
                                           "WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1)").arg(Tri));
     r.lier(1, numCompte).lier(2, numDossier);
     r.executer();
 }
 
-void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier)
+void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
+                         TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Transaction t(b);
     auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid) {
@@ -304,9 +327,9 @@ void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int
     t.valider();
 }
 
-void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
+void EnregistrerDossier(int numCompte, const QString &nom, int numDossier, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Transaction t(b);
     Requete cherche = b.preparer(QStringLiteral("SELECT rowid FROM Dossiers WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1").arg(Tri));
     cherche.lier(1, numCompte).lier(2, numDossier);
@@ -323,9 +346,9 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier)
     t.valider();
 }
 
-int CreerDocument(int numCompte, int numDossier)
+int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Transaction t(b);
     const int num = NouveauNumDocument(b);
     Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (?1, ?2, ?3)"));
@@ -335,9 +358,9 @@ int CreerDocument(int numCompte, int numDossier)
     return num;
 }
 
-int CreerDossier(int numCompte, const QString &nom)
+int CreerDossier(int numCompte, const QString &nom, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     Transaction t(b);
     const int num = NouveauNumDossier(b);
     Requete r = b.preparer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (?1, ?2, ?3)"));
@@ -356,15 +379,15 @@ QList<Icone> ListeIcones(Base &b)
     return icones;
 }
 
-QList<Icone> ListeIcones()
+QList<Icone> ListeIcones(TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     return ListeIcones(b);
 }
 
-void EnregistrerIcones(const QList<Icone> &icones)
+void EnregistrerIcones(const QList<Icone> &icones, TrousseauCles *cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(cles);
     b.debuter();
     Requete cherche = b.preparer(QStringLiteral("SELECT rowid FROM Icones WHERE Num = ?1 ORDER BY rowid LIMIT 1"));
     Requete maj = b.preparer(QStringLiteral("UPDATE Icones SET ico = ?2, Libelle = ?3 WHERE rowid = ?1"));

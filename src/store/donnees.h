@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace cofrelis {
@@ -96,25 +97,44 @@ private:
     Requete m_requete;
 };
 
+// One document row as a pass over the table hands it: the stored texts as the database holds
+// them (UTF-8), valid only during the call.
+struct LigneDocument
+{
+    long long rowid = 0;
+    int Num = 0;
+    int NumDossier = 0;
+    QByteArrayView Champs[8];
+    bool Null[8] = {};
+    int NumIcone = 0;
+};
+
+// Every document of an account in one pass over the table, in its stored order: each page of
+// the file is read and decrypted once, however the documents are spread over the folders.
+void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter);
+
 // Record operations, one row each. Values of fields 3 to 10 arrive enciphered and are cut to
 // 255 stored characters at a group boundary; field 11 is a plain number.
-void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur);
-void SupprimerDocument(int numCompte, int numDocument, int numDossier);
-void SupprimerDossier(int numCompte, int numDossier);
-void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier);
-void EnregistrerDossier(int numCompte, const QString &nom, int numDossier);
+// Each opens the file with the keys of `cles` when given.
+void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur,
+                 TrousseauCles *cles = nullptr);
+void SupprimerDocument(int numCompte, int numDocument, int numDossier, TrousseauCles *cles = nullptr);
+void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
+void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
+                         TrousseauCles *cles = nullptr);
+void EnregistrerDossier(int numCompte, const QString &nom, int numDossier, TrousseauCles *cles = nullptr);
 
 // A new document (keys only) or folder under the next number, read and used in one transaction
 // so that two programs adding at the same time never share a number; returns the number.
-int CreerDocument(int numCompte, int numDossier);
-int CreerDossier(int numCompte, const QString &nom);
+int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
+int CreerDossier(int numCompte, const QString &nom, TrousseauCles *cles = nullptr);
 
 // --- Icons -----------------------------------------------------------------------------
 
 QList<Icone> ListeIcones(Base &b);                          // by Num, then label
-QList<Icone> ListeIcones();                                 // opens and closes the file itself
+QList<Icone> ListeIcones(TrousseauCles *cles = nullptr);     // opens and closes the file itself
 // Writes the library in one transaction: each icon's row (the first with its number) takes its
 // picture and label, a number without a row gets a new one; rows of other numbers stay.
-void EnregistrerIcones(const QList<Icone> &icones);
+void EnregistrerIcones(const QList<Icone> &icones, TrousseauCles *cles = nullptr);
 
 } // namespace cofrelis

@@ -1,4 +1,5 @@
 #pragma once
+#include "base.h"
 #include "motdepasse.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ public:
     QString LoginCourant;  // as typed or picked at the successful login
     int ModeLogin = 0;     // 0 start-up / main window up, 1 new account, 2 change account
     int LigneDocumentCourante = 0;
+    // Keys of the database file for the whole run: each open of the file would derive again.
+    mutable TrousseauCles Cles;
 
     const QString &PassCourant() const { return m_passCourant; }
     // The master password in clear, in memory only; the old value is wiped.

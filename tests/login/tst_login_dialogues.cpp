@@ -283,6 +283,35 @@ private Q_SLOTS:
         delete f;
     }
 
+    // The silent attempt (a slow password check) runs once the dialog has been painted.
+    void essaiSilencieuxApresLaPremierePeinture()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        Environnement e;
+        struct Espion : QObject
+        {
+            int peintures = 0;
+            QString passALaPremiere;
+            bool eventFilter(QObject *o, QEvent *ev) override
+            {
+                auto *w = qobject_cast<QWidget *>(o);
+                auto *f = w ? qobject_cast<FrmLogin *>(w->window()) : nullptr;
+                if (f && ev->type() == QEvent::Paint && peintures++ == 0)
+                    passALaPremiere = f->Pass()->text();
+                return false;
+            }
+        } espion;
+        qApp->installEventFilter(&espion);
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        qApp->removeEventFilter(&espion);
+        QVERIFY(f);
+        QVERIFY(espion.peintures > 0);
+        QCOMPARE(espion.passALaPremiere, QString()); // not tried yet when first painted
+        QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
+        QCOMPARE(f->Login()->currentText(), QStringLiteral("jean"));
+    }
+
     void derniereConnexionEssayeeEnSilence()
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));

@@ -50,9 +50,10 @@ public:
 // A document with its fields in clear; they are stored enciphered.
 inline void AjouterDocument(int compte, int num, int dossier, const QStringList &champs, int icone = 0)
 {
+    TrousseauCles cles; // one key derivation for the whole document
     for (int k = 0; k < champs.size(); ++k)
-        EnregistrerDocument(compte, ChampTitre + k, Crypter(champs.at(k)), num, dossier);
-    EnregistrerDocument(compte, ChampNumIcone, QString::number(icone), num, dossier);
+        EnregistrerDocument(compte, ChampTitre + k, Crypter(champs.at(k)), num, dossier, &cles);
+    EnregistrerDocument(compte, ChampNumIcone, QString::number(icone), num, dossier, &cles);
 }
 
 inline int CompterLignes(const QString &sql)

@@ -327,6 +327,45 @@ private Q_SLOTS:
         }
     }
 
+    // The order of rows a load gives, folders and documents, for names and titles that differ
+    // only by accents or capitals and for equal ones: fixed here so that faster loading keeps it.
+    void ordreDesLignesFige()
+    {
+        env->creerBase();
+        // Inserted out of number order, so that neither the insertion order nor the number
+        // alone explains the result.
+        const QList<std::pair<int, QString>> dossiers{
+            {31, QStringLiteral("été")}, {30, QStringLiteral("Ete")}, {33, QStringLiteral("zèbre")},
+            {32, QStringLiteral("ETE")}, {34, QStringLiteral("Abeille")}, {35, QStringLiteral("été")}};
+        for (const auto &[num, nom] : dossiers)
+            EnregistrerDossier(1, nom, num);
+        const QStringList titres{QStringLiteral("Banque"), QStringLiteral("banque"), QStringLiteral("Banque"),
+                                 QStringLiteral("Éric"),   QStringLiteral("eric"),   QStringLiteral("Zoo"),
+                                 QStringLiteral("zoo"),    QStringLiteral("ÉTÉ"),    QStringLiteral("été"),
+                                 QStringLiteral("Banque"), QStringLiteral("a"),      QStringLiteral("A")};
+        const QList<int> nums{12, 3, 9, 1, 7, 5, 11, 2, 8, 4, 10, 6};
+        for (int i = 0; i < titres.size(); ++i)
+            AjouterDocument(1, nums[i], i % 2 ? 31 : 33, {titres[i]});
+        AjouterDocument(1, 40, 35, {QStringLiteral("Banque")});
+
+        QStringList lignes;
+        for (const DossierCharge &d : LireCompte(1)) {
+            lignes << d.titre + QLatin1Char('/') + d.id;
+            for (const DocumentCharge &doc : d.documents)
+                lignes << QStringLiteral("  %1 #%2").arg(doc.zone[0]).arg(doc.num);
+        }
+        // Folders by name, equal names by number; documents by stored title (so capitals and
+        // accents decide through their codes), equal stored titles by number.
+        QCOMPARE(lignes, (QStringList{
+            QStringLiteral(" Abeille/ 34"), QStringLiteral(" Ete/ 30"), QStringLiteral(" été/ 31"),
+            QStringLiteral("  Zoo #5"), QStringLiteral("  ÉTÉ #2"), QStringLiteral("  Éric #1"),
+            QStringLiteral("  Banque #4"), QStringLiteral("  banque #3"), QStringLiteral("  A #6"),
+            QStringLiteral(" ETE/ 32"), QStringLiteral(" été/ 35"), QStringLiteral("  Banque #40"),
+            QStringLiteral(" zèbre/ 33"), QStringLiteral("  été #8"), QStringLiteral("  Banque #9"),
+            QStringLiteral("  Banque #12"), QStringLiteral("  zoo #11"), QStringLiteral("  a #10"),
+            QStringLiteral("  eric #7")}));
+    }
+
     void nouveauNumDossier()
     {
         env->creerBase();

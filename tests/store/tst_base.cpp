@@ -143,15 +143,40 @@ private Q_SLOTS:
         }
         Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), cle);
         const QByteArray avant = empreinte(cheminBase());
-        try {
-            OuvrirBase();
-            QFAIL("la base n'aurait pas dû s'ouvrir");
-        } catch (const ErreurBase &e) {
-            QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("mot de passe de la base")), qPrintable(e.message()));
+        // The engine deriving the key, and the key ring.
+        TrousseauCles trousseau;
+        for (TrousseauCles *cles : {static_cast<TrousseauCles *>(nullptr), &trousseau}) {
+            try {
+                OuvrirBase(cles);
+                QFAIL("la base n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("mot de passe de la base")), qPrintable(e.message()));
+            }
         }
         QCOMPARE(empreinte(cheminBase()), avant);
         QVERIFY(!ProblemeBase(cheminBase(), cle).isEmpty());
+    }
+
+    void trousseauDeriveUneFoisParFichierEtMotDePasse()
+    {
+        TrousseauCles trousseau;
+        for (int i = 0; i < 3; ++i) {
+            Base b = OuvrirBase(&trousseau);
+            QCOMPARE(DossiersDuCompte(b, 0).size(), DossiersModeles().size());
+        }
+        QCOMPARE(trousseau.nombreDerivations(), 1);
+        // The key it derived is the one the engine derives from the password.
+        { Base b = OuvrirBase(); }
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), QStringLiteral("autre"));
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, OuvrirBase(&trousseau));
+        QCOMPARE(trousseau.nombreDerivations(), 2);
+        // Another file under the same password has its own salt, hence its own key.
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), QStringLiteral("Tegrin"));
+        QFile::remove(cheminBase());
+        CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
+        { Base b = OuvrirBase(&trousseau); }
+        QCOMPARE(trousseau.nombreDerivations(), 3);
     }
 
     void fichierAbsent()
@@ -338,6 +363,38 @@ private Q_SLOTS:
         QVERIFY(!CompteParLogin(b, QStringLiteral("' OR '1'='1")).has_value());
         ModifierPass(b, 2, QStringLiteral("h3"));
         QCOMPARE(CompteParLogin(b, QStringLiteral("zoe"))->Pass, QStringLiteral("h3"));
+    }
+
+    void comparaisonFrancaise_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("casse") << QStringLiteral("ABC") << QStringLiteral("abc") << 0;
+        QTest::newRow("lettre") << QStringLiteral("ABC") << QStringLiteral("abd") << -1;
+        // Letters fold to lower case before they compare: "[" stands between the cases.
+        QTest::newRow("pliee avant") << QStringLiteral("[") << QStringLiteral("A") << -1;
+        QTest::newRow("pliee apres") << QStringLiteral("_") << QStringLiteral("z") << -1;
+        QTest::newRow("prefixe") << QStringLiteral("ab") << QStringLiteral("abc") << -1;
+        QTest::newRow("vides") << QString() << QString() << 0;
+        QTest::newRow("accent") << QStringLiteral("été") << QStringLiteral("ETE") << 0;
+        QTest::newRow("accent plus loin") << QStringLiteral("ab") << QStringLiteral("ac\u0301") << -1;
+        // A mark alone after an equal start folds to nothing.
+        QTest::newRow("marque seule") << QStringLiteral("abc") << QStringLiteral("abc\u0301") << 0;
+        QTest::newRow("accent contre suite") << QStringLiteral("éa") << QStringLiteral("eb") << -1;
+        QTest::newRow("kelvin") << QStringLiteral("\u212A") << QStringLiteral("k") << 0;
+        QTest::newRow("chiffre stocke") << QStringLiteral(",HL*%?") << QStringLiteral(",hl*%@") << -1;
+    }
+
+    void comparaisonFrancaise()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, attendu);
+        QCOMPARE(ComparerFrancais(a, b), attendu);
+        QCOMPARE(ComparerFrancais(b, a), -attendu);
+        // The database's texts arrive as UTF-8 and must compare the same.
+        QCOMPARE(ComparerFrancais(QByteArrayView(a.toUtf8()), QByteArrayView(b.toUtf8())), attendu);
     }
 
     void triSansCasseNiAccents()
