@@ -78,7 +78,7 @@ void FrmAjoutDossier::OK_Click()
     bool ok = false;
     const int numDossier = m_tag.trimmed().toInt(&ok);
     if (m_creation) {
-        Garder(contexte().ui, this, [&] { CreerDossier(contexte().session.NumCompteCourant, m_saisie->text()); });
+        Garder(contexte().ui, this, [&] { CreerDossier(contexte().session.NumCompteCourant, m_saisie->text(), &contexte().session.Cles); });
         m_hote.rechargerGrille();
     } else if (ok) {
         Garder(contexte().ui, this, [&] { EnregistrerDossier(contexte().session, m_saisie->text(), numDossier); });

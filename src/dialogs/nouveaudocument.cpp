@@ -21,7 +21,7 @@ std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const 
     const auto dossier = NumDossierDeLigne(grille, grille.ligneCourante());
     if (!dossier)
         return std::nullopt;
-    const int numDocument = CreerDocument(session.NumCompteCourant, *dossier);
+    const int numDocument = CreerDocument(session.NumCompteCourant, *dossier, &session.Cles);
     for (int k = 0; k < 8; ++k)
         EnregistrerDocument(session, grille, ChampTitre + k, Crypter(champs.value(k)), numDocument);
     const QString numIcone = icone.trimmed().isEmpty() ? QStringLiteral("0") : icone;

@@ -1040,7 +1040,7 @@ void frmMain::dialogueAPropos()
 
 void frmMain::dialogueNouveauDossier()
 {
-    const int numero = Garder(contexte().ui, this, [] { return ChercherNouveauNumDossier(); });
+    const int numero = Garder(contexte().ui, this, [this] { return ChercherNouveauNumDossier(&contexte().session.Cles); });
     auto *dialogue = new FrmAjoutDossier(contexte(), *this, this);
     dialogue->definir(QString(), QString::number(numero));
     dialogue->definirCreation(true);
