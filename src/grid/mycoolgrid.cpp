@@ -70,8 +70,8 @@ void Etape(F &&f)
 
 } // namespace
 
-MyCoolGrid::MyCoolGrid(QWidget *parent)
-    : QFrame(parent), m_cellules(std::make_unique<CellulesGrille>())
+MyCoolGrid::MyCoolGrid(QWidget *parent, TrousseauCles *cles)
+    : QFrame(parent), m_cellules(std::make_unique<CellulesGrille>()), m_cles(cles)
 {
     m_vue = new VueCellules(*m_cellules, this);
     connect(m_vue, &VueCellules::clic, this, &MyCoolGrid::flxGrd_Click);
@@ -197,7 +197,7 @@ void MyCoolGrid::ChargerIconesDatabase()
     // Decoded from the bytes in memory: no scratch file, so a read-only folder or a second
     // instance loading at the same moment changes nothing. A picture that cannot be decoded
     // keeps its place with no picture.
-    for (const Icone &icone : ListeIcones()) {
+    for (const Icone &icone : ListeIcones(m_cles)) {
         QImage image;
         image.loadFromData(icone.ico);
         m_imgContenu.ajouter(QPixmap::fromImage(image), ListeImages::CleIcone(icone.Num), icone.Libelle);

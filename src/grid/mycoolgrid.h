@@ -14,6 +14,7 @@
 namespace cofrelis {
 
 class CellulesGrille;
+class TrousseauCles;
 class VueCellules;
 
 // The tree grid: a title row, a header row, then each folder row followed by its document
@@ -29,8 +30,9 @@ class MyCoolGrid : public QFrame
 
 public:
     // Creates the 20 columns and loads the icon library from the database (ChargerIconesDatabase):
-    // throws ErreurBase when the database cannot be read.
-    explicit MyCoolGrid(QWidget *parent = nullptr);
+    // throws ErreurBase when the database cannot be read. With the session's key ring the file
+    // opens without deriving its key again.
+    explicit MyCoolGrid(QWidget *parent = nullptr, TrousseauCles *cles = nullptr);
     ~MyCoolGrid() override;
 
     // Row chosen by the last click or SelectLine; building and Clear leave it alone.
@@ -150,6 +152,7 @@ private:
     void verifierCellule(int row, int col) const;
 
     std::unique_ptr<CellulesGrille> m_cellules;
+    TrousseauCles *m_cles = nullptr;
     VueCellules *m_vue = nullptr;
     ListeImages m_imgTitre;
     ListeImages m_imgContenu;

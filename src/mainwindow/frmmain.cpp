@@ -259,7 +259,7 @@ void frmMain::creerControles()
     m_boutons[3]->hide();
 
     // The grid reads the icon library when it is created.
-    Garder(contexte().ui, this, [this] { m_mg = new MyCoolGrid(this); });
+    Garder(contexte().ui, this, [this] { m_mg = new MyCoolGrid(this, &contexte().session.Cles); });
     m_mg->setObjectName(QStringLiteral("MG"));
     m_mg->setBorderStyle(0);
     m_mg->setAppearance(0);

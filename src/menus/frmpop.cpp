@@ -50,7 +50,7 @@ void FrmPop::ChargerIconesDatabase()
 {
     while (m_items.size() > 1)
         delete m_items.takeLast();
-    const QList<cofrelis::Icone> icones = Garder(m_contexte.ui, this, [] { return ListeIcones(); });
+    const QList<cofrelis::Icone> icones = Garder(m_contexte.ui, this, [this] { return ListeIcones(&m_contexte.session.Cles); });
     for (int i = 0; i < icones.size(); ++i) {
         if (i > 0) {
             QAction *item = m_icones->addAction(QString());
