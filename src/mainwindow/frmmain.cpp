@@ -247,7 +247,8 @@ void frmMain::creerControles()
         if (i == 12)
             normale = avecMarque(normale, IconeTheme(QStringLiteral("edit-delete")));
         b->setImageNormale(normale);
-        b->setImageSurvol(imageSurvol(normale));
+        // Drawn at the first hover: seventeen of them would slow every login.
+        b->setImageSurvol(IconeDifferee([normale] { return imageSurvol(normale); }));
         const RectTwips p = PlaceBoutonBarre(i);
         placer(b, p.gauche, p.haut, p.largeur, p.hauteur);
         b->setEnabled(i < 11);

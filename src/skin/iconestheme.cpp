@@ -1,13 +1,75 @@
 #include "iconestheme.h"
 
 #include <QDir>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace cofrelis {
+
+namespace {
+
+// Hands every request to the picture it makes at the first one.
+class MoteurDiffere : public QIconEngine
+{
+public:
+    explicit MoteurDiffere(std::function<QIcon()> fabrique)
+        : m_etat(std::make_shared<Etat>(Etat{std::move(fabrique), std::nullopt}))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icone().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icone().actualSize(size, mode, state);
+    }
+    // The caller asks in device pixels: the made picture is asked the same size at scale 1.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icone().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icone().availableSizes(mode, state);
+    }
+    // Nothing is made to answer this: only a picture with no pixel at all is null.
+    bool isNull() override { return m_etat->icone ? m_etat->icone->isNull() : false; }
+    QString key() const override { return QStringLiteral("cofrelis-differee"); }
+    QIconEngine *clone() const override { return new MoteurDiffere(*this); }
+
+private:
+    struct Etat
+    {
+        std::function<QIcon()> fabrique;
+        std::optional<QIcon> icone;
+    };
+
+    const QIcon &icone()
+    {
+        if (!m_etat->icone) {
+            m_etat->icone = m_etat->fabrique();
+            m_etat->fabrique = nullptr;
+        }
+        return *m_etat->icone;
+    }
+
+    std::shared_ptr<Etat> m_etat;
+};
+
+} // namespace
+
+QIcon IconeDifferee(std::function<QIcon()> fabrique)
+{
+    return QIcon(new MoteurDiffere(std::move(fabrique)));
+}
 
 QIcon IconeTheme(const QString &nom, const QIcon &secours)
 {

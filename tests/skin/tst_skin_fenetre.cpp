@@ -287,6 +287,42 @@ private Q_SLOTS:
         QCOMPARE(b.imageAffichee().cacheKey(), normale.cacheKey());
     }
 
+    // A hover picture made at first use: nothing is made while the button is built and shown
+    // plain, it is made once when the mouse comes over, and it draws as the picture itself.
+    void imageDeSurvolDifferee()
+    {
+        int faites = 0;
+        const QIcon differee = IconeDifferee([&faites] {
+            ++faites;
+            return IconeFermer();
+        });
+        QVERIFY(!differee.isNull());
+        BoutonBascule b, temoin;
+        for (BoutonBascule *x : {&b, &temoin}) {
+            x->setPlat(true);
+            x->setImageNormale(IconeValider());
+            x->setIconSize(QSize(22, 22));
+            x->resize(40, 40);
+        }
+        b.setImageSurvol(differee);
+        temoin.setImageSurvol(IconeFermer());
+        b.grab();
+        QCOMPARE(faites, 0);
+
+        QEnterEvent e(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QApplication::sendEvent(&b, &e);
+        QApplication::sendEvent(&temoin, &e);
+        QCOMPARE(b.imageAffichee().cacheKey(), differee.cacheKey());
+        const QImage vue = b.grab().toImage();
+        QCOMPARE(faites, 1);
+        QCOMPARE(vue, temoin.grab().toImage());
+        QEvent l(QEvent::Leave);
+        QApplication::sendEvent(&b, &l);
+        QVERIFY(b.grab().toImage() != vue);
+        QCOMPARE(differee.pixmap(QSize(16, 16)).toImage(), IconeFermer().pixmap(QSize(16, 16)).toImage());
+        QCOMPARE(faites, 1);
+    }
+
     void boutonDesactiveSeVoit()
     {
         BoutonBascule b;
