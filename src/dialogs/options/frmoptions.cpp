@@ -467,8 +467,9 @@ void FrmOptions::MajIcones()
     if (!m_hote.imgCONTENU)
         return;
     const ListeImages &bibliotheque = *m_hote.imgCONTENU;
+    TrousseauCles *cles = &contexte().session.Cles;
     Garder(contexte().ui, this, [&] {
-        EnregistrerIcones(IconesAEnregistrer(bibliotheque, clesIcones(), textesIcones(), cofrelis::ListeIcones()));
+        EnregistrerIcones(IconesAEnregistrer(bibliotheque, clesIcones(), textesIcones(), cofrelis::ListeIcones(cles)), cles);
     });
 }
 
