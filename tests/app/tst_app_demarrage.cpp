@@ -22,6 +22,14 @@
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
 
+// A file in place of the database that is no database at all.
+static bool ecrireFichierEtranger()
+{
+    QDir().mkpath(dossierProgramme());
+    QFile f(cheminBase());
+    return f.open(QIODevice::WriteOnly) && f.write("pas une base") == 12;
+}
+
 class TstAppDemarrage : public QObject
 {
     Q_OBJECT
@@ -61,11 +69,7 @@ private Q_SLOTS:
     // A database the key does not open ends the program with a message naming the file.
     void baseIlisibleArreteLeProgramme()
     {
-        QDir().mkpath(dossierProgramme());
-        QFile f(cheminBase());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("pas une base");
-        f.close();
+        QVERIFY(ecrireFichierEtranger());
         ServiceUiScripte ui;
         Application app(ui);
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
@@ -104,11 +108,7 @@ private Q_SLOTS:
     // program with status 1 instead of waiting on a box no one sees.
     void erreurFataleSansEcran()
     {
-        QDir().mkpath(dossierProgramme());
-        QFile f(cheminBase());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("pas une base");
-        f.close();
+        QVERIFY(ecrireFichierEtranger());
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
