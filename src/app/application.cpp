@@ -54,7 +54,8 @@ void Application::remplacer(QWidget *nouvelle)
 
 void Application::afficherPrincipale()
 {
-    auto *principale = Garder(m_contexte.ui, nullptr, [&] { return new frmMain(m_contexte); });
+    auto *principale = Garder(m_contexte.ui, nullptr, [&] { return new frmMain(m_contexte, nullptr, {}, &m_lecture); });
+    m_lecture.abandonner(); // left unused when the window read the account itself
     remplacer(principale);
     principale->show();
 }
@@ -66,6 +67,16 @@ void Application::afficherLogin()
     FrmLogin *login = Garder(m_contexte.ui, nullptr, [&] { return FrmLogin::Afficher(m_contexte); });
     if (login)
         remplacer(login);
+}
+
+void Application::avantVerification(int numCompte)
+{
+    m_lecture.lancer(numCompte, &m_contexte.session.Cles);
+}
+
+void Application::verificationEchouee()
+{
+    m_lecture.abandonner();
 }
 
 QWidget *Application::fenetreCourante() const

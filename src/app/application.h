@@ -1,4 +1,5 @@
 #pragma once
+#include "chargement.h"
 #include "contexte.h"
 
 #include <QList>
@@ -30,6 +31,8 @@ public:
 
     void afficherPrincipale() override;
     void afficherLogin() override;
+    void avantVerification(int numCompte) override;
+    void verificationEchouee() override;
 
     QWidget *fenetreCourante() const;
 
@@ -38,6 +41,8 @@ private:
 
     Contexte m_contexte;
     QPointer<QWidget> m_fenetre;
+    // Uses the session's keys: ends before the context goes.
+    LectureAnticipee m_lecture;
 };
 
 } // namespace cofrelis

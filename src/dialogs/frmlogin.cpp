@@ -271,9 +271,15 @@ void FrmLogin::ChercherLogin()
             return;
         }
         // The placeholder is not a password: it is never compared with the stored one.
-        if (!m_substitutAffiche && correspond(m_pass->text())) {
-            connecter(compte->NumCompte);
-            return;
+        if (!m_substitutAffiche) {
+            if (c.navigation)
+                c.navigation->avantVerification(compte->NumCompte);
+            if (correspond(m_pass->text())) {
+                connecter(compte->NumCompte);
+                return;
+            }
+            if (c.navigation)
+                c.navigation->verificationEchouee();
         }
         c.ui.informer(this, Res(103));
         return;

@@ -5,7 +5,11 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace cofrelis {
@@ -67,24 +71,68 @@ public:
     void zone(const Document &d, QStringList &zone) const;
     static int icone(const Document &d) { return d.numIcone == 0 ? 2 : d.numIcone; }
 
+    // Overwrites every deciphered text, for a read that is dropped unused.
+    void effacer();
+
+    // The texts of one part of a read, in blocks of their own.
+    struct Blocs
+    {
+        // Room for n code units at the end of the last block, taken with prendre().
+        char16_t *place(qsizetype n);
+        void prendre(qsizetype n);
+
+        std::vector<std::pair<std::unique_ptr<char16_t[]>, qsizetype>> blocs; // and their sizes
+        char16_t *suivant = nullptr;
+        qsizetype libre = 0; // room left in the last block
+    };
+
 private:
-    friend CompteLu LireCompteLu(Base &base, int numCompte);
-    // Room for n code units at the end of the last block, taken with prendre().
-    char16_t *place(qsizetype n);
-    void prendre(qsizetype n);
+    friend struct LectureCompte;
 
     int m_numCompte = 0;
     QList<Dossier> m_dossiers;
     std::vector<Document> m_documents;
-    std::vector<std::unique_ptr<char16_t[]>> m_blocs;
-    char16_t *m_suivant = nullptr;
-    qsizetype m_libre = 0; // room left in the last block
+    std::vector<std::pair<std::unique_ptr<char16_t[]>, qsizetype>> m_blocs;
 };
 
-// Reads the account: one query for its folders, one pass over the documents. An account
-// without any folder first receives a copy of the template folders.
-CompteLu LireCompteLu(Base &base, int numCompte);
+// One more connection to the file being read, so that a large account is read in parts on
+// several threads; none: one connection reads it all.
+using OuvrirAutre = std::function<Base()>;
+
+// Reads the account: one query for its folders, one pass over the documents, both seeing one
+// state of the file. An account without any folder first receives a copy of the template folders.
+CompteLu LireCompteLu(Base &base, int numCompte, const OuvrirAutre &autre = {});
 CompteLu LireCompteLu(int numCompte, TrousseauCles *cles = nullptr); // opens and closes the database itself
+
+// An account read started on another thread while its master password is checked, so that
+// the two overlap. It writes nothing (an account without folders is left to the usual load)
+// and shows nothing: what it read serves once, for that account, once the login succeeded;
+// otherwise it is dropped and its texts overwritten.
+class LectureAnticipee
+{
+public:
+    LectureAnticipee() = default;
+    ~LectureAnticipee();
+    LectureAnticipee(const LectureAnticipee &) = delete;
+    LectureAnticipee &operator=(const LectureAnticipee &) = delete;
+
+    // Starts reading numCompte in "cofrelis.cfl", with the keys of `cles` (which must outlive
+    // the read); the settings are read here, on the calling thread.
+    void lancer(int numCompte, TrousseauCles *cles);
+    // What was read for numCompte, once it is complete; none when nothing was started for
+    // it, the read failed or the account has no folder yet.
+    std::optional<CompteLu> prendre(int numCompte);
+    // Stops the read and drops what it read.
+    void abandonner();
+
+private:
+    void attendre();
+
+    std::thread m_fil;
+    std::atomic<bool> m_abandon{false};
+    int m_numCompte = 0;
+    std::optional<CompteLu> m_lu;
+};
 
 // The same, as folder and document records with their own texts.
 QList<DossierCharge> LireCompte(int numCompte, TrousseauCles *cles = nullptr);

@@ -130,8 +130,8 @@ QPixmap imageProgramme(int taille)
 
 } // namespace
 
-frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran)
-    : FenetreHabillee(contexte, parent), m_ecran(std::move(ecran))
+frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran, LectureAnticipee *anticipee)
+    : FenetreHabillee(contexte, parent), m_ecran(std::move(ecran)), m_anticipee(anticipee)
 {
     setWindowTitle(QString::fromLatin1(TitreApplication));
     setWindowIcon(IconeProgramme());
@@ -523,8 +523,13 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
 {
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
-    const CompteLu compte =
-        Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
+    std::optional<CompteLu> lu;
+    // The first load may find the account already read during the login.
+    if (LectureAnticipee *anticipee = std::exchange(m_anticipee, nullptr))
+        lu = anticipee->prendre(NumCompteEncours);
+    if (!lu)
+        lu = Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
+    const CompteLu &compte = *lu;
     QStringList zone;
     for (int i = 0; i < compte.dossiers().size(); ++i) {
         const CompteLu::Dossier &dossier = compte.dossiers().at(i);

@@ -20,6 +20,7 @@ namespace cofrelis {
 
 class BoutonBascule;
 class FrmPop;
+class LectureAnticipee;
 class MyCoolGrid;
 class PieceSkin;
 
@@ -36,7 +37,9 @@ public:
     using Ecran = std::function<QRect()>;
 
     // Builds the controls and runs the load step.
-    explicit frmMain(Contexte &contexte, QWidget *parent = nullptr, Ecran ecran = {});
+    // `anticipee`: the account possibly read ahead during the login, for the first load.
+    explicit frmMain(Contexte &contexte, QWidget *parent = nullptr, Ecran ecran = {},
+                     LectureAnticipee *anticipee = nullptr);
     ~frmMain() override;
 
     // --- Controls -----------------------------------------------------------------------
@@ -147,6 +150,7 @@ private:
     void menuIcones();
 
     Ecran m_ecran;
+    LectureAnticipee *m_anticipee = nullptr;
     DispositionPrincipale m_dispo;
 
     MyCoolGrid *m_mg = nullptr;

@@ -27,6 +27,11 @@ public:
     virtual void afficherPrincipale() = 0;
     // The main window is going away (new account, change of account, other database).
     virtual void afficherLogin() = 0;
+    // The master password of this account is about to be checked: reading it may start, to
+    // serve only if the check succeeds.
+    virtual void avantVerification(int numCompte) { Q_UNUSED(numCompte); }
+    // The check failed: what was started for it is dropped.
+    virtual void verificationEchouee() {}
 };
 
 // What the windows of one application share. Owned by the application, handed to every window.

@@ -218,10 +218,18 @@ TrousseauCles::~TrousseauCles()
         OPENSSL_cleanse(cle.data(), size_t(cle.size()));
 }
 
+qsizetype TrousseauCles::nombreDerivations() const
+{
+    const QMutexLocker verrou(&m_verrou);
+    return m_derivations;
+}
+
 QByteArray TrousseauCles::cle(const QByteArray &sel, const QString &motDePasse)
 {
     const QByteArray mdp = motDePasse.toUtf8();
     const QByteArray id = QCryptographicHash::hash(sel + '\0' + mdp, QCryptographicHash::Sha256);
+    // Held while deriving too: two threads asking for the same key derive it once.
+    const QMutexLocker verrou(&m_verrou);
     const auto it = m_cles.constFind(id);
     if (it != m_cles.constEnd())
         return *it;
@@ -383,6 +391,49 @@ void Base::annuler() noexcept
 {
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// A read that takes the shared lock: page 1 is read.
+constexpr const char *DebutLecture = "BEGIN; SELECT 1 FROM sqlite_master LIMIT 1";
+
+} // namespace
+
+LectureFigee::LectureFigee(Base &base) : m_base(base)
+{
+    if (sqlite3_exec(base.handle(), DebutLecture, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int rc = sqlite3_errcode(base.handle());
+        base.annuler();
+        if (verrouille(rc))
+            throw ErreurBase(messageVerrou(base.chemin()));
+        throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant la lecture : %2.")
+                             .arg(base.chemin(), raisonSqlite(base.handle())));
+    }
+    m_tenue = true;
+}
+
+LectureFigee::LectureFigee(Base &base, SansAttente) : m_base(base)
+{
+    sqlite3_busy_handler(base.handle(), nullptr, nullptr);
+    m_tenue = sqlite3_exec(base.handle(), DebutLecture, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_handler(base.handle(), attendreVerrou, nullptr);
+    if (!m_tenue)
+        base.annuler();
+}
+
+std::unique_ptr<LectureFigee> LectureFigee::essayer(Base &base)
+{
+    std::unique_ptr<LectureFigee> l(new LectureFigee(base, SansAttente{}));
+    if (!l->m_tenue)
+        l.reset();
+    return l;
+}
+
+LectureFigee::~LectureFigee()
+{
+    if (m_tenue)
+        m_base.annuler(); // nothing was written: ending the read is all
 }
 
 Transaction::Transaction(Base &base) : m_base(base)

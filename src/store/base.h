@@ -3,7 +3,9 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QHash>
+#include <QMutex>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
@@ -28,6 +30,7 @@ class Requete;
 // The keys of the database files this program has opened, by file salt and password. Deriving a
 // key costs tens of milliseconds and every operation opens the file, so the application keeps
 // one ring for its whole run; an open without a ring lets the engine derive the key itself.
+// Threads may share a ring: a read started ahead opens the file while the window is built.
 class TrousseauCles
 {
 public:
@@ -38,9 +41,10 @@ public:
 
     // The raw page key for a file whose first 16 bytes are `sel`.
     QByteArray cle(const QByteArray &sel, const QString &motDePasse);
-    qsizetype nombreDerivations() const { return m_derivations; }
+    qsizetype nombreDerivations() const;
 
 private:
+    mutable QMutex m_verrou;
     QHash<QByteArray, QByteArray> m_cles; // by hash of salt and password
     qsizetype m_derivations = 0;
 };
@@ -108,6 +112,27 @@ public:
 private:
     Base &m_base;
     bool m_validee = false;
+};
+
+// Several reads that see one state of the file: BEGIN, then the shared lock taken at once and
+// held until the end, so that no other program writes in between. Ended on the way out.
+class LectureFigee
+{
+public:
+    // Waits for the lock as every read does.
+    explicit LectureFigee(Base &base);
+    // Without waiting: none when another program is about to write. That program waits for the
+    // locks already held, so waiting for it in turn would block both.
+    static std::unique_ptr<LectureFigee> essayer(Base &base);
+    ~LectureFigee();
+    LectureFigee(const LectureFigee &) = delete;
+    LectureFigee &operator=(const LectureFigee &) = delete;
+
+private:
+    struct SansAttente {};
+    LectureFigee(Base &base, SansAttente);
+    Base &m_base;
+    bool m_tenue = false;
 };
 
 // Fails with ErreurBase, naming the file and saying it cannot be written, when the file or its

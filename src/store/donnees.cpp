@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 namespace cofrelis {
 
 namespace {
@@ -247,14 +251,16 @@ QList<Document> LecteurDocuments::duDossier(int numCompte, int numDossier)
     return docs;
 }
 
-void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter)
+namespace {
+
+// Through the index, the rows of one account would be fetched from pages all over the file,
+// each page decrypted again and again: the table is read in its own order.
+const QString SelectionDocuments = QStringLiteral(
+    "SELECT rowid, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, Fichier, DateDebut, DateFin, "
+    "Remarques, NumIcone FROM Documents NOT INDEXED WHERE NumCompte = ?1");
+
+void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)> &visiter)
 {
-    // The table in its own order: through the index, the rows of one account would be fetched
-    // from pages all over the file, each page decrypted again and again.
-    Requete r = b.preparer(QStringLiteral("SELECT rowid, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, "
-                                          "Fichier, DateDebut, DateFin, Remarques, NumIcone FROM Documents "
-                                          "NOT INDEXED WHERE NumCompte = ?1"));
-    r.lier(1, numCompte);
     LigneDocument l;
     while (r.suivante()) {
         l.rowid = r.entier(0);
@@ -267,6 +273,74 @@ void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const L
         l.NumIcone = int(r.entier(11));
         visiter(l);
     }
+}
+
+// Rows a part is worth starting a thread for.
+constexpr long long LignesParPartie = 4096;
+constexpr int PartiesMax = 4;
+
+} // namespace
+
+void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter)
+{
+    Requete r = b.preparer(SelectionDocuments);
+    r.lier(1, numCompte);
+    parcourirLignes(r, visiter);
+}
+
+int PartiesLecture(Base &b)
+{
+    long long etendue = 0;
+    if (!b.valeurEntiere(QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM Documents"), etendue))
+        return 1;
+    const long long coeurs = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::clamp(etendue / LignesParPartie, 1LL, std::min<long long>(coeurs, PartiesMax)));
+}
+
+void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
+                                 const std::function<void(int, const LigneDocument &)> &visiter)
+{
+    std::vector<Base *> connexions{&b};
+    std::vector<std::unique_ptr<LectureFigee>> lectures;
+    for (Base &a : autres) {
+        if (auto l = LectureFigee::essayer(a)) {
+            lectures.push_back(std::move(l));
+            connexions.push_back(&a);
+        }
+    }
+    long long premier = 0, dernier = -1;
+    {
+        Requete r = b.preparer(QStringLiteral("SELECT min(rowid), max(rowid) FROM Documents"));
+        if (r.suivante() && !r.estNull(0)) {
+            premier = r.entier(0);
+            dernier = r.entier(1);
+        }
+    }
+    const long long parties = std::min<long long>(qsizetype(connexions.size()), dernier - premier + 1);
+    if (parties <= 1) {
+        ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) { visiter(0, l); });
+        return;
+    }
+    const long long pas = (dernier - premier + 1 + parties - 1) / parties;
+    std::vector<std::exception_ptr> echecs(static_cast<size_t>(parties));
+    const auto lire = [&](int k) {
+        try {
+            Requete r = connexions[size_t(k)]->preparer(SelectionDocuments + QStringLiteral(" AND rowid BETWEEN ?2 AND ?3"));
+            r.lier(1, numCompte).lier(2, premier + k * pas).lier(3, std::min(dernier, premier + (k + 1) * pas - 1));
+            parcourirLignes(r, [&](const LigneDocument &l) { visiter(k, l); });
+        } catch (...) {
+            echecs[size_t(k)] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> fils;
+        for (int k = 1; k < parties; ++k)
+            fils.emplace_back(lire, k);
+        lire(0);
+    }
+    for (const std::exception_ptr &e : echecs)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 // Row ids are reused once a row is deleted: the row found must be written before any other

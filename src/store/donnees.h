@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace cofrelis {
 
@@ -112,6 +113,19 @@ struct LigneDocument
 // Every document of an account in one pass over the table, in its stored order: each page of
 // the file is read and decrypted once, however the documents are spread over the folders.
 void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter);
+
+// How many connections are worth reading the documents with, this machine's cores and the
+// table's size considered (1 for a small table).
+int PartiesLecture(Base &b);
+
+// The same pass shared out by ranges of row ids between `b` and the connections of `autres`,
+// each on a thread of its own; `visiter(partie, ligne)` runs on the thread of part `partie`
+// (part 0 on the calling thread, with `b`). The caller holds a LectureFigee on `b`, opened
+// after `autres` were: each of them then takes its read lock without waiting, so that all
+// see the same state of the file. One refused (another program is about to write) is left
+// out and the others share its rows. The first failure of any part is thrown once all ended.
+void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
+                                 const std::function<void(int, const LigneDocument &)> &visiter);
 
 // Record operations, one row each. Values of fields 3 to 10 arrive enciphered and are cut to
 // 255 stored characters at a group boundary; field 11 is a plain number.
