@@ -227,6 +227,16 @@ void CellulesGrille::definirTextes(int numero, const std::array<QString, NombreC
     l.paquet = std::move(paquet);
 }
 
+void CellulesGrille::definirPaquet(int numero, QString &&paquet, const std::array<qint32, NombreColonnes> &fins)
+{
+    verifier(numero, 0);
+    if (fins.back() != paquet.size() || !std::is_sorted(fins.begin(), fins.end()) || fins.front() < 0)
+        throw std::invalid_argument("textes de ligne mal découpés");
+    Ligne &l = ligne(numero);
+    l.paquet = std::move(paquet);
+    l.fins = fins;
+}
+
 const StyleCellule &CellulesGrille::style(int numero, int colonne) const
 {
     verifier(numero, colonne);

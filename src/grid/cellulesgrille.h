@@ -60,6 +60,9 @@ public:
     void definirTexte(int ligne, int colonne, const QString &texte);
     // All 20 texts of a row at once.
     void definirTextes(int ligne, const std::array<QString, NombreColonnes> &textes);
+    // The same, already packed: `paquet` holds the 20 texts one after the other, `fins` the
+    // end of each. The row keeps the string itself.
+    void definirPaquet(int ligne, QString &&paquet, const std::array<qint32, NombreColonnes> &fins);
 
     const StyleCellule &style(int ligne, int colonne) const;
     void definirStyle(int ligne, int colonne, const StyleCellule &style);

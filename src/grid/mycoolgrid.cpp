@@ -414,27 +414,11 @@ void MyCoolGrid::AddFils(const QStringList &pstrZone, int pintIdParent, int pint
     if (pstrZone.size() > MaxTextesLigne)
         throw std::out_of_range("trop de textes pour une ligne de la grille");
     DessinSuspendu suspendu(m_vue);
-    const int r = m_tabParents.at(pintIdParent) + 1;
-    m_cellules->insererLigne(r);
+    const int r = insererFils(pintIdParent, int(pstrZone.size()), pintIcon01);
 
     std::array<QString, Colonnes> textes;
     for (int k = 0; k < pstrZone.size(); ++k)
         textes[size_t(3 + k)] = pstrZone.at(k);
-    if (!pstrZone.isEmpty()) {
-        StyleCellule info;
-        info.alignement = GaucheCentre;
-        info.couleurTexte = nombreCouleur(m_couleurFils);
-        m_cellules->definirStyles(r, 3, 3 + int(pstrZone.size()) - 1, info);
-    }
-    // An icon number beyond the library shows no picture for now; the cell is still set up
-    // centred, so the icon stands like the others once a reloaded library has it.
-    if (pintIcon01 > 0) {
-        StyleCellule icone;
-        if (m_imgContenu.contient(pintIcon01))
-            icone.image = m_imgContenu.image(pintIcon01);
-        icone.alignementImage = Qt::AlignCenter;
-        m_cellules->definirStyle(r, 1, icone);
-    }
     textes[11] = QStringLiteral("F");
     textes[12] = QString::number(pintIdParent);
     textes[13] = QString::number(pintIcon01);
@@ -443,10 +427,43 @@ void MyCoolGrid::AddFils(const QStringList &pstrZone, int pintIdParent, int pint
     textes[16] = Cle2.toString();
     textes[17] = Cle3.toString();
     m_cellules->definirTextes(r, textes);
+}
 
+void MyCoolGrid::AddFils(const PaquetFils &paquet)
+{
+    if (paquet.idParent() < 0 || paquet.idParent() >= m_tabParents.size())
+        throw std::out_of_range("index de dossier inconnu");
+    DessinSuspendu suspendu(m_vue);
+    // The host's zone: the eight fields, the icon, the account, the number, the folder and
+    // an empty text.
+    constexpr int TextesZone = 13;
+    const int r = insererFils(paquet.idParent(), TextesZone, paquet.icone1());
+    m_cellules->definirPaquet(r, QString(paquet.texte()), paquet.fins());
+}
+
+int MyCoolGrid::insererFils(int idParent, int textesZone, int icone1)
+{
+    const int r = m_tabParents.at(idParent) + 1;
+    m_cellules->insererLigne(r);
+    if (textesZone > 0) {
+        StyleCellule info;
+        info.alignement = GaucheCentre;
+        info.couleurTexte = nombreCouleur(m_couleurFils);
+        m_cellules->definirStyles(r, 3, 3 + textesZone - 1, info);
+    }
+    // An icon number beyond the library shows no picture for now; the cell is still set up
+    // centred, so the icon stands like the others once a reloaded library has it.
+    if (icone1 > 0) {
+        StyleCellule icone;
+        if (m_imgContenu.contient(icone1))
+            icone.image = m_imgContenu.image(icone1);
+        icone.alignementImage = Qt::AlignCenter;
+        m_cellules->definirStyle(r, 1, icone);
+    }
     ++RowCount;
-    for (qsizetype i = pintIdParent + 1; i < m_tabParents.size(); ++i)
+    for (qsizetype i = idParent + 1; i < m_tabParents.size(); ++i)
         ++m_tabParents[i];
+    return r;
 }
 
 void MyCoolGrid::DelParent(int pintId)

@@ -1,5 +1,6 @@
 #pragma once
 #include "listeimages.h"
+#include "paquetfils.h"
 #include "sacproprietes.h"
 
 #include <QFrame>
@@ -73,6 +74,9 @@ public:
     void AddParent(const QString &pstrTitle, QVariant &ID);
     void AddFils(const QStringList &pstrZone, int pintIdParent, int pintIcon01, int pintIcon02,
                  const QVariant &Cle1, const QVariant &Cle2, const QVariant &Cle3);
+    // The same for a document whose texts were packed beforehand (a zone of 13 texts); the row
+    // shares the packet's string, with no copy.
+    void AddFils(const PaquetFils &paquet);
     void DelParent(int pintId);
     void DelFils(int pintId);
     void Clear();
@@ -141,6 +145,9 @@ private:
     void UserControl_Resize();
     void appliquerLargeursInfo();
     void appliquerCadres();
+    // A document row under folder idParent: inserted, styled for a zone of textesZone texts and
+    // its icon, counted; returns its number.
+    int insererFils(int idParent, int textesZone, int icone1);
 
     void flxGrd_Click();
     void flxGrd_DblClick();

@@ -7,7 +7,7 @@
 #include "reglages.h"
 
 #include <algorithm>
-#include <cstring>
+#include <deque>
 
 namespace cofrelis {
 
@@ -18,25 +18,20 @@ QString NombreAvecEspace(long long n)
 
 namespace {
 
-constexpr qsizetype TailleBloc = 1 << 20; // code units per block of deciphered texts
-
-// A stored title kept only for sorting, as the database gave it.
-struct Cle
+// What a document is sorted by: its folder, its stored title as the database gave it, its
+// number, its row; and where it waits.
+struct Rang
 {
+    int numDossier;
+    int num;
     long long rowid;
-    qsizetype debut; // in its part's titles
+    qsizetype titre; // in its part's titles, then (once they stop growing) their address
     qint32 longueur;
-    qint32 partie;
     bool nul;
+    qint32 partie;
+    qint32 index; // in its part's documents
+    const char *texte() const { return reinterpret_cast<const char *>(titre); }
 };
-
-using ListeBlocs = std::vector<std::pair<std::unique_ptr<char16_t[]>, qsizetype>>;
-
-void effacerBlocs(ListeBlocs &blocs)
-{
-    for (auto &[bloc, taille] : blocs)
-        explicit_bzero(bloc.get(), size_t(taille) * sizeof(char16_t));
-}
 
 // What one part of the read gathered, on its own thread.
 struct Partie
@@ -44,11 +39,15 @@ struct Partie
     Partie() = default;
     Partie(Partie &&) = default;
     // Texts still here belong to a read that stopped half-way.
-    ~Partie() { effacerBlocs(textes.blocs); }
+    ~Partie()
+    {
+        for (CompteLu::Document &d : documents)
+            d.paquet.effacer();
+    }
 
-    CompteLu::Blocs textes;
-    std::vector<CompteLu::Document> documents;
-    std::vector<Cle> cles;
+    ConstructeurPaquet paquet;
+    std::deque<CompteLu::Document> documents; // never moved while they grow
+    std::vector<Rang> rangs;
     QByteArray titres; // stored titles, for the sort only
 };
 
@@ -59,37 +58,19 @@ struct Abandon
 
 } // namespace
 
-char16_t *CompteLu::Blocs::place(qsizetype n)
-{
-    if (n > libre) {
-        const qsizetype taille = std::max(TailleBloc, n);
-        blocs.emplace_back(std::make_unique_for_overwrite<char16_t[]>(size_t(taille)), taille);
-        suivant = blocs.back().first.get();
-        libre = taille;
-    }
-    return suivant;
-}
-
-void CompteLu::Blocs::prendre(qsizetype n)
-{
-    suivant += n;
-    libre -= n;
-}
-
 void CompteLu::effacer()
 {
-    effacerBlocs(m_blocs);
+    for (std::deque<Document> &partie : m_parties)
+        for (Document &d : partie)
+            d.paquet.effacer();
 }
 
 void CompteLu::zone(const Document &d, QStringList &zone) const
 {
     zone.resize(13);
-    qint32 debut = 0;
     for (int k = 0; k < 8; ++k) {
-        const qint32 fin = d.fins[size_t(k)];
-        zone[k] = (d.nuls >> k) & 1 ? QString()
-                                     : QString::fromRawData(reinterpret_cast<const QChar *>(d.textes + debut), fin - debut);
-        debut = fin;
+        const QStringView texte = d.paquet.cellule(3 + k);
+        zone[k] = (d.nuls >> k) & 1 ? QString() : QString::fromRawData(texte.data(), texte.size());
     }
     zone[8] = QString::number(d.numIcone);
     zone[9] = QString::number(m_numCompte);
@@ -116,87 +97,76 @@ struct LectureCompte
         const QList<Dossier> dossiers = DossiersDuCompte(b, numCompte);
         if (dossiers.isEmpty())
             return compte;
-        std::vector<int> numsDossiers;
-        numsDossiers.reserve(size_t(dossiers.size()));
-        for (const Dossier &d : dossiers)
-            numsDossiers.push_back(d.Num);
-        std::sort(numsDossiers.begin(), numsDossiers.end());
+        // Each folder number and the place of its first folder in the list (the grid's index).
+        std::vector<std::pair<int, int>> places;
+        places.reserve(size_t(dossiers.size()));
+        for (int i = 0; i < dossiers.size(); ++i)
+            places.emplace_back(dossiers.at(i).Num, i);
+        std::stable_sort(places.begin(), places.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
 
         std::vector<Partie> parties(autres.size() + 1);
         ParcourirDocumentsEnParties(b, numCompte, autres, [&](int k, const LigneDocument &l) {
             if (abandon && abandon->load(std::memory_order_relaxed))
                 throw Abandon{};
             // A document of a folder the account does not have is never shown.
-            if (!std::binary_search(numsDossiers.begin(), numsDossiers.end(), l.NumDossier))
+            const auto place = std::lower_bound(places.begin(), places.end(), l.NumDossier,
+                                                [](const auto &x, int n) { return x.first < n; });
+            if (place == places.end() || place->first != l.NumDossier)
                 return;
             Partie &p = parties[size_t(k)];
-            qsizetype taille = 0;
-            for (const QByteArrayView &champ : l.Champs)
-                taille += champ.size();
-            char16_t *textes = p.textes.place(taille);
             CompteLu::Document d;
             d.num = l.Num;
             d.numDossier = l.NumDossier;
             d.numIcone = l.NumIcone;
-            d.textes = textes;
-            qint32 fin = 0;
+            ConstructeurPaquet &paquet = p.paquet;
+            paquet.commencer(place->second, CompteLu::icone(d), 0, numCompte, l.Num, l.NumDossier);
             for (int c = 0; c < 8; ++c) {
                 if (l.Null[c])
                     d.nuls |= quint8(1 << c);
-                else
-                    fin += qint32(DecrypterVers(l.Champs[c], textes + fin));
-                d.fins[size_t(c)] = fin;
+                paquet.finirChamp(l.Null[c] ? 0 : DecrypterVers(l.Champs[c], paquet.suite(l.Champs[c].size())));
             }
-            p.textes.prendre(fin);
-            p.cles.push_back({l.rowid, p.titres.size(), qint32(l.Champs[0].size()), k, l.Null[0]});
+            d.paquet = paquet.terminer();
+            p.rangs.push_back({l.NumDossier, l.Num, l.rowid, p.titres.size(), qint32(l.Champs[0].size()), l.Null[0], k,
+                               qint32(p.documents.size())});
             p.titres.append(l.Champs[0]);
-            p.documents.push_back(d);
+            p.documents.push_back(std::move(d));
         });
 
+        std::vector<Rang> rangs;
         size_t total = 0;
         for (const Partie &p : parties)
-            total += p.documents.size();
-        std::vector<CompteLu::Document> docs;
-        std::vector<Cle> cles;
-        docs.reserve(total);
-        cles.reserve(total);
+            total += p.rangs.size();
+        rangs.reserve(total);
         for (Partie &p : parties) {
-            docs.insert(docs.end(), p.documents.begin(), p.documents.end());
-            cles.insert(cles.end(), p.cles.begin(), p.cles.end());
-            for (auto &bloc : p.textes.blocs)
-                compte.m_blocs.push_back(std::move(bloc));
-            p.textes.blocs.clear();
-            p.documents = {};
-            p.cles = {};
+            for (Rang r : p.rangs) {
+                r.titre = reinterpret_cast<qsizetype>(p.titres.constData() + r.titre);
+                rangs.push_back(r);
+            }
+            p.rangs = {};
         }
 
         // By folder, then as the database orders the stored titles (Null first); equal titles
         // keep the order of their numbers, as when each folder was read through its index.
-        std::vector<qsizetype> ordre(total);
-        for (size_t i = 0; i < ordre.size(); ++i)
-            ordre[i] = qsizetype(i);
-        std::sort(ordre.begin(), ordre.end(), [&](qsizetype x, qsizetype y) {
-            const CompteLu::Document &a = docs[size_t(x)], &b2 = docs[size_t(y)];
+        std::sort(rangs.begin(), rangs.end(), [](const Rang &a, const Rang &b2) {
             if (a.numDossier != b2.numDossier)
                 return a.numDossier < b2.numDossier;
-            const Cle &ca = cles[size_t(x)], &cb = cles[size_t(y)];
-            if (ca.nul != cb.nul)
-                return ca.nul;
-            if (!ca.nul) {
-                const QByteArray &ta = parties[size_t(ca.partie)].titres, &tb = parties[size_t(cb.partie)].titres;
-                const int c = ComparerFrancais(QByteArrayView(ta.constData() + ca.debut, ca.longueur),
-                                               QByteArrayView(tb.constData() + cb.debut, cb.longueur));
+            if (a.nul != b2.nul)
+                return a.nul;
+            if (!a.nul) {
+                const int c = ComparerFrancais(QByteArrayView(a.texte(), a.longueur), QByteArrayView(b2.texte(), b2.longueur));
                 if (c != 0)
                     return c < 0;
             }
             if (a.num != b2.num)
                 return a.num < b2.num;
-            return ca.rowid < cb.rowid;
+            return a.rowid < b2.rowid;
         });
+        for (Partie &p : parties)
+            compte.m_parties.push_back(std::move(p.documents));
         parties.clear();
-        compte.m_documents.reserve(total);
-        for (qsizetype i : ordre)
-            compte.m_documents.push_back(docs[size_t(i)]);
+        compte.m_ordre.reserve(total);
+        for (const Rang &r : rangs)
+            compte.m_ordre.push_back(&compte.m_parties[size_t(r.partie)][size_t(r.index)]);
 
         compte.m_dossiers.reserve(dossiers.size());
         for (const Dossier &d : dossiers) {
@@ -205,16 +175,16 @@ struct LectureCompte
             dl.id = NombreAvecEspace(d.Num);
             dl.num = d.Num;
             const auto [premier, fin] = std::equal_range(
-                compte.m_documents.begin(), compte.m_documents.end(), d.Num,
+                compte.m_ordre.begin(), compte.m_ordre.end(), d.Num,
                 [](const auto &g, const auto &h) {
                     using G = std::decay_t<decltype(g)>;
                     if constexpr (std::is_same_v<G, int>)
-                        return g < h.numDossier;
+                        return g < h->numDossier;
                     else
-                        return g.numDossier < h;
+                        return g->numDossier < h;
                 });
-            dl.premier = premier - compte.m_documents.begin();
-            dl.fin = fin - compte.m_documents.begin();
+            dl.premier = premier - compte.m_ordre.begin();
+            dl.fin = fin - compte.m_ordre.begin();
             compte.m_dossiers.append(std::move(dl));
         }
         return compte;
@@ -320,7 +290,7 @@ QList<DossierCharge> LireCompte(Base &b, int numCompte)
         dc.id = d.id;
         dc.num = d.num;
         for (qsizetype i = d.premier; i < d.fin; ++i) {
-            const CompteLu::Document &doc = compte.documents()[size_t(i)];
+            const CompteLu::Document &doc = compte.document(i);
             compte.zone(doc, zone);
             DocumentCharge c;
             for (const QString &texte : zone)

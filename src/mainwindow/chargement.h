@@ -1,4 +1,6 @@
 #pragma once
+#include "paquetfils.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -6,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,8 +42,8 @@ struct DossierCharge
 };
 
 // The account as a load reads it: its folders by name, each followed by its documents in the
-// order of their stored titles. The deciphered texts live in a few large blocks, not in a
-// string each, so that a large account costs little memory on its way to the grid.
+// order of their stored titles. Each document's texts are deciphered straight into the string
+// the grid's row keeps, so that a large account is not copied on its way to the grid.
 class CompteLu
 {
 public:
@@ -49,22 +52,23 @@ public:
         int num = 0;
         int numDossier = 0;
         int numIcone = 0;
-        const char16_t *textes = nullptr; // the eight fields deciphered, one after the other
-        std::array<qint32, 8> fins{};     // end of each field in textes
-        quint8 nuls = 0;                  // bit k: field k is Null
+        PaquetFils paquet; // the row's texts: the eight fields deciphered, then its keys
+        quint8 nuls = 0;   // bit k: field k is Null
     };
     struct Dossier
     {
         QString titre; // one space, then the name
         QString id;    // the folder number after one space, as column 17 keeps it
         int num = 0;
-        qsizetype premier = 0; // its documents: [premier, fin) of documents()
+        qsizetype premier = 0; // its documents: document(premier) to document(fin - 1)
         qsizetype fin = 0;
     };
 
     int numCompte() const { return m_numCompte; }
     const QList<Dossier> &dossiers() const { return m_dossiers; }
-    const std::vector<Document> &documents() const { return m_documents; }
+    qsizetype nombreDocuments() const { return qsizetype(m_ordre.size()); }
+    // By folder, then by stored title.
+    const Document &document(qsizetype i) const { return *m_ordre[size_t(i)]; }
 
     // The 13 texts the grid receives for a document (fields 3 to 11, the account, the number,
     // the folder, an empty text). They point into this object: valid while it lives.
@@ -74,25 +78,13 @@ public:
     // Overwrites every deciphered text, for a read that is dropped unused.
     void effacer();
 
-    // The texts of one part of a read, in blocks of their own.
-    struct Blocs
-    {
-        // Room for n code units at the end of the last block, taken with prendre().
-        char16_t *place(qsizetype n);
-        void prendre(qsizetype n);
-
-        std::vector<std::pair<std::unique_ptr<char16_t[]>, qsizetype>> blocs; // and their sizes
-        char16_t *suivant = nullptr;
-        qsizetype libre = 0; // room left in the last block
-    };
-
 private:
     friend struct LectureCompte;
 
     int m_numCompte = 0;
     QList<Dossier> m_dossiers;
-    std::vector<Document> m_documents;
-    std::vector<std::pair<std::unique_ptr<char16_t[]>, qsizetype>> m_blocs;
+    std::vector<std::deque<Document>> m_parties; // as each part of the read found them
+    std::vector<Document *> m_ordre;
 };
 
 // One more connection to the file being read, so that a large account is read in parts on

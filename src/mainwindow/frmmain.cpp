@@ -52,6 +52,10 @@
 #include <QTextCharFormat>
 #include <QTime>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace cofrelis {
 
 namespace {
@@ -142,7 +146,7 @@ frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran, LectureAntici
         };
     }
     creerControles();
-    Form_Load();
+   Form_Load();
 }
 
 frmMain::~frmMain() = default;
@@ -320,7 +324,7 @@ void frmMain::Form_Load()
 
     ChargerMG();
 
-    const long long fond = reglages.lireNombre(Couleurs, QStringLiteral("Backcolor"), 0xFFFFFF);
+   const long long fond = reglages.lireNombre(Couleurs, QStringLiteral("Backcolor"), 0xFFFFFF);
     m_mg->setBackcolor(fond);
     m_mg->setGridColor(m_mg->Backcolor());
     QPalette palette = m_saisies[0]->palette();
@@ -521,6 +525,11 @@ void frmMain::ChargerMG()
 
 void frmMain::ChargerTreeview(int NumCompteEncours)
 {
+#ifdef __GLIBC__
+    // On a reload the grid was just cleared: its memory goes back to the system before the
+    // account is read again, so that the old and the new rows do not add up.
+    malloc_trim(0);
+#endif
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
     std::optional<CompteLu> lu;
@@ -536,7 +545,13 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
         QVariant id = dossier.id;
         m_mg->AddParent(dossier.titre, id);
         for (qsizetype k = dossier.premier; k < dossier.fin; ++k) {
-            const CompteLu::Document &doc = compte.documents()[size_t(k)];
+            const CompteLu::Document &doc = compte.document(k);
+            // Packed for the first folder of its number; a second folder of the same number
+            // (a file put together by hand) shows the documents again.
+            if (doc.paquet.idParent() == i) {
+                m_mg->AddFils(doc.paquet);
+                continue;
+            }
             compte.zone(doc, zone);
             m_mg->AddFils(zone, i, CompteLu::icone(doc), 0, NumCompteEncours, doc.num, doc.numDossier);
         }

@@ -278,6 +278,7 @@ void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)
 // Rows a part is worth starting a thread for.
 constexpr long long LignesParPartie = 4096;
 constexpr int PartiesMax = 4;
+constexpr int PagesCachePassage = 64;
 
 } // namespace
 
@@ -300,6 +301,10 @@ int PartiesLecture(Base &b)
 void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
                                  const std::function<void(int, const LigneDocument &)> &visiter)
 {
+    // A pass reads each page once: a large page cache per connection would only hold memory.
+    b.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
+    for (Base &a : autres)
+        a.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
     std::vector<Base *> connexions{&b};
     std::vector<std::unique_ptr<LectureFigee>> lectures;
     for (Base &a : autres) {

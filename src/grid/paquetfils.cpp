@@ -1,0 +1,112 @@
+#include "paquetfils.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace cofrelis {
+
+namespace {
+
+constexpr int PremiereColonneChamps = 3;
+// The longest decimal text of a number, sign included.
+constexpr qsizetype ChiffresMax = 20;
+
+} // namespace
+
+void ConstructeurPaquet::commencer(int idParent, int icone1, int icone2, long long cle1, long long cle2, long long cle3)
+{
+    m_longueur = 0;
+    m_champs = 0;
+    m_fins.fill(0);
+    m_idParent = idParent;
+    m_icone1 = icone1;
+    m_icone2 = icone2;
+    m_cles[0] = cle1;
+    m_cles[1] = cle2;
+    m_cles[2] = cle3;
+}
+
+char16_t *ConstructeurPaquet::suite(qsizetype place)
+{
+    if (place < 0)
+        throw std::out_of_range("place négative");
+    if (size_t(m_longueur + place) > m_tampon.size())
+        m_tampon.resize(size_t(m_longueur + place) * 2);
+    return m_tampon.data() + m_longueur;
+}
+
+void ConstructeurPaquet::finirChamp(qsizetype longueur)
+{
+    if (m_champs >= PaquetFils::NombreChamps || longueur < 0 || size_t(m_longueur + longueur) > m_tampon.size()
+        || m_longueur + longueur > std::numeric_limits<quint16>::max() - 7 * ChiffresMax)
+        throw std::out_of_range("champ hors de la place prévue");
+    m_longueur += longueur;
+    m_fins[size_t(PremiereColonneChamps + m_champs++)] = quint16(m_longueur);
+}
+
+void ConstructeurPaquet::ecrire(long long nombre)
+{
+    char16_t *p = suite(ChiffresMax);
+    unsigned long long u = static_cast<unsigned long long>(nombre);
+    if (nombre < 0) {
+        *p++ = u'-';
+        u = 0ULL - u;
+    }
+    char16_t inverses[ChiffresMax];
+    int n = 0;
+    do {
+        inverses[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    while (n)
+        *p++ = inverses[--n];
+    m_longueur = p - m_tampon.data();
+}
+
+PaquetFils ConstructeurPaquet::terminer()
+{
+    while (m_champs < PaquetFils::NombreChamps)
+        finirChamp(0);
+    int colonne = PremiereColonneChamps + PaquetFils::NombreChamps;
+    *suite(1) = u'F';
+    ++m_longueur;
+    m_fins[size_t(colonne++)] = quint16(m_longueur);
+    for (long long nombre : {(long long)m_idParent, (long long)m_icone1, (long long)m_icone2, m_cles[0], m_cles[1], m_cles[2]}) {
+        ecrire(nombre);
+        m_fins[size_t(colonne++)] = quint16(m_longueur);
+    }
+    for (; colonne < PaquetFils::NombreColonnes; ++colonne)
+        m_fins[size_t(colonne)] = quint16(m_longueur);
+    PaquetFils p;
+    p.m_texte = QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur);
+    p.m_fins = m_fins;
+    p.m_idParent = m_idParent;
+    p.m_icone1 = m_icone1;
+    // The buffer held deciphered texts.
+    explicit_bzero(m_tampon.data(), size_t(m_longueur) * sizeof(char16_t));
+    return p;
+}
+
+std::array<qint32, PaquetFils::NombreColonnes> PaquetFils::fins() const
+{
+    std::array<qint32, NombreColonnes> f;
+    for (size_t c = 0; c < f.size(); ++c)
+        f[c] = m_fins[c];
+    return f;
+}
+
+void PaquetFils::effacer()
+{
+    if (m_texte.isEmpty() || !m_texte.isDetached())
+        return;
+    explicit_bzero(m_texte.data(), size_t(m_texte.size()) * sizeof(QChar));
+}
+
+QStringView PaquetFils::cellule(int colonne) const
+{
+    const qint32 debut = colonne == 0 ? 0 : m_fins[size_t(colonne - 1)];
+    return QStringView(m_texte).mid(debut, m_fins[size_t(colonne)] - debut);
+}
+
+} // namespace cofrelis

@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace cofrelis {
+
+// A document row's 20 texts as the tree grid keeps them, one after the other in one string:
+// columns 3 to 10 the fields, 11 "F", 12 the folder's index, 13 and 14 the icons, 15 to 17
+// the keys, as AddFils lays them out. Built where the fields are deciphered, even on another
+// thread, it enters the grid as it is (MyCoolGrid::AddFils), with no copy of its texts.
+class PaquetFils
+{
+public:
+    static constexpr int NombreChamps = 8;
+    static constexpr int NombreColonnes = 20;
+
+    PaquetFils() = default;
+
+    int idParent() const { return m_idParent; }
+    int icone1() const { return m_icone1; }
+    const QString &texte() const { return m_texte; }
+    // The end of each cell's text in texte().
+    std::array<qint32, NombreColonnes> fins() const;
+    // The text of cell `colonne`, valid while the packet is unchanged.
+    QStringView cellule(int colonne) const;
+    // Overwrites the texts, for a row dropped unused (a copy shared with a grid is spared).
+    void effacer();
+
+private:
+    friend class ConstructeurPaquet;
+    QString m_texte;
+    std::array<quint16, NombreColonnes> m_fins{}; // a row's texts stay far below 65,536 units
+    int m_idParent = 0;
+    int m_icone1 = 0;
+};
+
+// Writes packets one after the other: the eight fields in order, then terminer(). Each packet's
+// string is taken at its exact length; the working buffer serves the next one.
+class ConstructeurPaquet
+{
+public:
+    void commencer(int idParent, int icone1, int icone2, long long cle1, long long cle2, long long cle3);
+    // Room for `place` code units of the next field; finirChamp closes it after `longueur`
+    // units were written there.
+    char16_t *suite(qsizetype place);
+    void finirChamp(qsizetype longueur);
+    // Writes the keys' texts (the fields not closed yet are empty) and gives the packet.
+    PaquetFils terminer();
+
+private:
+    void ecrire(long long nombre);
+
+    std::vector<char16_t> m_tampon;
+    qsizetype m_longueur = 0;
+    int m_champs = 0; // fields closed so far
+    std::array<quint16, PaquetFils::NombreColonnes> m_fins{};
+    int m_idParent = 0, m_icone1 = 0, m_icone2 = 0;
+    long long m_cles[3] = {};
+};
+
+} // namespace cofrelis
