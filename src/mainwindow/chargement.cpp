@@ -83,12 +83,12 @@ void CompteLu::zone(const Document &d, QStringList &zone) const
 struct LectureCompte
 {
     // An account without folders gives none and its documents are not read.
-    static CompteLu lire(Base &b, int numCompte, const OuvrirAutre &autre, const std::atomic<bool> *abandon)
+    static CompteLu lire(Base &b, int numCompte, const OuvrirAutre &autre, int connexions, const std::atomic<bool> *abandon)
     {
         // The other connections are keyed before any read lock is held: see ParcourirDocumentsEnParties.
         std::vector<Base> autres;
         if (autre)
-            for (int k = PartiesLecture(b); k > 1; --k)
+            for (int k = connexions > 0 ? connexions : PartiesLecture(b); k > 1; --k)
                 autres.push_back(autre());
         const LectureFigee figee(b);
 
@@ -208,9 +208,9 @@ CompteLu LireCompteLu(int numCompte, TrousseauCles *cles)
     return LireCompteLu(b, numCompte, ouvrirAutre(cles));
 }
 
-CompteLu LireCompteLu(Base &b, int numCompte, const OuvrirAutre &autre)
+CompteLu LireCompteLu(Base &b, int numCompte, const OuvrirAutre &autre, int parties)
 {
-    CompteLu compte = LectureCompte::lire(b, numCompte, autre, nullptr);
+    CompteLu compte = LectureCompte::lire(b, numCompte, autre, parties, nullptr);
     if (!compte.dossiers().isEmpty())
         return compte;
     {
@@ -220,7 +220,7 @@ CompteLu LireCompteLu(Base &b, int numCompte, const OuvrirAutre &autre)
             GenererDossiersDefaut(b, numCompte);
         t.valider();
     }
-    return LectureCompte::lire(b, numCompte, autre, nullptr);
+    return LectureCompte::lire(b, numCompte, autre, parties, nullptr);
 }
 
 LectureAnticipee::~LectureAnticipee()
@@ -236,7 +236,7 @@ void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles)
     m_fil = std::thread([this, numCompte, ouvrir = ouvrirAutre(cles)] {
         try {
             Base b = ouvrir();
-            CompteLu lu = LectureCompte::lire(b, numCompte, ouvrir, &m_abandon);
+            CompteLu lu = LectureCompte::lire(b, numCompte, ouvrir, 0, &m_abandon);
             if (!lu.dossiers().isEmpty())
                 m_lu = std::move(lu);
         } catch (...) {

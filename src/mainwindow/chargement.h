@@ -93,7 +93,9 @@ using OuvrirAutre = std::function<Base()>;
 
 // Reads the account: one query for its folders, one pass over the documents, both seeing one
 // state of the file. An account without any folder first receives a copy of the template folders.
-CompteLu LireCompteLu(Base &base, int numCompte, const OuvrirAutre &autre = {});
+// `parties`: how many connections read, `autre` opening the ones beyond `base`; 0 lets the
+// table's size and the machine's cores decide.
+CompteLu LireCompteLu(Base &base, int numCompte, const OuvrirAutre &autre = {}, int parties = 0);
 CompteLu LireCompteLu(int numCompte, TrousseauCles *cles = nullptr); // opens and closes the database itself
 
 // An account read started on another thread while its master password is checked, so that

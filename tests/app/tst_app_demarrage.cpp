@@ -1,5 +1,6 @@
 #include "application.h"
 #include "base.h"
+#include "chiffre.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
 #include "frmlogin.h"
@@ -7,6 +8,7 @@
 #include "motdepasse.h"
 #include "lectureseule.h"
 #include "reglages.h"
+#include "textes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +30,12 @@ static bool ecrireFichierEtranger()
     QDir().mkpath(dossierProgramme());
     QFile f(cheminBase());
     return f.open(QIODevice::WriteOnly) && f.write("pas une base") == 12;
+}
+
+static int CompterDossiers(int numCompte)
+{
+    Base b = OuvrirBase();
+    return int(DossiersDuCompte(b, numCompte).size());
 }
 
 class TstAppDemarrage : public QObject
@@ -153,6 +161,52 @@ private Q_SLOTS:
         app.contexte().session.ModeLogin = 2;
         app.afficherLogin();
         QVERIFY(qobject_cast<FrmLogin *>(app.fenetreCourante()));
+    }
+
+    // The account is read while its password is checked: a wrong password shows nothing of it,
+    // the right one shows it whole; an account without folders still receives the templates.
+    void compteLuPendantLaVerification()
+    {
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+            AjouterCompte(b, 2, QStringLiteral("marie"), HacherMotDePasse(QStringLiteral("autre"), LimitesHachage::minimales()));
+        }
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        for (int n = 1; n <= 3; ++n)
+            EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte é %1").arg(n)), n, 500);
+        auto essayer = [&](const QString &login, const QString &pass) {
+            auto *dialogue = qobject_cast<FrmLogin *>(app.fenetreCourante());
+            QVERIFY(dialogue);
+            dialogue->ChargerLogin();
+            dialogue->Login()->setEditText(login);
+            dialogue->Pass()->selectAll();
+            QTest::keyClicks(dialogue->Pass(), pass);
+            dialogue->ChercherLogin();
+        };
+        essayer(QStringLiteral("jean"), QStringLiteral("faux"));
+        QCOMPARE(ui.textes(), QStringList{Res(103)});
+        QVERIFY(qobject_cast<FrmLogin *>(app.fenetreCourante()));
+
+        essayer(QStringLiteral("jean"), QStringLiteral("secret"));
+        auto *principale = qobject_cast<frmMain *>(app.fenetreCourante());
+        QVERIFY(principale);
+        QCOMPARE(principale->MG()->TexteCellule(2, 1), QStringLiteral(" Banque"));
+        QCOMPARE(principale->MG()->RowCount, 6);
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(principale->MG()->TexteCellule(2 + n, 3), QStringLiteral("Compte é %1").arg(n));
+
+        app.contexte().session.ModeLogin = 2;
+        app.afficherLogin();
+        essayer(QStringLiteral("marie"), QStringLiteral("autre"));
+        principale = qobject_cast<frmMain *>(app.fenetreCourante());
+        QVERIFY(principale);
+        QCOMPARE(principale->MG()->RowCount, 2 + int(DossiersModeles().size()));
+        QCOMPARE(CompterDossiers(2), int(DossiersModeles().size()));
     }
 };
 

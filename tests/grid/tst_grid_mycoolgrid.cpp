@@ -380,6 +380,66 @@ private Q_SLOTS:
         QVERIFY(!c.fusion(3));
     }
 
+    // A document packed beforehand gives the same cells, texts and styles, as AddFils from its
+    // zone, between other rows and in a second folder.
+    void documentEmpaquete_data()
+    {
+        QTest::addColumn<int>("icone");
+        QTest::addColumn<qlonglong>("cle");
+        QTest::newRow("icône de la bibliothèque") << 2 << qlonglong(42);
+        QTest::newRow("sans icône, clé négative") << 0 << qlonglong(-1234567890123LL);
+        QTest::newRow("icône au-delà de la bibliothèque") << 9 << qlonglong(0);
+    }
+
+    void documentEmpaquete()
+    {
+        QFETCH(int, icone);
+        QFETCH(qlonglong, cle);
+        const QStringList zone = textesDocument(QStringLiteral("Doc é €"));
+        auto attendue = nouvelleGrille();
+        construire(*attendue, {2, 1});
+        attendue->AddFils(zone, 1, icone, 0, 1, cle, 101);
+        auto g = nouvelleGrille();
+        construire(*g, {2, 1});
+        ConstructeurPaquet paquet;
+        paquet.commencer(1, icone, 0, 1, cle, 101);
+        for (int k = 0; k < 8; ++k) {
+            const QString &champ = zone.at(k);
+            std::copy(champ.utf16(), champ.utf16() + champ.size(), paquet.suite(champ.size()));
+            paquet.finirChamp(champ.size());
+        }
+        g->AddFils(paquet.terminer());
+
+        QCOMPARE(g->RowCount, attendue->RowCount);
+        const CellulesGrille &a = attendue->cellules(), &c = g->cellules();
+        for (int l = 0; l < g->RowCount; ++l) {
+            for (int col = 0; col < CellulesGrille::NombreColonnes; ++col) {
+                QCOMPARE(c.texte(l, col), a.texte(l, col));
+                // Each grid loads its own pictures: they are compared by their pixels.
+                StyleCellule sc = c.style(l, col), sa = a.style(l, col);
+                QCOMPARE(sc.image.toImage(), sa.image.toImage());
+                sc.image = sa.image = QPixmap();
+                QVERIFY(sc == sa);
+            }
+        }
+        QCOMPARE(c.texte(6, 16), QString::number(cle));
+        QCOMPARE(g->GetParentEtat(5), attendue->GetParentEtat(5));
+    }
+
+    // A field that does not fit the room asked for, or a ninth field, is refused.
+    void paquetHorsDeSaPlace()
+    {
+        ConstructeurPaquet paquet;
+        paquet.commencer(0, 1, 0, 1, 2, 3);
+        paquet.suite(4);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, paquet.finirChamp(70000));
+        for (int k = 0; k < 8; ++k)
+            paquet.finirChamp(0);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, paquet.finirChamp(0));
+        const PaquetFils p = paquet.terminer();
+        QCOMPARE(p.texte(), QStringLiteral("F010123"));
+    }
+
     void limitesDeAddFils_data()
     {
         QTest::addColumn<int>("dossier");

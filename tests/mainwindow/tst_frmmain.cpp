@@ -59,6 +59,28 @@ private Q_SLOTS:
         QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
     }
 
+    // Two folders of one account under the same number (a file put together by hand): each
+    // shows the documents of that number, with its own place in the key columns.
+    void deuxDossiersDeMemeNumero()
+    {
+        banc->env.creerBase();
+        {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 40, 'Alpha'), (1, 40, 'Bêta')"));
+        }
+        AjouterDocument(1, 7, 40, {QStringLiteral("Partagé")});
+        banc->ouvrir();
+        const int alpha = banc->ligne(1, QStringLiteral(" Alpha"));
+        const int beta = banc->ligne(1, QStringLiteral(" Bêta"));
+        QVERIFY(alpha >= 0 && beta == alpha + 2);
+        for (const int dossier : {alpha, beta}) {
+            QCOMPARE(banc->texte(dossier + 1, 3), QStringLiteral("Partagé"));
+            QCOMPARE(banc->texte(dossier + 1, 11), QStringLiteral("F"));
+            QCOMPARE(banc->texte(dossier + 1, 12), QString::number(dossier == alpha ? 0 : 1));
+            QCOMPARE(banc->texte(dossier + 1, 16), QStringLiteral("7"));
+        }
+    }
+
     void chargementPleinEcranEtatNormal()
     {
         banc->env.creerBase();

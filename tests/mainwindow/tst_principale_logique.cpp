@@ -84,6 +84,66 @@ QList<int> largeursParDefaut(int W)
 
 using Valeurs = QMap<QString, QString>;
 
+// A read account as lines of text: each folder, then each of its documents with the 13 texts
+// of its zone, its icon and the row texts packed for the grid.
+QStringList lignesDe(const CompteLu &compte)
+{
+    QStringList lignes;
+    QStringList zone;
+    for (const CompteLu::Dossier &d : compte.dossiers()) {
+        lignes << d.titre + QLatin1Char('/') + d.id + QLatin1Char('/') + QString::number(d.num);
+        for (qsizetype i = d.premier; i < d.fin; ++i) {
+            const CompteLu::Document &doc = compte.document(i);
+            compte.zone(doc, zone);
+            QString ligne = QStringLiteral("  ") + zone.join(QLatin1Char('|')) + QStringLiteral(" icone %1 nuls %2 |")
+                                                                                          .arg(CompteLu::icone(doc))
+                                                                                          .arg(doc.nuls);
+            for (int c = 0; c < PaquetFils::NombreColonnes; ++c)
+                ligne += doc.paquet.cellule(c).toString() + QLatin1Char('|');
+            lignes << ligne;
+        }
+    }
+    return lignes;
+}
+
+// Folders and documents of two accounts whose rows alternate in the table, with titles that
+// differ only by accents or capitals, equal ones, Null fields and a folder of another account.
+void remplirDeuxComptes(int documents)
+{
+    const QStringList noms{QStringLiteral("été"), QStringLiteral("Ete"), QStringLiteral("zèbre"), QStringLiteral("ETE"),
+                           QStringLiteral("Abeille"), QStringLiteral("été")};
+    for (int i = 0; i < noms.size(); ++i) {
+        EnregistrerDossier(1, noms[i], 30 + i);
+        EnregistrerDossier(2, noms[i], 30 + i);
+    }
+    const QStringList titres{QStringLiteral("Banque"), QStringLiteral("banque"), QStringLiteral("Éric"),
+                             QStringLiteral("eric"),   QStringLiteral("Zoo"),    QStringLiteral("ÉTÉ"),
+                             QStringLiteral("été"),    QStringLiteral("a"),      QStringLiteral("A €")};
+    QStringList stockes;
+    for (const QString &t : titres)
+        stockes << Crypter(t);
+    Base b = OuvrirBase();
+    Transaction t(b);
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, LoginDocument, "
+                                          "MotDePasse, Remarques, NumIcone) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+    for (int n = 0; n < documents; ++n) {
+        r.lier(1, 1 + n % 2).lier(2, documents - n).lier(3, n % 17 == 0 ? 99 : 30 + n % 6);
+        if (n % 11 == 0)
+            r.lierNull(4);
+        else
+            r.lier(4, stockes[n % stockes.size()]);
+        r.lier(5, Crypter(QStringLiteral("login é %1").arg(n))).lier(6, Crypter(QStringLiteral("mdp;%1").arg(n)));
+        if (n % 3 == 0)
+            r.lierNull(7);
+        else
+            r.lier(7, Crypter(QStringLiteral("remarque « %1 »").arg(n)));
+        r.lier(8, n % 10);
+        r.executer();
+        r.reinitialiser();
+    }
+    t.valider();
+}
+
 } // namespace
 
 class TstPrincipaleLogique : public QObject
@@ -364,6 +424,93 @@ private Q_SLOTS:
             QStringLiteral(" zèbre/ 33"), QStringLiteral("  été #8"), QStringLiteral("  Banque #9"),
             QStringLiteral("  Banque #12"), QStringLiteral("  zoo #11"), QStringLiteral("  a #10"),
             QStringLiteral("  eric #7")}));
+    }
+
+    // Read in parts on several connections, the account gives the same folders and documents
+    // in the same order, with the same texts, as read by one connection.
+    void lectureEnPartiesMemeResultat_data()
+    {
+        QTest::addColumn<int>("parties");
+        QTest::newRow("deux") << 2;
+        QTest::newRow("quatre") << 4;
+    }
+
+    void lectureEnPartiesMemeResultat()
+    {
+        QFETCH(int, parties);
+        env->creerBase();
+        remplirDeuxComptes(4000);
+        Base b = OuvrirBase();
+        const QStringList une = lignesDe(LireCompteLu(b, 1));
+        const QStringList plusieurs = lignesDe(LireCompteLu(b, 1, [] { return OuvrirBase(); }, parties));
+        QCOMPARE(plusieurs.size(), 6 + 2000 - 2000 / 17 - 1);
+        QCOMPARE(plusieurs, une);
+        // The packed row: the fields, "F", the folder's place, the icons and the keys.
+        QVERIFY2(plusieurs[1].contains(QStringLiteral("|F|0|")), qPrintable(plusieurs[1]));
+    }
+
+    // The texts packed for the grid are those AddFils would lay out from the zone.
+    void paquetCommeLaZone()
+    {
+        env->creerBase();
+        EnregistrerDossier(1, QStringLiteral("B"), 21);
+        EnregistrerDossier(1, QStringLiteral("A"), 20);
+        AjouterDocument(1, 7, 21, {QStringLiteral("Titre é"), QString(), QStringLiteral("mdp €")}, 0);
+        const CompteLu lu = LireCompteLu(1);
+        QCOMPARE(lu.nombreDocuments(), 1);
+        const CompteLu::Document &doc = lu.document(0);
+        QStringList zone;
+        lu.zone(doc, zone);
+        QStringList attendu{QString(), QString(), QString()};
+        attendu << zone.mid(0, 8) << QStringLiteral("F") << QStringLiteral("1") << QStringLiteral("2")
+                << QStringLiteral("0") << QStringLiteral("1") << QStringLiteral("7") << QStringLiteral("21") << QString()
+                << QString();
+        QStringList cellules;
+        for (int c = 0; c < PaquetFils::NombreColonnes; ++c)
+            cellules << doc.paquet.cellule(c).toString();
+        QCOMPARE(cellules, attendu);
+        QCOMPARE(cellules[3], QStringLiteral("Titre é"));
+        QCOMPARE(cellules[5], QStringLiteral("mdp €"));
+    }
+
+    // Started while the password is checked, the read serves once, for its account only.
+    void lectureAnticipee()
+    {
+        env->creerBase();
+        remplirDeuxComptes(200);
+        TrousseauCles cles;
+        LectureAnticipee anticipee;
+        anticipee.lancer(1, &cles);
+        const std::optional<CompteLu> lu = anticipee.prendre(1);
+        QVERIFY(lu);
+        QCOMPARE(lignesDe(*lu), lignesDe(LireCompteLu(1)));
+        QVERIFY(!anticipee.prendre(1));
+
+        anticipee.lancer(1, &cles);
+        QVERIFY(!anticipee.prendre(2));
+        anticipee.lancer(2, &cles);
+        anticipee.abandonner();
+        QVERIFY(!anticipee.prendre(2));
+    }
+
+    // Before the password is known to be right nothing is written: an account without folders
+    // is left to the usual load, which copies the templates.
+    void lectureAnticipeeNEcritRien()
+    {
+        env->creerBase();
+        LectureAnticipee anticipee;
+        anticipee.lancer(3, nullptr);
+        QVERIFY(!anticipee.prendre(3));
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 3")), 0);
+    }
+
+    // A read ahead that fails gives nothing; the usual load then reports the failure.
+    void lectureAnticipeeEchouee()
+    {
+        LectureAnticipee anticipee;
+        anticipee.lancer(1, nullptr);
+        QVERIFY(!anticipee.prendre(1));
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, LireCompteLu(1));
     }
 
     void nouveauNumDossier()

@@ -5,9 +5,11 @@
 #include "reglages.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -70,6 +72,45 @@ private:
     std::thread m_fil;
     QString m_erreur;
 };
+
+// Documents numbered 1 to n, every third one of account 2, the others of account 1, in folders
+// 1 to 7; each title names its number.
+void remplirDocuments(int n)
+{
+    Base b = OuvrirBase();
+    Transaction t(b);
+    Requete r = b.preparer(QStringLiteral(
+        "INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, Remarques, NumIcone) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    for (int i = 1; i <= n; ++i) {
+        r.lier(1, i % 3 == 0 ? 2 : 1).lier(2, i).lier(3, 1 + i % 7).lier(4, QStringLiteral("titre %1").arg(i));
+        if (i % 5 == 0)
+            r.lierNull(5);
+        else
+            r.lier(5, QStringLiteral("remarque é %1").arg(i));
+        r.lier(6, i % 9);
+        r.executer();
+        r.reinitialiser();
+    }
+    t.valider();
+}
+
+// A row as a pass hands it, in a form that outlives the call.
+QString ligneLue(const LigneDocument &l)
+{
+    QString texte = QStringLiteral("%1|%2|%3|%4").arg(l.rowid).arg(l.Num).arg(l.NumDossier).arg(l.NumIcone);
+    for (int k = 0; k < 8; ++k)
+        texte += QLatin1Char('|') + (l.Null[k] ? QStringLiteral("<nul>") : QString::fromUtf8(l.Champs[k]));
+    return texte;
+}
+
+QStringList passeUnique(int numCompte)
+{
+    Base b = OuvrirBase();
+    QStringList lignes;
+    ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) { lignes << ligneLue(l); });
+    lignes.sort();
+    return lignes;
+}
 
 } // namespace
 
@@ -177,6 +218,117 @@ private Q_SLOTS:
         CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
         { Base b = OuvrirBase(&trousseau); }
         QCOMPARE(trousseau.nombreDerivations(), 3);
+    }
+
+    // Threads share one ring: a key asked for at the same time is derived once.
+    void trousseauPartageEntreFils()
+    {
+        TrousseauCles trousseau;
+        std::vector<QByteArray> cles(6);
+        {
+            std::vector<std::jthread> fils;
+            for (size_t i = 0; i < cles.size(); ++i)
+                fils.emplace_back([&, i] { cles[i] = trousseau.cle(QByteArray(16, 'x'), QStringLiteral("mot é")); });
+        }
+        QCOMPARE(trousseau.nombreDerivations(), 1);
+        for (const QByteArray &c : cles) {
+            QVERIFY(!c.isEmpty());
+            QCOMPARE(c, cles.front());
+        }
+    }
+
+    // Read in parts on several connections, an account gives exactly the rows of one pass,
+    // each once; every part takes its share.
+    void lectureEnParties_data()
+    {
+        QTest::addColumn<int>("autres");
+        QTest::addColumn<int>("documents");
+        QTest::newRow("une connexion") << 0 << 300;
+        QTest::newRow("deux") << 1 << 300;
+        QTest::newRow("quatre") << 3 << 3000;
+        QTest::newRow("plus de parties que de lignes") << 3 << 2;
+        QTest::newRow("table vide") << 2 << 0;
+    }
+
+    void lectureEnParties()
+    {
+        QFETCH(int, autres);
+        QFETCH(int, documents);
+        remplirDocuments(documents);
+        Base b = OuvrirBase();
+        std::vector<Base> connexions;
+        for (int k = 0; k < autres; ++k)
+            connexions.push_back(OuvrirBase());
+        std::vector<QStringList> parties(size_t(autres + 1));
+        {
+            LectureFigee figee(b);
+            ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &l) {
+                parties.at(size_t(partie)) << ligneLue(l);
+            });
+        }
+        QStringList toutes;
+        for (const QStringList &p : parties) {
+            if (documents >= 300)
+                QVERIFY(!p.isEmpty());
+            toutes << p;
+        }
+        toutes.sort();
+        QCOMPARE(toutes, passeUnique(1));
+        QCOMPARE(toutes.size(), documents - documents / 3);
+    }
+
+    // Another program about to write holds the lock that keeps new readers out, and waits for
+    // the read lock already held: the other connections must neither wait for it nor make it
+    // wait longer. They are left out and the first connection reads everything.
+    void lectureEnPartiesPendantUneEcriture()
+    {
+        remplirDocuments(300);
+        Base b = OuvrirBase();
+        std::vector<Base> connexions;
+        connexions.push_back(OuvrirBase());
+        connexions.push_back(OuvrirBase());
+        Base ecrivain = Base::ouvrir(cheminBase(), QStringLiteral("Tegrin"));
+        ecrivain.executer(QStringLiteral("PRAGMA busy_timeout = 0"));
+        ecrivain.executer(QStringLiteral("BEGIN IMMEDIATE"));
+        ecrivain.executer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (1, 9999, 1)"));
+        std::vector<QStringList> parties(3);
+        {
+            LectureFigee figee(b);
+            QVERIFY_THROWS_EXCEPTION(ErreurBase, ecrivain.valider()); // kept waiting by our read lock
+            QElapsedTimer attente;
+            attente.start();
+            ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &l) {
+                parties.at(size_t(partie)) << ligneLue(l);
+            });
+            // Not the few seconds a connection waits for a lock: nothing waited at all.
+            QVERIFY2(attente.elapsed() < 2500, qPrintable(QString::number(attente.elapsed())));
+        }
+        QVERIFY(parties[1].isEmpty());
+        QVERIFY(parties[2].isEmpty());
+        parties[0].sort();
+        QCOMPARE(parties[0].size(), 200);
+        ecrivain.valider();
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 301);
+        QCOMPARE(passeUnique(1).size(), 201);
+    }
+
+    // A part that fails does not leave the others running: the failure comes once all ended.
+    void echecDUnePartie()
+    {
+        remplirDocuments(3000);
+        Base b = OuvrirBase();
+        std::vector<Base> connexions;
+        connexions.push_back(OuvrirBase());
+        connexions.push_back(OuvrirBase());
+        std::atomic<int> lues{0};
+        LectureFigee figee(b);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &) {
+                                     if (partie == 2)
+                                         throw std::runtime_error("échec voulu");
+                                     ++lues;
+                                 }));
+        QVERIFY(lues > 0);
     }
 
     void fichierAbsent()
