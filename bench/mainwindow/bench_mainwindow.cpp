@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -82,6 +83,28 @@ qsizetype unePasse(int numCompte, TrousseauCles &cles)
     return total;
 }
 
+// The same pass shared out between as many connections as a load uses, each part on its own
+// thread: what the load's reading itself costs.
+qsizetype unePasseEnParties(int numCompte, TrousseauCles &cles)
+{
+    Base b = OuvrirBase(&cles);
+    std::vector<Base> autres;
+    for (int k = PartiesLecture(b); k > 1; --k)
+        autres.push_back(OuvrirBase(&cles));
+    std::vector<std::vector<char16_t>> tampons(autres.size() + 1, std::vector<char16_t>(4096));
+    std::vector<qsizetype> totaux(autres.size() + 1);
+    const LectureFigee figee(b);
+    ParcourirDocumentsEnParties(b, numCompte, autres, [&](int partie, const LigneDocument &l) {
+        std::vector<char16_t> &tampon = tampons[size_t(partie)];
+        for (const QByteArrayView &champ : l.Champs) {
+            if (size_t(champ.size()) > tampon.size())
+                tampon.resize(size_t(champ.size()));
+            totaux[size_t(partie)] += DecrypterVers(champ, tampon.data());
+        }
+    });
+    return std::accumulate(totaux.begin(), totaux.end(), qsizetype(0));
+}
+
 double mediane(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -92,7 +115,7 @@ void comparer(frmMain &fenetre, int dossiers, int documents)
 {
     genererBase(dossiers, documents);
     const int tours = documents > 50000 ? 3 : 7;
-    QList<double> sans, avec;
+    QList<double> sans, enParties, avec;
     unePasse(1, fenetre.contexte().session.Cles); // warm the file cache and the key
     for (int t = 0; t < tours; ++t) {
         QElapsedTimer chrono;
@@ -100,15 +123,21 @@ void comparer(frmMain &fenetre, int dossiers, int documents)
         unePasse(1, fenetre.contexte().session.Cles);
         sans.append(chrono.nsecsElapsed() / 1e6);
 
+        chrono.restart();
+        unePasseEnParties(1, fenetre.contexte().session.Cles);
+        enParties.append(chrono.nsecsElapsed() / 1e6);
+
         fenetre.MG()->Clear();
         chrono.restart();
         fenetre.ChargerMG();
         avec.append(chrono.nsecsElapsed() / 1e6);
     }
-    const double s = mediane(sans), a = mediane(avec);
+    const double s = mediane(sans), p = mediane(enParties), a = mediane(avec);
     std::printf("ChargerMG %6d documents / %4d dossiers : %8.1f ms   une passe (lecture + déchiffrement) : %8.1f ms"
                 "   rapport %.2f (objectif <= 1.5)   lignes %d\n",
                 documents, dossiers, a, s, a / s, fenetre.MG()->RowCount);
+    std::printf("   la même passe en %d parties, comme le chargement la lit : %8.1f ms   rapport %.2f\n",
+                [] { Base b = OuvrirBase(); return PartiesLecture(b); }(), p, a / p);
 }
 
 // Peak resident memory of this process, in MiB.
@@ -126,7 +155,7 @@ double pic()
 // The program's own path in a fresh process, as a user goes through it: the login dialog with
 // the last login preselected, the password typed, Enter, the main window painted; then a
 // document deleted and the grid reloaded and painted.
-int programme(int documents)
+int programme()
 {
     ServiceUiScripte ui; // answers Oui to the delete question
     Application application(ui);
@@ -207,10 +236,15 @@ void cheminProgramme(int dossiers, int documents)
     }
     Base b = OuvrirBase();
     const QString hachage = CompteParLogin(b, QStringLiteral("banc"))->Pass;
-    QElapsedTimer chrono;
-    chrono.start();
-    VerifierMotDePasse(hachage, QStringLiteral("secret"));
-    const double argon = chrono.nsecsElapsed() / 1e6;
+    // One check varies by tens of milliseconds from one run to the next.
+    QList<double> argons;
+    for (int t = 0; t < 5; ++t) {
+        QElapsedTimer chrono;
+        chrono.start();
+        VerifierMotDePasse(hachage, QStringLiteral("secret"));
+        argons.append(chrono.nsecsElapsed() / 1e6);
+    }
+    const double argon = mediane(argons);
     const double passe = mediane(passes);
 
     QList<double> connexions, suppressions, pics;
@@ -242,7 +276,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
-        return programme(atoi(argv[2]));
+        return programme();
     }
     QTemporaryDir dossier, reglages, xdg;
     qputenv("COFRELIS_BANC_REGLAGES", reglages.path().toUtf8());

@@ -103,6 +103,14 @@ QString ligneLue(const LigneDocument &l)
     return texte;
 }
 
+std::vector<Base> connexionsEnPlus(int nombre)
+{
+    std::vector<Base> connexions;
+    for (int k = 0; k < nombre; ++k)
+        connexions.push_back(OuvrirBase());
+    return connexions;
+}
+
 QStringList passeUnique(int numCompte)
 {
     Base b = OuvrirBase();
@@ -256,9 +264,7 @@ private Q_SLOTS:
         QFETCH(int, documents);
         remplirDocuments(documents);
         Base b = OuvrirBase();
-        std::vector<Base> connexions;
-        for (int k = 0; k < autres; ++k)
-            connexions.push_back(OuvrirBase());
+        std::vector<Base> connexions = connexionsEnPlus(autres);
         std::vector<QStringList> parties(size_t(autres + 1));
         {
             LectureFigee figee(b);
@@ -284,9 +290,7 @@ private Q_SLOTS:
     {
         remplirDocuments(300);
         Base b = OuvrirBase();
-        std::vector<Base> connexions;
-        connexions.push_back(OuvrirBase());
-        connexions.push_back(OuvrirBase());
+        std::vector<Base> connexions = connexionsEnPlus(2);
         Base ecrivain = Base::ouvrir(cheminBase(), QStringLiteral("Tegrin"));
         ecrivain.executer(QStringLiteral("PRAGMA busy_timeout = 0"));
         ecrivain.executer(QStringLiteral("BEGIN IMMEDIATE"));
@@ -317,9 +321,7 @@ private Q_SLOTS:
     {
         remplirDocuments(3000);
         Base b = OuvrirBase();
-        std::vector<Base> connexions;
-        connexions.push_back(OuvrirBase());
-        connexions.push_back(OuvrirBase());
+        std::vector<Base> connexions = connexionsEnPlus(2);
         std::atomic<int> lues{0};
         LectureFigee figee(b);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
