@@ -292,7 +292,9 @@ void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const L
 int PartiesLecture(Base &b)
 {
     long long etendue = 0;
-    if (!b.valeurEntiere(QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM Documents"), etendue))
+    // Each bound in a query of its own: together in one, they would scan a whole index.
+    if (!b.valeurEntiere(QStringLiteral("SELECT (SELECT max(rowid) FROM Documents) - (SELECT min(rowid) FROM Documents) + 1"),
+                         etendue))
         return 1;
     const long long coeurs = std::max(1u, std::thread::hardware_concurrency());
     return int(std::clamp(etendue / LignesParPartie, 1LL, std::min<long long>(coeurs, PartiesMax)));
@@ -315,7 +317,7 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
     }
     long long premier = 0, dernier = -1;
     {
-        Requete r = b.preparer(QStringLiteral("SELECT min(rowid), max(rowid) FROM Documents"));
+        Requete r = b.preparer(QStringLiteral("SELECT (SELECT min(rowid) FROM Documents), (SELECT max(rowid) FROM Documents)"));
         if (r.suivante() && !r.estNull(0)) {
             premier = r.entier(0);
             dernier = r.entier(1);
