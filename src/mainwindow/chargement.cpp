@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <exception>
+#include <thread>
 
 namespace cofrelis {
 
@@ -32,6 +34,49 @@ struct Rang
     qint32 index; // in its part's documents
     const char *texte() const { return reinterpret_cast<const char *>(titre); }
 };
+
+// By folder, then as the database orders the stored titles (Null first); equal titles keep the
+// order of their numbers, as when each folder was read through its index.
+bool avant(const Rang &a, const Rang &b)
+{
+    if (a.numDossier != b.numDossier)
+        return a.numDossier < b.numDossier;
+    if (a.nul != b.nul)
+        return a.nul;
+    if (!a.nul) {
+        const int c = ComparerFrancais(QByteArrayView(a.texte(), a.longueur), QByteArrayView(b.texte(), b.longueur));
+        if (c != 0)
+            return c < 0;
+    }
+    if (a.num != b.num)
+        return a.num < b.num;
+    return a.rowid < b.rowid;
+}
+
+// Runs travail(0) to travail(n - 1), each but the first on a thread of its own; the first
+// failure is thrown once all ended.
+template<class F>
+void enParallele(size_t n, F &&travail)
+{
+    std::vector<std::exception_ptr> echecs(n);
+    const auto garde = [&](size_t k) {
+        try {
+            travail(k);
+        } catch (...) {
+            echecs[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> fils;
+        for (size_t k = 1; k < n; ++k)
+            fils.emplace_back(garde, k);
+        if (n > 0)
+            garde(0);
+    }
+    for (const std::exception_ptr &e : echecs)
+        if (e)
+            std::rethrow_exception(e);
+}
 
 // What one part of the read gathered, on its own thread.
 struct Partie
@@ -132,35 +177,30 @@ struct LectureCompte
             p.documents.push_back(std::move(d));
         });
 
-        std::vector<Rang> rangs;
-        size_t total = 0;
-        for (const Partie &p : parties)
-            total += p.rangs.size();
-        rangs.reserve(total);
+        // Each part sorts its own documents on a thread of its own; the sorted parts are then
+        // merged, two by two, which gives the same order as one sort of them all.
+        std::vector<std::vector<Rang>> listes;
         for (Partie &p : parties) {
-            for (Rang r : p.rangs) {
+            for (Rang &r : p.rangs)
                 r.titre = reinterpret_cast<qsizetype>(p.titres.constData() + r.titre);
-                rangs.push_back(r);
-            }
-            p.rangs = {};
+            listes.push_back(std::move(p.rangs));
         }
-
-        // By folder, then as the database orders the stored titles (Null first); equal titles
-        // keep the order of their numbers, as when each folder was read through its index.
-        std::sort(rangs.begin(), rangs.end(), [](const Rang &a, const Rang &b2) {
-            if (a.numDossier != b2.numDossier)
-                return a.numDossier < b2.numDossier;
-            if (a.nul != b2.nul)
-                return a.nul;
-            if (!a.nul) {
-                const int c = ComparerFrancais(QByteArrayView(a.texte(), a.longueur), QByteArrayView(b2.texte(), b2.longueur));
-                if (c != 0)
-                    return c < 0;
-            }
-            if (a.num != b2.num)
-                return a.num < b2.num;
-            return a.rowid < b2.rowid;
-        });
+        enParallele(listes.size(), [&](size_t k) { std::sort(listes[k].begin(), listes[k].end(), avant); });
+        while (listes.size() > 1) {
+            std::vector<std::vector<Rang>> fusions((listes.size() + 1) / 2);
+            enParallele(fusions.size(), [&](size_t k) {
+                if (2 * k + 1 == listes.size()) {
+                    fusions[k] = std::move(listes[2 * k]);
+                    return;
+                }
+                const std::vector<Rang> &x = listes[2 * k], &y = listes[2 * k + 1];
+                fusions[k].resize(x.size() + y.size());
+                std::merge(x.begin(), x.end(), y.begin(), y.end(), fusions[k].begin(), avant);
+            });
+            listes = std::move(fusions);
+        }
+        const std::vector<Rang> rangs = listes.empty() ? std::vector<Rang>() : std::move(listes.front());
+        const size_t total = rangs.size();
         for (Partie &p : parties)
             compte.m_parties.push_back(std::move(p.documents));
         parties.clear();
