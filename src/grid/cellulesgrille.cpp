@@ -69,6 +69,12 @@ void CellulesGrille::vider()
     m_derivees.clear();
 }
 
+void CellulesGrille::reserver(int lignes)
+{
+    if (lignes > 0)
+        m_reserve.reserve(size_t(lignes));
+}
+
 void CellulesGrille::recalculer() const
 {
     const size_t n = m_blocs.size();

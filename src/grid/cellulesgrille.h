@@ -52,6 +52,9 @@ public:
     void supprimerLigne(int ligne);
     // No row, no style left.
     void vider();
+    // Room for this many rows in all, taken at once: a large grid built row by row then never
+    // holds two copies of its rows while their storage grows.
+    void reserver(int lignes);
 
     // Cell access; the row and column must lie in the grid.
     QString texte(int ligne, int colonne) const;

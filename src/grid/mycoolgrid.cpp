@@ -466,6 +466,11 @@ int MyCoolGrid::insererFils(int idParent, int textesZone, int icone1)
     return r;
 }
 
+void MyCoolGrid::ReserverLignes(int lignes)
+{
+    m_cellules->reserver(lignes);
+}
+
 void MyCoolGrid::DelParent(int pintId)
 {
     m_cellules->supprimerLigne(pintId);

@@ -77,6 +77,8 @@ public:
     // The same for a document whose texts were packed beforehand (a zone of 13 texts); the row
     // shares the packet's string, with no copy.
     void AddFils(const PaquetFils &paquet);
+    // Room for this many rows in all, before a large grid is built.
+    void ReserverLignes(int lignes);
     void DelParent(int pintId);
     void DelFils(int pintId);
     void Clear();

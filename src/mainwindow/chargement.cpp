@@ -7,6 +7,7 @@
 #include "reglages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <thread>
@@ -27,12 +28,39 @@ struct Rang
     int numDossier;
     int num;
     long long rowid;
-    qsizetype titre; // in its part's titles, then (once they stop growing) their address
+    const char *titre; // in its part's titles
     qint32 longueur;
     bool nul;
     qint32 partie;
     qint32 index; // in its part's documents
-    const char *texte() const { return reinterpret_cast<const char *>(titre); }
+};
+
+// The stored titles of a part, kept for the sort only, in blocks that never move.
+class Titres
+{
+public:
+    const char *garder(QByteArrayView titre)
+    {
+        if (titre.isEmpty())
+            return nullptr;
+        if (titre.size() > m_libre) {
+            const qsizetype taille = std::max<qsizetype>(TailleBloc, titre.size());
+            m_blocs.push_back(std::make_unique_for_overwrite<char[]>(size_t(taille)));
+            m_suivant = m_blocs.back().get();
+            m_libre = taille;
+        }
+        char *place = m_suivant;
+        std::memcpy(place, titre.data(), size_t(titre.size()));
+        m_suivant += titre.size();
+        m_libre -= titre.size();
+        return place;
+    }
+
+private:
+    static constexpr qsizetype TailleBloc = 256 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocs;
+    char *m_suivant = nullptr;
+    qsizetype m_libre = 0;
 };
 
 // By folder, then as the database orders the stored titles (Null first); equal titles keep the
@@ -44,7 +72,7 @@ bool avant(const Rang &a, const Rang &b)
     if (a.nul != b.nul)
         return a.nul;
     if (!a.nul) {
-        const int c = ComparerFrancais(QByteArrayView(a.texte(), a.longueur), QByteArrayView(b.texte(), b.longueur));
+        const int c = ComparerFrancais(QByteArrayView(a.titre, a.longueur), QByteArrayView(b.titre, b.longueur));
         if (c != 0)
             return c < 0;
     }
@@ -93,7 +121,7 @@ struct Partie
     ConstructeurPaquet paquet;
     std::deque<CompteLu::Document> documents; // never moved while they grow
     std::vector<Rang> rangs;
-    QByteArray titres; // stored titles, for the sort only
+    Titres titres;
 };
 
 // Thrown through the pass to stop a read that is no longer wanted.
@@ -171,9 +199,8 @@ struct LectureCompte
                 paquet.finirChamp(l.Null[c] ? 0 : DecrypterVers(l.Champs[c], paquet.suite(l.Champs[c].size())));
             }
             d.paquet = paquet.terminer();
-            p.rangs.push_back({l.NumDossier, l.Num, l.rowid, p.titres.size(), qint32(l.Champs[0].size()), l.Null[0], k,
-                               qint32(p.documents.size())});
-            p.titres.append(l.Champs[0]);
+            p.rangs.push_back({l.NumDossier, l.Num, l.rowid, p.titres.garder(l.Champs[0]), qint32(l.Champs[0].size()),
+                               l.Null[0], k, qint32(p.documents.size())});
             p.documents.push_back(std::move(d));
         });
 
@@ -181,8 +208,6 @@ struct LectureCompte
         // merged, two by two, which gives the same order as one sort of them all.
         std::vector<std::vector<Rang>> listes;
         for (Partie &p : parties) {
-            for (Rang &r : p.rangs)
-                r.titre = reinterpret_cast<qsizetype>(p.titres.constData() + r.titre);
             listes.push_back(std::move(p.rangs));
         }
         enParallele(listes.size(), [&](size_t k) { std::sort(listes[k].begin(), listes[k].end(), avant); });

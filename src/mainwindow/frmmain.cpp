@@ -539,6 +539,7 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
     if (!lu)
         lu = Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
     const CompteLu &compte = *lu;
+    m_mg->ReserverLignes(m_mg->RowCount + int(compte.dossiers().size() + compte.nombreDocuments()));
     QStringList zone;
     for (int i = 0; i < compte.dossiers().size(); ++i) {
         const CompteLu::Dossier &dossier = compte.dossiers().at(i);
