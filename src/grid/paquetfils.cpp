@@ -39,10 +39,10 @@ char16_t *ConstructeurPaquet::suite(qsizetype place)
 void ConstructeurPaquet::finirChamp(qsizetype longueur)
 {
     if (m_champs >= PaquetFils::NombreChamps || longueur < 0 || size_t(m_longueur + longueur) > m_tampon.size()
-        || m_longueur + longueur > std::numeric_limits<quint16>::max() - 7 * ChiffresMax)
+        || m_longueur + longueur > std::numeric_limits<qint32>::max() - 7 * ChiffresMax)
         throw std::out_of_range("champ hors de la place prévue");
     m_longueur += longueur;
-    m_fins[size_t(PremiereColonneChamps + m_champs++)] = quint16(m_longueur);
+    m_fins[size_t(PremiereColonneChamps + m_champs++)] = qint32(m_longueur);
 }
 
 void ConstructeurPaquet::ecrire(long long nombre)
@@ -71,13 +71,13 @@ PaquetFils ConstructeurPaquet::terminer()
     int colonne = PremiereColonneChamps + PaquetFils::NombreChamps;
     *suite(1) = u'F';
     ++m_longueur;
-    m_fins[size_t(colonne++)] = quint16(m_longueur);
+    m_fins[size_t(colonne++)] = qint32(m_longueur);
     for (long long nombre : {(long long)m_idParent, (long long)m_icone1, (long long)m_icone2, m_cles[0], m_cles[1], m_cles[2]}) {
         ecrire(nombre);
-        m_fins[size_t(colonne++)] = quint16(m_longueur);
+        m_fins[size_t(colonne++)] = qint32(m_longueur);
     }
     for (; colonne < PaquetFils::NombreColonnes; ++colonne)
-        m_fins[size_t(colonne)] = quint16(m_longueur);
+        m_fins[size_t(colonne)] = qint32(m_longueur);
     PaquetFils p;
     p.m_texte = QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur);
     p.m_fins = m_fins;
@@ -86,14 +86,6 @@ PaquetFils ConstructeurPaquet::terminer()
     // The buffer held deciphered texts.
     explicit_bzero(m_tampon.data(), size_t(m_longueur) * sizeof(char16_t));
     return p;
-}
-
-std::array<qint32, PaquetFils::NombreColonnes> PaquetFils::fins() const
-{
-    std::array<qint32, NombreColonnes> f;
-    for (size_t c = 0; c < f.size(); ++c)
-        f[c] = m_fins[c];
-    return f;
 }
 
 void PaquetFils::effacer()

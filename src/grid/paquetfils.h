@@ -21,7 +21,7 @@ public:
     int icone1() const { return m_icone1; }
     const QString &texte() const { return m_texte; }
     // The end of each cell's text in texte().
-    std::array<qint32, NombreColonnes> fins() const;
+    const std::array<qint32, NombreColonnes> &fins() const { return m_fins; }
     // The text of cell `colonne`, valid while the packet is unchanged.
     QStringView cellule(int colonne) const;
     // Overwrites the texts, for a row dropped unused (a copy shared with a grid is spared).
@@ -30,7 +30,7 @@ public:
 private:
     friend class ConstructeurPaquet;
     QString m_texte;
-    std::array<quint16, NombreColonnes> m_fins{}; // a row's texts stay far below 65,536 units
+    std::array<qint32, NombreColonnes> m_fins{};
     int m_idParent = 0;
     int m_icone1 = 0;
 };
@@ -54,7 +54,7 @@ private:
     std::vector<char16_t> m_tampon;
     qsizetype m_longueur = 0;
     int m_champs = 0; // fields closed so far
-    std::array<quint16, PaquetFils::NombreColonnes> m_fins{};
+    std::array<qint32, PaquetFils::NombreColonnes> m_fins{};
     int m_idParent = 0, m_icone1 = 0, m_icone2 = 0;
     long long m_cles[3] = {};
 };

@@ -226,6 +226,7 @@ struct LectureCompte
         }
         const std::vector<Rang> rangs = listes.empty() ? std::vector<Rang>() : std::move(listes.front());
         const size_t total = rangs.size();
+        compte.m_parties.reserve(parties.size());
         for (Partie &p : parties)
             compte.m_parties.push_back(std::move(p.documents));
         parties.clear();

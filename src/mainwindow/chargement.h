@@ -47,6 +47,13 @@ struct DossierCharge
 class CompteLu
 {
 public:
+    CompteLu() = default;
+    // Its order points into its own documents: moved, never copied.
+    CompteLu(CompteLu &&) = default;
+    CompteLu &operator=(CompteLu &&) = default;
+    CompteLu(const CompteLu &) = delete;
+    CompteLu &operator=(const CompteLu &) = delete;
+
     struct Document
     {
         int num = 0;

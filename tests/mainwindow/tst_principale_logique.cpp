@@ -473,6 +473,25 @@ private Q_SLOTS:
         QCOMPARE(cellules[5], QStringLiteral("mdp €"));
     }
 
+    // A field far longer than the program ever stores (a file put together by hand) still
+    // reads back whole.
+    void champTresLongLuEntier()
+    {
+        env->creerBase();
+        EnregistrerDossier(1, QStringLiteral("A"), 20);
+        const QString long_ = QString(100000, QLatin1Char('x')) + QStringLiteral("é");
+        {
+            Base b = OuvrirBase();
+            Requete r = b.preparer(QStringLiteral(
+                "INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, Remarques) VALUES (1, 3, 20, ?1, ?2)"));
+            r.lier(1, Crypter(QStringLiteral("t"))).lier(2, Crypter(long_)).executer();
+        }
+        const CompteLu lu = LireCompteLu(1);
+        QCOMPARE(lu.nombreDocuments(), 1);
+        QCOMPARE(lu.document(0).paquet.cellule(10).toString(), long_);
+        QCOMPARE(lu.document(0).paquet.cellule(17).toString(), QStringLiteral("20"));
+    }
+
     // Started while the password is checked, the read serves once, for its account only.
     void lectureAnticipee()
     {
