@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
+#include <stdexcept>
 #include <exception>
 #include <thread>
 
@@ -114,12 +114,11 @@ struct Partie
     // Texts still here belong to a read that stopped half-way.
     ~Partie()
     {
-        for (CompteLu::Document &d : documents)
-            d.paquet.effacer();
+        documents.pourChacun([](CompteLu::Document &d) { d.paquet.effacer(); });
     }
 
     ConstructeurPaquet paquet;
-    std::deque<CompteLu::Document> documents; // never moved while they grow
+    CompteLu::Troncons documents;
     std::vector<Rang> rangs;
     Titres titres;
 };
@@ -131,11 +130,37 @@ struct Abandon
 
 } // namespace
 
+namespace {
+
+// Documents per chunk; the first one starts small, for small accounts.
+constexpr qsizetype TailleTroncon = 4096;
+
+} // namespace
+
+void CompteLu::Troncons::ajouter(Document &&d)
+{
+    // The first chunk grows up to a full one; every later chunk is taken full at once, so
+    // that chunk k holds documents k * TailleTroncon onwards.
+    if (m_troncons.empty() || m_troncons.back().size() == size_t(TailleTroncon)) {
+        m_troncons.emplace_back();
+        m_troncons.back().reserve(m_troncons.size() == 1 ? 64 : size_t(TailleTroncon));
+    }
+    std::vector<Document> &t = m_troncons.back();
+    if (t.size() == t.capacity())
+        t.reserve(std::min(t.capacity() * 2, size_t(TailleTroncon)));
+    t.push_back(std::move(d));
+    ++m_nombre;
+}
+
+CompteLu::Document &CompteLu::Troncons::operator[](qsizetype i)
+{
+    return m_troncons.at(size_t(i / TailleTroncon)).at(size_t(i % TailleTroncon));
+}
+
 void CompteLu::effacer()
 {
-    for (std::deque<Document> &partie : m_parties)
-        for (Document &d : partie)
-            d.paquet.effacer();
+    for (Troncons &partie : m_parties)
+        partie.pourChacun([](Document &d) { d.paquet.effacer(); });
 }
 
 void CompteLu::zone(const Document &d, QStringList &zone) const
@@ -201,7 +226,7 @@ struct LectureCompte
             d.paquet = paquet.terminer();
             p.rangs.push_back({l.NumDossier, l.Num, l.rowid, p.titres.garder(l.Champs[0]), qint32(l.Champs[0].size()),
                                l.Null[0], k, qint32(p.documents.size())});
-            p.documents.push_back(std::move(d));
+            p.documents.ajouter(std::move(d));
         });
 
         // Each part sorts its own documents on a thread of its own; the sorted parts are then

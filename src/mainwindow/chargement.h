@@ -8,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,12 +84,32 @@ public:
     // Overwrites every deciphered text, for a read that is dropped unused.
     void effacer();
 
+    // Documents in chunks of their own: none moves once added, and a large account wastes little.
+    class Troncons
+    {
+    public:
+        void ajouter(Document &&d);
+        qsizetype size() const { return m_nombre; }
+        Document &operator[](qsizetype i);
+        template<class F>
+        void pourChacun(F &&f)
+        {
+            for (std::vector<Document> &t : m_troncons)
+                for (Document &d : t)
+                    f(d);
+        }
+
+    private:
+        std::vector<std::vector<Document>> m_troncons;
+        qsizetype m_nombre = 0;
+    };
+
 private:
     friend struct LectureCompte;
 
     int m_numCompte = 0;
     QList<Dossier> m_dossiers;
-    std::vector<std::deque<Document>> m_parties; // as each part of the read found them
+    std::vector<Troncons> m_parties; // as each part of the read found them
     std::vector<Document *> m_ordre;
 };
 
