@@ -54,6 +54,9 @@ void Application::remplacer(QWidget *nouvelle)
 
 void Application::afficherPrincipale()
 {
+    // The login succeeded: a read started for it need not keep its memory low any longer, and
+    // must not hold its read locks while the window is built.
+    m_lecture.liberer();
     auto *principale = Garder(m_contexte.ui, nullptr, [&] { return new frmMain(m_contexte, nullptr, {}, &m_lecture); });
     m_lecture.abandonner(); // left unused when the window read the account itself
     remplacer(principale);

@@ -7,7 +7,9 @@
 #include "reglages.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <exception>
 #include <thread>
@@ -130,6 +132,46 @@ struct Abandon
 
 } // namespace
 
+class FreinLecture
+{
+public:
+    explicit FreinLecture(qsizetype budget) : m_budget(budget) {}
+
+    // Called by the read for each document with the bytes it keeps: stops the read once it is
+    // abandoned, and holds it while it is over budget and not yet released.
+    void avancer(qsizetype octets)
+    {
+        if (m_abandon.load(std::memory_order_relaxed))
+            throw Abandon{};
+        if (m_octets.fetch_add(octets, std::memory_order_relaxed) + octets <= m_budget
+            || m_libre.load(std::memory_order_acquire))
+            return;
+        std::unique_lock verrou(m_mutex);
+        m_signal.wait(verrou, [this] { return m_libre.load() || m_abandon.load(); });
+        if (m_abandon)
+            throw Abandon{};
+    }
+    void liberer() { annoncer(m_libre); }
+    void arreter() { annoncer(m_abandon); }
+
+private:
+    void annoncer(std::atomic<bool> &drapeau)
+    {
+        {
+            const std::lock_guard verrou(m_mutex);
+            drapeau = true;
+        }
+        m_signal.notify_all();
+    }
+
+    const qsizetype m_budget;
+    std::atomic<qsizetype> m_octets{0};
+    std::atomic<bool> m_libre{false};
+    std::atomic<bool> m_abandon{false};
+    std::mutex m_mutex;
+    std::condition_variable m_signal;
+};
+
 namespace {
 
 // Documents per chunk; the first one starts small, for small accounts.
@@ -181,7 +223,7 @@ void CompteLu::zone(const Document &d, QStringList &zone) const
 struct LectureCompte
 {
     // An account without folders gives none and its documents are not read.
-    static CompteLu lire(Base &b, int numCompte, const OuvrirAutre &autre, int connexions, const std::atomic<bool> *abandon)
+    static CompteLu lire(Base &b, int numCompte, const OuvrirAutre &autre, int connexions, FreinLecture *frein)
     {
         // The other connections are keyed before any read lock is held: see ParcourirDocumentsEnParties.
         std::vector<Base> autres;
@@ -204,8 +246,6 @@ struct LectureCompte
 
         std::vector<Partie> parties(autres.size() + 1);
         ParcourirDocumentsEnParties(b, numCompte, autres, [&](int k, const LigneDocument &l) {
-            if (abandon && abandon->load(std::memory_order_relaxed))
-                throw Abandon{};
             // A document of a folder the account does not have is never shown.
             const auto place = std::lower_bound(places.begin(), places.end(), l.NumDossier,
                                                 [](const auto &x, int n) { return x.first < n; });
@@ -226,6 +266,9 @@ struct LectureCompte
             d.paquet = paquet.terminer();
             p.rangs.push_back({l.NumDossier, l.Num, l.rowid, p.titres.garder(l.Champs[0]), qint32(l.Champs[0].size()),
                                l.Null[0], k, qint32(p.documents.size())});
+            if (frein)
+                frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + l.Champs[0].size()
+                               + 2 * d.paquet.texte().size() + 32);
             p.documents.ajouter(std::move(d));
         });
 
@@ -314,20 +357,22 @@ CompteLu LireCompteLu(Base &b, int numCompte, const OuvrirAutre &autre, int part
     return LectureCompte::lire(b, numCompte, autre, parties, nullptr);
 }
 
+LectureAnticipee::LectureAnticipee() = default;
+
 LectureAnticipee::~LectureAnticipee()
 {
     abandonner();
 }
 
-void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles)
+void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles, qsizetype budget)
 {
     abandonner();
     m_numCompte = numCompte;
-    m_abandon = false;
-    m_fil = std::thread([this, numCompte, ouvrir = ouvrirAutre(cles)] {
+    m_frein = std::make_unique<FreinLecture>(budget);
+    m_fil = std::thread([this, numCompte, frein = m_frein.get(), ouvrir = ouvrirAutre(cles)] {
         try {
             Base b = ouvrir();
-            CompteLu lu = LectureCompte::lire(b, numCompte, ouvrir, 0, &m_abandon);
+            CompteLu lu = LectureCompte::lire(b, numCompte, ouvrir, 0, frein);
             if (!lu.dossiers().isEmpty())
                 m_lu = std::move(lu);
         } catch (...) {
@@ -336,15 +381,17 @@ void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles)
     });
 }
 
-void LectureAnticipee::attendre()
+void LectureAnticipee::liberer()
 {
-    if (m_fil.joinable())
-        m_fil.join();
+    if (m_frein)
+        m_frein->liberer();
 }
 
 std::optional<CompteLu> LectureAnticipee::prendre(int numCompte)
 {
-    attendre();
+    liberer();
+    if (m_fil.joinable())
+        m_fil.join();
     if (!m_lu || m_numCompte != numCompte) {
         abandonner();
         return std::nullopt;
@@ -356,8 +403,11 @@ std::optional<CompteLu> LectureAnticipee::prendre(int numCompte)
 
 void LectureAnticipee::abandonner()
 {
-    m_abandon = true;
-    attendre();
+    if (m_frein)
+        m_frein->arreter();
+    if (m_fil.joinable())
+        m_fil.join();
+    m_frein.reset();
     if (m_lu)
         m_lu->effacer();
     m_lu.reset();

@@ -124,32 +124,38 @@ using OuvrirAutre = std::function<Base()>;
 CompteLu LireCompteLu(Base &base, int numCompte, const OuvrirAutre &autre = {}, int parties = 0);
 CompteLu LireCompteLu(int numCompte, TrousseauCles *cles = nullptr); // opens and closes the database itself
 
+// Paces a read started ahead (see LectureAnticipee).
+class FreinLecture;
+
 // An account read started on another thread while its master password is checked, so that
 // the two overlap. It writes nothing (an account without folders is left to the usual load)
 // and shows nothing: what it read serves once, for that account, once the login succeeded;
-// otherwise it is dropped and its texts overwritten.
+// otherwise it is dropped and its texts overwritten. While the check runs (and holds its own
+// large memory), the read keeps no more than `BudgetPendantVerification` bytes, then waits.
 class LectureAnticipee
 {
 public:
-    LectureAnticipee() = default;
+    static constexpr qsizetype BudgetPendantVerification = 32 * 1024 * 1024;
+
+    LectureAnticipee();
     ~LectureAnticipee();
     LectureAnticipee(const LectureAnticipee &) = delete;
     LectureAnticipee &operator=(const LectureAnticipee &) = delete;
 
     // Starts reading numCompte in "cofrelis.cfl", with the keys of `cles` (which must outlive
     // the read); the settings are read here, on the calling thread.
-    void lancer(int numCompte, TrousseauCles *cles);
-    // What was read for numCompte, once it is complete; none when nothing was started for
-    // it, the read failed or the account has no folder yet.
+    void lancer(int numCompte, TrousseauCles *cles, qsizetype budget = BudgetPendantVerification);
+    // The check succeeded: the read goes on past its budget.
+    void liberer();
+    // What was read for numCompte, once it is complete (releasing the read first); none when
+    // nothing was started for it, the read failed or the account has no folder yet.
     std::optional<CompteLu> prendre(int numCompte);
     // Stops the read and drops what it read.
     void abandonner();
 
 private:
-    void attendre();
-
     std::thread m_fil;
-    std::atomic<bool> m_abandon{false};
+    std::unique_ptr<FreinLecture> m_frein;
     int m_numCompte = 0;
     std::optional<CompteLu> m_lu;
 };

@@ -512,6 +512,29 @@ private Q_SLOTS:
         QVERIFY(!anticipee.prendre(2));
     }
 
+    // Over its budget while the password is checked, the read waits: taken, it completes;
+    // dropped, it ends without finishing.
+    void lectureAnticipeeAuBudgetEpuise()
+    {
+        env->creerBase();
+        remplirDeuxComptes(3000);
+        TrousseauCles cles;
+        LectureAnticipee anticipee;
+        anticipee.lancer(1, &cles, 1);
+        const std::optional<CompteLu> lu = anticipee.prendre(1);
+        QVERIFY(lu);
+        QCOMPARE(lignesDe(*lu), lignesDe(LireCompteLu(1)));
+
+        anticipee.lancer(1, &cles, 1);
+        QTest::qWait(50); // well into its wait
+        anticipee.abandonner();
+        QVERIFY(!anticipee.prendre(1));
+
+        anticipee.lancer(1, &cles, 1);
+        anticipee.liberer();
+        QVERIFY(anticipee.prendre(1));
+    }
+
     // Before the password is known to be right nothing is written: an account without folders
     // is left to the usual load, which copies the templates.
     void lectureAnticipeeNEcritRien()
