@@ -58,8 +58,8 @@ public:
         int num = 0;
         int numDossier = 0;
         int numIcone = 0;
-        PaquetFils paquet; // the row's texts: the eight fields deciphered, then its keys
         quint8 nuls = 0;   // bit k: field k is Null
+        PaquetFils paquet; // the row's texts: the eight fields deciphered, then its keys
     };
     struct Dossier
     {
