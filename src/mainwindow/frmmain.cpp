@@ -146,7 +146,7 @@ frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran, LectureAntici
         };
     }
     creerControles();
-   Form_Load();
+    Form_Load();
 }
 
 frmMain::~frmMain() = default;
@@ -324,7 +324,7 @@ void frmMain::Form_Load()
 
     ChargerMG();
 
-   const long long fond = reglages.lireNombre(Couleurs, QStringLiteral("Backcolor"), 0xFFFFFF);
+    const long long fond = reglages.lireNombre(Couleurs, QStringLiteral("Backcolor"), 0xFFFFFF);
     m_mg->setBackcolor(fond);
     m_mg->setGridColor(m_mg->Backcolor());
     QPalette palette = m_saisies[0]->palette();
