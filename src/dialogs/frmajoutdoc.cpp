@@ -2,7 +2,6 @@
 
 #include "boutonbascule.h"
 #include "champs.h"
-#include "disposition.h"
 #include "donnees.h"
 #include "frmpop.h"
 #include "garde.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include "placesdate.h"
+
 #include <QList>
 #include <QString>
 
@@ -6,19 +8,6 @@ namespace cofrelis {
 
 class LectureGrille;
 class Reglages;
-
-// A place and size in twips.
-struct RectTwips
-{
-    int gauche = 0;
-    int haut = 0;
-    int largeur = 0;
-    int hauteur = 0;
-
-    int droite() const { return gauche + largeur; }
-    int bas() const { return haut + hauteur; }
-    friend bool operator==(const RectTwips &, const RectTwips &) = default;
-};
 
 // Design size of the main window, in twips.
 inline constexpr int LargeurPrincipale = 15000;
@@ -63,11 +52,6 @@ RectTwips PlaceBoutonBarre(int index);
 // The strip of a toolbar button: 0 upper, 1 lower.
 inline int BarreDuBouton(int index) { return index < 10 ? 0 : 1; }
 inline constexpr int NombreBoutons = 17;
-
-// The date panel and its calendar.
-inline constexpr int LargeurPanneauDate = 3375;
-inline constexpr int HauteurPanneauDate = 2545;
-inline constexpr RectTwips PlaceCalendrier{10, 240, 3350, 2295};
 
 // The window's place at start-up (load step 4), for a screen of this size in twips:
 // whole screen when "Windowstate" is not 0, else 15000 × 12000 at "MainLeft", "MainTop"

@@ -3,7 +3,6 @@
 #include "caption.h"
 #include "couleurs.h"
 #include "images.h"
-#include "listeimages.h"
 #include "reglages.h"
 #include "serviceui.h"
 
@@ -50,26 +49,6 @@ void HideByLayer(QAction *action, bool hidden)
 } // namespace
 
 // ---- Pictures and host widgets ---------------------------------------------------------------
-
-int ListeImagesMenu::count() const
-{
-    return m_liste.nombre();
-}
-
-PictureInfo ListeImagesMenu::picture(int position) const
-{
-    if (!m_liste.contient(position))
-        return {};
-    const QPixmap &image = m_liste.image(position);
-    return {!image.isNull(), true, image.width(), image.height()};
-}
-
-MenuPicture ListeImagesMenu::image(int position) const
-{
-    if (!m_liste.contient(position))
-        return {};
-    return {m_liste.image(position).toImage(), true};
-}
 
 struct MenuHostWidgets::Control : ListControl
 {

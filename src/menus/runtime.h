@@ -19,7 +19,6 @@ class QComboBox;
 class QListWidget;
 
 namespace cofrelis {
-class ListeImages;
 class Reglages;
 class ServiceUi;
 } // namespace cofrelis
@@ -31,19 +30,6 @@ class PictureList : public ImageList
 {
 public:
     virtual MenuPicture image(int position) const = 0;
-};
-
-// A program image list (the main window's icon library) as the layer reads it.
-class ListeImagesMenu : public PictureList
-{
-public:
-    explicit ListeImagesMenu(const ListeImages &liste) : m_liste(liste) {}
-    int count() const override;
-    PictureInfo picture(int position) const override;
-    MenuPicture image(int position) const override;
-
-private:
-    const ListeImages &m_liste;
 };
 
 // The host's own widgets that captions may name: list boxes and combo boxes ("LB:", "CB:")

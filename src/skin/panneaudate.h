@@ -1,4 +1,5 @@
 #pragma once
+#include "placesdate.h"
 
 class QCalendarWidget;
 class QRectF;

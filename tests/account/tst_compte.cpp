@@ -1,11 +1,10 @@
-// The main window's logic without a display: layout arithmetic, texts, loading the account,
-// record operations over the grid's keys.
+// The account's operations without a display: texts, loading the account, record operations
+// over the grid's keys, database files, field limits.
 #include "chargement.h"
 #include "chiffre.h"
-#include "disposition.h"
 #include "fichiersbase.h"
-#include "lecturegrille.h"
 #include "operationsgrille.h"
+#include "grillelecture.h"
 #include "outilstest.h"
 #include "session.h"
 #include "textes.h"
@@ -22,67 +21,6 @@ using namespace cofrelis;
 using namespace cofrelis::test;
 
 namespace {
-
-// A grid given as a table of cells; each cell has a text and a place.
-class GrilleTable : public LectureGrille
-{
-public:
-    struct Cellule
-    {
-        QString texte;
-        int largeur = 0, haut = 0, hauteur = 0;
-    };
-    int courante = 0;
-    int lignes = 0;
-    QMap<QPair<int, int>, Cellule> cellules;
-
-    int ligneCourante() const override { return courante; }
-    QString infosColonne(int ligne, int colonne, int &largeur, int &haut, int &hauteur) const override
-    {
-        if (ligne < 0 || ligne >= lignes || colonne < 0 || colonne > 19)
-            return {};
-        const Cellule c = cellules.value({ligne, colonne});
-        largeur = c.largeur;
-        haut = c.haut;
-        hauteur = c.hauteur;
-        return c.texte;
-    }
-    void definir(int ligne, int colonne, const QString &texte) { cellules[{ligne, colonne}].texte = texte; }
-    // The current row is a document row: it carries the document's and its folder's keys.
-    void choisirDocument(int ligne, const QString &document, const QString &dossier)
-    {
-        definir(ligne, ColonneDocument, document);
-        definir(ligne, ColonneDossier, dossier);
-        courante = ligne;
-    }
-    // Row places: every row 240 high below a title (370) and a header (340); column widths given.
-    void placer(const QList<int> &largeurs, int nombreLignes)
-    {
-        lignes = nombreLignes;
-        for (int l = 0; l < nombreLignes; ++l) {
-            const int haut = l == 0 ? 0 : l == 1 ? 370 : 710 + (l - 2) * 240;
-            const int hauteur = l == 0 ? 370 : l == 1 ? 340 : 240;
-            for (int c = 0; c < 20; ++c) {
-                Cellule &cel = cellules[{l, c}];
-                cel.largeur = c < largeurs.size() ? largeurs.at(c) : 0;
-                cel.haut = haut;
-                cel.hauteur = hauteur;
-            }
-        }
-    }
-};
-
-QList<int> largeursParDefaut(int W)
-{
-    // The grid control's widths with every info column shown.
-    static const double parts[8] = {0.2, 0.1, 0.1, 0.2, 0.1, 0.1, 0.1, 0.1};
-    QList<int> l{270, 270, 50};
-    for (double p : parts)
-        l.append(int(std::nearbyint(W * p - 67)));
-    return l;
-}
-
-using Valeurs = QMap<QString, QString>;
 
 // A read account as lines of text: each folder, then each of its documents with the 13 texts
 // of its zone, its icon and the row texts packed for the grid.
@@ -146,7 +84,7 @@ void remplirDeuxComptes(int documents)
 
 } // namespace
 
-class TstPrincipaleLogique : public QObject
+class TstCompte : public QObject
 {
     Q_OBJECT
 
@@ -156,118 +94,6 @@ private:
 private Q_SLOTS:
     void init() { env = std::make_unique<Environnement>(); }
     void cleanup() { env.reset(); }
-
-    // --- Layout --------------------------------------------------------------------------
-
-    void redimensionnementExempleDeConception()
-    {
-        DispositionPrincipale d = DispositionPrincipale::conception();
-        PlacerBarreEtGrille(d);
-        Redimensionner(d, 15000, 12000);
-        QCOMPARE(d.barreHaut.largeur, 14920);
-        QCOMPARE(d.barreBas.largeur, 14920);
-        QCOMPARE(d.pp.gauche, 14000);
-        QCOMPARE(d.entete.largeur, 15000);
-        QCOMPARE(d.statut.largeur, 15000);
-        QCOMPARE(d.statut.haut, 11545);
-        QCOMPARE(d.barreBas.haut, 10525);
-        QCOMPARE(d.grille, (RectTwips{200, 1500, 14600, 8825}));
-        QCOMPARE(d.grille.bas(), d.barreBas.haut - 200);
-        QCOMPARE(d.aide, d.grille);
-        QCOMPARE(d.heure.gauche, 15000 - 975);
-        QCOMPARE(d.fondBleu.haut, 1365);
-        QCOMPARE(d.fondBleu.hauteur, 9160);
-        QCOMPARE(d.fondBleu.largeur, 15000);
-        QCOMPARE(d.barreHaut.haut, 345);
-        QCOMPARE(d.bordDroit, (RectTwips{14955, 0, 45, 12000}));
-    }
-
-    void imageEtNomCoteACoteDansLEntete()
-    {
-        const DispositionPrincipale d = DispositionPrincipale::conception();
-        QVERIFY(d.image1.droite() < d.ssPanel1.gauche);
-        QVERIFY(d.image1.haut >= 0 && d.image1.bas() <= d.entete.hauteur);
-    }
-
-    void redimensionnementTropPetitSauteLesTaillesNegatives()
-    {
-        DispositionPrincipale d = DispositionPrincipale::conception();
-        PlacerBarreEtGrille(d);
-        Redimensionner(d, 15000, 12000);
-        Redimensionner(d, 60, 1000);
-        // Negative widths and heights are skipped; the places still follow.
-        QCOMPARE(d.barreHaut.largeur, 14920);
-        QCOMPARE(d.grille.largeur, 14600);
-        QCOMPARE(d.grille.hauteur, 8825);
-        QCOMPARE(d.pp.gauche, 60 - 1000);
-        QCOMPARE(d.statut.haut, 1000 - 405 - 50);
-        QCOMPARE(d.barreBas.haut, 545 - 1020);
-    }
-
-    void placeDemarrage_data()
-    {
-        QTest::addColumn<Valeurs>("reglages");
-        QTest::addColumn<int>("ecranL");
-        QTest::addColumn<int>("ecranH");
-        QTest::addColumn<RectTwips>("attendu");
-        using M = Valeurs;
-        QTest::newRow("aucun réglage, centrée") << M{} << 28800 << 16200 << RectTwips{6900, 2100, 15000, 12000};
-        QTest::newRow("écran impair") << M{} << 28801 << 16201 << RectTwips{6900, 2100, 15000, 12000};
-        QTest::newRow("plein écran") << M{{"Windowstate", "2"}, {"MainLeft", "700"}, {"MainTop", "800"}} << 28800
-                                     << 16200 << RectTwips{0, 0, 28800, 16200};
-        QTest::newRow("écran moins haut") << M{{"MainLeft", "300"}, {"MainTop", "900"}} << 28800 << 11520
-                                          << RectTwips{300, 0, 15000, 11520};
-        QTest::newRow("écran moins large") << M{{"MainLeft", "300"}, {"MainTop", "900"}} << 12000 << 16200
-                                           << RectTwips{0, 900, 12000, 12000};
-        QTest::newRow("écran plus petit, centrée") << M{} << 12000 << 9000 << RectTwips{0, 0, 12000, 9000};
-        // A stored place off the screen is moved so that the title bar (345 twips high) is on it.
-        QTest::newRow("place hors de l'écran") << M{{"MainLeft", "-40000"}, {"MainTop", "99000"}} << 28800 << 16200
-                                               << RectTwips{0, 16200 - 345, 15000, 12000};
-        QTest::newRow("place très à droite") << M{{"MainLeft", "300000"}, {"MainTop", "-20"}} << 28800 << 16200
-                                             << RectTwips{13800, 0, 15000, 12000};
-        QTest::newRow("valeur qui déborde un int") << M{{"MainLeft", "4294967396"}, {"MainTop", "-4294966296"}} << 28800
-                                                   << 16200 << RectTwips{13800, 0, 15000, 12000};
-        QTest::newRow("partiellement hors de l'écran, la barre de titre visible")
-            << M{{"MainLeft", "13000"}, {"MainTop", "15000"}} << 28800 << 16200 << RectTwips{13000, 15000, 15000, 12000};
-    }
-
-    void placeDemarrage()
-    {
-        QFETCH(Valeurs, reglages);
-        QFETCH(int, ecranL);
-        QFETCH(int, ecranH);
-        QFETCH(RectTwips, attendu);
-        Reglages r;
-        for (auto it = reglages.cbegin(); it != reglages.cend(); ++it)
-            r.ecrire(QStringLiteral("Settings"), it.key(), it.value());
-        QCOMPARE(PlaceDemarrage(r, ecranL, ecranH), attendu);
-    }
-
-    void placeRestaureeNonAjustee()
-    {
-        Reglages r;
-        r.ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("123"));
-        // Not fitted: wider and higher than the screen, it covers it from its top left corner.
-        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{0, 0, 15000, 12000}));
-        r.ecrire(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("-2000"));
-        QCOMPARE(PlaceRestauree(r, 9000, 9000), (RectTwips{-2000, 0, 15000, 12000}));
-    }
-
-    void placesDesBoutons()
-    {
-        // Visual order of the upper strip: 1, 2, 9, 0, 4, 5, 6, 7, 8; of the lower: 10, 14, 12, 11, 15, 16, 13.
-        const QList<int> haut{1, 2, 9, 0, 4, 5, 6, 7, 8};
-        for (int i = 1; i < haut.size(); ++i)
-            QVERIFY(PlaceBoutonBarre(haut[i - 1]).gauche < PlaceBoutonBarre(haut[i]).gauche);
-        const QList<int> bas{10, 14, 12, 11, 15, 16, 13};
-        for (int i = 1; i < bas.size(); ++i)
-            QVERIFY(PlaceBoutonBarre(bas[i - 1]).gauche < PlaceBoutonBarre(bas[i]).gauche);
-        QCOMPARE(PlaceBoutonBarre(9), (RectTwips{2350, 0, 900, 1200}));
-        QCOMPARE(PlaceBoutonBarre(13), (RectTwips{5880, 0, 900, 960}));
-        QCOMPARE(PlaceBoutonFenetre(0).gauche, 650);
-        QCOMPARE(PlaceBoutonFenetre(1).gauche, 0);
-        QCOMPARE(PlaceBoutonFenetre(2).gauche, 320);
-    }
 
     // --- Texts ---------------------------------------------------------------------------
 
@@ -828,136 +654,7 @@ private Q_SLOTS:
         QCOMPARE(coupee.count(), tenait ? 0 : 1);
     }
 
-    // --- Editors' layout -----------------------------------------------------------------
-
-    void editeursSurUneLigneDeDocument()
-    {
-        GrilleTable g;
-        const int W = 14600;
-        g.placer(largeursParDefaut(W), 5);
-        for (int c = 3; c <= 10; ++c)
-            g.definir(3, c, QStringLiteral("c%1").arg(c));
-        const RectTwips grille{200, 1500, W, 8825};
-        const QList<PlaceEditeur> e = PlacerEditeurs(g, 3, grille, true);
-        QCOMPARE(e.size(), 11);
-        QCOMPARE(e[0].rect.gauche, 200);
-        QCOMPARE(e[0].rect.largeur, 272);
-        for (int i = 1; i < 11; ++i) {
-            QCOMPARE(e[i].rect.gauche, e[i - 1].rect.droite() + 3);
-            QCOMPARE(e[i].rect.haut, 1500 + 710 + 240);
-            QCOMPARE(e[i].rect.hauteur, 240);
-        }
-        QCOMPARE(e[3].texte, QStringLiteral("c3"));
-        QCOMPARE(e[3].rect.largeur, largeursParDefaut(W)[3] + 2);
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(!e[i].visible);
-        for (int i = 3; i < 11; ++i) {
-            QVERIFY(e[i].visible);
-            QCOMPARE(e[i].tag, QStringLiteral("V"));
-        }
-        // The whole row fits: the last editor ends inside the grid.
-        QVERIFY(e[10].rect.droite() <= grille.droite());
-        // Hidden ones stay hidden.
-        for (const PlaceEditeur &p : PlacerEditeurs(g, 3, grille, false))
-            QVERIFY(!p.visible);
-    }
-
-    void editeursCoupesOuCachesAuBord()
-    {
-        GrilleTable g;
-        g.placer(largeursParDefaut(14600), 5);
-        // The grid is narrower than its columns: the editors of the last columns are cut or hidden.
-        const RectTwips grille{200, 1500, 6000, 8825};
-        const QList<PlaceEditeur> e = PlacerEditeurs(g, 3, grille, true);
-        int coupe = -1;
-        for (int i = 3; i < 11; ++i) {
-            if (e[i].rect.droite() == grille.droite() && e[i].visible)
-                coupe = i;
-        }
-        QVERIFY(coupe > 3);
-        QVERIFY(e[coupe].rect.largeur < largeursParDefaut(14600)[coupe] + 2);
-        for (int i = coupe + 1; i < 11; ++i) {
-            QVERIFY(!e[i].visible);
-            QCOMPARE(e[i].tag, QString());
-            QCOMPARE(e[i].rect.largeur, 0);
-        }
-    }
-
-    void editeursSuiventLeDefilement_data()
-    {
-        // Row 3 lies at 950 to 1190 twips from the grid's top until the grid scrolls.
-        QTest::addColumn<int>("defilement");
-        QTest::addColumn<int>("hauteurVue");
-        QTest::addColumn<int>("haut");
-        QTest::addColumn<int>("hauteur");
-        QTest::newRow("en vue") << 0 << 5000 << 1500 + 950 << 240;
-        QTest::newRow("coupé en bas") << 0 << 1100 << 1500 + 950 << 150;
-        QTest::newRow("sous la vue") << 0 << 950 << 0 << 0;
-        QTest::newRow("défilé de 300") << 300 << 5000 << 1500 + 650 << 240;
-        QTest::newRow("coupé en haut") << 1000 << 5000 << 1500 << 190;
-        QTest::newRow("au-dessus de la vue") << 1190 << 5000 << 0 << 0;
-    }
-
-    void editeursSuiventLeDefilement()
-    {
-        QFETCH(int, defilement);
-        QFETCH(int, hauteurVue);
-        QFETCH(int, haut);
-        QFETCH(int, hauteur);
-        GrilleTable g;
-        g.placer(largeursParDefaut(14600), 5);
-        for (auto it = g.cellules.begin(); it != g.cellules.end(); ++it)
-            it->haut -= defilement;
-        const QList<PlaceEditeur> e = PlacerEditeurs(g, 3, {200, 1500, 14600, 8825}, true, hauteurVue);
-        for (int i = 3; i < 11; ++i) {
-            QCOMPARE(e[i].visible, hauteur > 0);
-            QCOMPARE(e[i].tag, hauteur > 0 ? QStringLiteral("V") : QString());
-            QCOMPARE(e[i].rect.hauteur, hauteur);
-            if (hauteur > 0)
-                QCOMPARE(e[i].rect.haut, haut);
-        }
-    }
-
-    void colonneCacheeEditeurDeDeuxTwips()
-    {
-        GrilleTable g;
-        QList<int> l = largeursParDefaut(14600);
-        l[4] = 0; // info column 1 hidden by the options
-        g.placer(l, 5);
-        const QList<PlaceEditeur> e = PlacerEditeurs(g, 3, {200, 1500, 14600, 8825}, true);
-        QCOMPARE(e[4].rect.largeur, 2);
-        QCOMPARE(e[5].rect.gauche, e[4].rect.gauche + 2 + 3);
-    }
-
-    void editeursSurUneLigneAbsente()
-    {
-        GrilleTable g;
-        g.placer(largeursParDefaut(14600), 5);
-        for (int c = 0; c < 11; ++c)
-            g.definir(1, c, QStringLiteral("entête"));
-        const QList<PlaceEditeur> e = PlacerEditeurs(g, EtatSession::AucunDocument, {200, 1500, 14600, 8825}, true);
-        for (int i = 3; i < 11; ++i) {
-            QCOMPARE(e[i].texte, QString());
-            QCOMPARE(e[i].rect.haut, 1500 + 370); // the header row's place
-            QCOMPARE(e[i].rect.hauteur, 340);
-        }
-    }
-
-    void panneauDateCentre()
-    {
-        // A narrow date editor: the panel is centred on it, 240 twips under the row's top.
-        const RectTwips editeur{5000, 2450, 1000, 240};
-        const RectTwips p = PlacePanneauDate(editeur, 1500, 950);
-        QVERIFY(std::abs((2 * p.gauche + p.largeur) - (2 * editeur.gauche + editeur.largeur)) <= 1);
-        QCOMPARE(p.gauche, 5000 + 1000 - 3375 + (3375 - 1000) / 2);
-        QCOMPARE(p.haut, 1500 + 950 + 240);
-        QCOMPARE(p.largeur, 3375);
-        QCOMPARE(p.hauteur, 2545);
-        // A wide editor: centred too.
-        const RectTwips large{1000, 0, 5375, 240};
-        QCOMPARE(PlacePanneauDate(large, 0, 0).gauche, 2000);
-    }
 };
 
-QTEST_GUILESS_MAIN(TstPrincipaleLogique)
-#include "tst_principale_logique.moc"
+QTEST_GUILESS_MAIN(TstCompte)
+#include "tst_compte.moc"

@@ -3,8 +3,8 @@
 
 namespace cofrelis {
 
-// What the main window's logic reads from its tree grid: the current row and one cell's text
-// and place. The widget layer adapts the grid control to it; tests give a table.
+// What the account's operations read from a tree grid: the current row and one cell's text and
+// place. LectureMyCoolGrid adapts the grid control to it; tests give a table.
 class LectureGrille
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 #include "reglages.h"
+#include "listeimagesmenu.h"
 #include "runtime.h"
 
 #include <QList>
