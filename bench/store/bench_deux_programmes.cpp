@@ -57,22 +57,23 @@ int identiteDe(const Document &d)
     return Decrypter(d.Champs[7]).section(QLatin1Char(' '), 1).toInt();
 }
 
-QList<Vu> documentsVus()
+// Each program derives the file's key once, as the real one does: `cles` is its key ring.
+QList<Vu> documentsVus(TrousseauCles &cles)
 {
-    Base b = OuvrirBase();
+    Base b = OuvrirBase(&cles);
     QList<Vu> vus;
     for (const Document &d : LecteurDocuments(b).duDossier(LeCompte, LeDossier))
         vus.append({d.Num, d.Empreinte, identiteDe(d)});
     return vus;
 }
 
-void ajouter(int identite)
+void ajouter(int identite, TrousseauCles &cles)
 {
     QStringList champs(8);
     champs[0] = Crypter(QStringLiteral("nouveau %1").arg(identite));
     champs[2] = Crypter(QStringLiteral("mot de passe %1").arg(identite));
     champs[7] = Crypter(remarques(identite));
-    CreerDocument(LeCompte, LeDossier, champs, QStringLiteral("0"));
+    CreerDocument(LeCompte, LeDossier, champs, QStringLiteral("0"), &cles);
 }
 
 template<class F>
@@ -94,7 +95,7 @@ void compter(Compteurs &c, F &&operation)
 
 // Edits the title of a document seen in a list read a little earlier, naming its identity, or
 // now and then deletes it. A refused write reads the list again, as the window reloads its grid.
-Compteurs editer(qint64 ms, QList<int> &supprimes)
+Compteurs editer(qint64 ms, TrousseauCles &cles, QList<int> &supprimes)
 {
     Compteurs c;
     QRandomGenerator alea(1);
@@ -103,7 +104,7 @@ Compteurs editer(qint64 ms, QList<int> &supprimes)
     t.start();
     for (long long i = 0; t.elapsed() < ms; ++i) {
         if (i % 20 == 0 || vus.isEmpty())
-            compter(c, [&] { vus = documentsVus(); });
+            compter(c, [&] { vus = documentsVus(cles); });
         if (vus.isEmpty())
             continue;
         const int k = alea.bounded(int(vus.size()));
@@ -111,7 +112,7 @@ Compteurs editer(qint64 ms, QList<int> &supprimes)
         bool refusee = false;
         if (alea.bounded(8) == 0) {
             compter(c, [&] {
-                if (SupprimerDocument(LeCompte, vu.num, LeDossier, vu.empreinte))
+                if (SupprimerDocument(LeCompte, vu.num, LeDossier, vu.empreinte, &cles))
                     supprimes.append(vu.identite);
                 else
                     refusee = true;
@@ -120,7 +121,7 @@ Compteurs editer(qint64 ms, QList<int> &supprimes)
         } else {
             compter(c, [&] {
                 const auto apres = MajDocument(LeCompte, vu.num, LeDossier, vu.empreinte, ChampTitre,
-                                               Crypter(QStringLiteral("vise %1").arg(vu.identite)));
+                                               Crypter(QStringLiteral("vise %1").arg(vu.identite)), &cles);
                 if (apres)
                     vu.empreinte = *apres;
                 else
@@ -137,7 +138,7 @@ Compteurs editer(qint64 ms, QList<int> &supprimes)
 
 // Deletes a document of a fresh list (often the newest, whose number and row id the next one
 // takes) and adds one with an identity of its own.
-Compteurs remplacer(qint64 ms, QList<int> &supprimes, QList<int> &ajoutes)
+Compteurs remplacer(qint64 ms, TrousseauCles &cles, QList<int> &supprimes, QList<int> &ajoutes)
 {
     Compteurs c;
     QRandomGenerator alea(2);
@@ -146,19 +147,19 @@ Compteurs remplacer(qint64 ms, QList<int> &supprimes, QList<int> &ajoutes)
     int prochaine = PremiereIdentiteAjoutee;
     while (t.elapsed() < ms) {
         QList<Vu> vus;
-        compter(c, [&] { vus = documentsVus(); });
+        compter(c, [&] { vus = documentsVus(cles); });
         if (!vus.isEmpty()) {
             const auto plusRecent = std::max_element(vus.begin(), vus.end(), [](const Vu &a, const Vu &b) { return a.num < b.num; });
             const Vu vu = alea.bounded(2) ? *plusRecent : vus.at(alea.bounded(int(vus.size())));
             compter(c, [&] {
-                if (SupprimerDocument(LeCompte, vu.num, LeDossier, vu.empreinte))
+                if (SupprimerDocument(LeCompte, vu.num, LeDossier, vu.empreinte, &cles))
                     supprimes.append(vu.identite);
                 else
                     ++c.refusees;
             });
         }
         compter(c, [&] {
-            ajouter(prochaine);
+            ajouter(prochaine, cles);
             ajoutes.append(prochaine);
         });
         ++prochaine;
@@ -207,7 +208,9 @@ int main(int argc, char **argv)
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_REGLAGES"));
         const qint64 ms = args.at(2).toLongLong();
         QList<int> supprimes, ajoutes;
-        const Compteurs c = args.at(1) == QLatin1String("editer") ? editer(ms, supprimes) : remplacer(ms, supprimes, ajoutes);
+        TrousseauCles cles;
+        const Compteurs c = args.at(1) == QLatin1String("editer") ? editer(ms, cles, supprimes)
+                                                                  : remplacer(ms, cles, supprimes, ajoutes);
         ecrire(c, supprimes, ajoutes);
         return 0;
     }
@@ -220,8 +223,9 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("reglages")));
     CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
     QSet<int> existants;
+    TrousseauCles cles;
     for (int i = 1; i <= DocumentsAuDepart; ++i) {
-        ajouter(i);
+        ajouter(i, cles);
         existants.insert(i);
     }
 
