@@ -802,6 +802,7 @@ private Q_SLOTS:
             banc->presser(13);
             break;
         }
+        QVERIFY(!banc->ui.messages.isEmpty());
         QCOMPARE(banc->ui.textes().last(), TexteDocumentChangeAilleurs());
         QCOMPARE(banc->ui.messages.last().icone, ServiceUi::Icone::Erreur);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
