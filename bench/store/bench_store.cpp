@@ -71,7 +71,13 @@ int main(int argc, char **argv)
     const int ops = 50;
     TrousseauCles cles;
     const double tDerivation = secondes([&] { OuvrirBase(&cles); }, 1); // the key, once for the run
-    const double tOp = secondes([&] { MajDocument(1, 1, 1, 3, Crypter(QStringLiteral("nouveau")), &cles); }, ops);
+    // Each write checks the row against what was seen, as the grid's writes do.
+    quint64 vue = 0;
+    {
+        Base b = OuvrirBase(&cles);
+        vue = LecteurDocuments(b).duDossier(1, 1).value(0).Empreinte;
+    }
+    const double tOp = secondes([&] { vue = MajDocument(1, 1, 1, vue, 3, Crypter(QStringLiteral("nouveau")), &cles).value_or(0); }, ops);
     const double tPhrase = secondes([&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(QFile::encodeName(cheminBase()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

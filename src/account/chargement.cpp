@@ -256,8 +256,10 @@ struct LectureCompte
             d.num = l.Num;
             d.numDossier = l.NumDossier;
             d.numIcone = l.NumIcone;
+            d.empreinte = EmpreinteDocument(l);
             ConstructeurPaquet &paquet = p.paquet;
-            paquet.commencer(place->second, CompteLu::icone(d), 0, numCompte, l.Num, l.NumDossier);
+            paquet.commencer(place->second, CompteLu::icone(d), 0, numCompte, l.Num, l.NumDossier,
+                             qint64(d.empreinte));
             for (int c = 0; c < 8; ++c) {
                 if (l.Null[c])
                     d.nuls |= quint8(1 << c);

@@ -59,6 +59,7 @@ public:
         int numDossier = 0;
         int numIcone = 0;
         quint8 nuls = 0;   // bit k: field k is Null
+        quint64 empreinte = 0; // of the stored row (EmpreinteDocument), kept in column 18
         PaquetFils paquet; // the row's texts: the eight fields deciphered, then its keys
     };
     struct Dossier

@@ -23,7 +23,12 @@ std::optional<ClesLigne> ClesDocument(const LectureGrille &grille, int ligne)
     const auto dossier = nombre(grille.texte(ligne, ColonneDossier));
     if (!doc || !dossier)
         return std::nullopt;
-    return ClesLigne{*doc, *dossier};
+    ClesLigne cles{*doc, *dossier, std::nullopt};
+    bool ok = false;
+    const qint64 empreinte = grille.texte(ligne, ColonneEmpreinte).toLongLong(&ok);
+    if (ok)
+        cles.empreinte = quint64(empreinte);
+    return cles;
 }
 
 std::optional<int> NumDossierDeLigne(const LectureGrille &grille, int ligne)
@@ -31,22 +36,36 @@ std::optional<int> NumDossierDeLigne(const LectureGrille &grille, int ligne)
     return nombre(grille.texte(ligne, ColonneDossier));
 }
 
-bool MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur)
+QString TexteEmpreinte(quint64 empreinte)
 {
-    const auto cles = ClesDocument(grille, grille.ligneCourante());
-    if (!cles)
-        return false;
-    MajDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, numChamp, valeur, &session.Cles);
-    return true;
+    // As the loader packs it: the same bits, signed.
+    return QString::number(qint64(empreinte));
 }
 
-bool SupprimerDocument(const EtatSession &session, const LectureGrille &grille)
+EcritureDocument MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur)
 {
     const auto cles = ClesDocument(grille, grille.ligneCourante());
     if (!cles)
-        return false;
-    SupprimerDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, &session.Cles);
-    return true;
+        return {};
+    // A row without what was loaded for it cannot be told from another document.
+    if (!cles->empreinte)
+        return {IssueEcriture::Refusee, {}};
+    const auto nouvelle = MajDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, *cles->empreinte,
+                                      numChamp, valeur, &session.Cles);
+    if (!nouvelle)
+        return {IssueEcriture::Refusee, {}};
+    return {IssueEcriture::Faite, TexteEmpreinte(*nouvelle)};
+}
+
+IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille)
+{
+    const auto cles = ClesDocument(grille, grille.ligneCourante());
+    if (!cles)
+        return IssueEcriture::SansDocument;
+    if (!cles->empreinte
+        || !SupprimerDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, *cles->empreinte, &session.Cles))
+        return IssueEcriture::Refusee;
+    return IssueEcriture::Faite;
 }
 
 void SupprimerDossier(const EtatSession &session, int numDossier)

@@ -16,15 +16,29 @@ struct ClesLigne
 {
     int numDocument = 0;
     int numDossier = 0;
+    std::optional<quint64> empreinte; // column 18: none on a row that was not loaded from the file
 };
 std::optional<ClesLigne> ClesDocument(const LectureGrille &grille, int ligne);
 std::optional<int> NumDossierDeLigne(const LectureGrille &grille, int ligne);
+// A fingerprint as column 18 keeps it.
+QString TexteEmpreinte(quint64 empreinte);
+
+// What became of a write aimed at the current row's document.
+enum class IssueEcriture {
+    SansDocument, // the current row holds no document keys: nothing written
+    Faite,
+    Refusee,      // the row no longer holds what this window loaded or stored: nothing written
+};
+struct EcritureDocument
+{
+    IssueEcriture issue = IssueEcriture::SansDocument;
+    QString empreinte; // when done: the row's new column 18
+};
 
 // One field (3 to 11) of the current row's document; a value already enciphered for 3 to 10.
-// False when the current row holds no document keys (nothing is written).
-bool MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur);
+EcritureDocument MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur);
 // Deletes the current row's document.
-bool SupprimerDocument(const EtatSession &session, const LectureGrille &grille);
+IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille);
 // Deletes a folder row of the account (its documents stay in the table).
 void SupprimerDossier(const EtatSession &session, int numDossier);
 // Adds or fills one field of document `numDocument` in the folder of the current row (a folder

@@ -60,4 +60,10 @@ QString FormatDate()
     return QStringLiteral("dd/MM/yyyy");
 }
 
+QString TexteDocumentChangeAilleurs()
+{
+    return QStringLiteral("Un autre programme a modifié ou supprimé ce document depuis qu'il est affiché : "
+                          "rien n'a été enregistré. La liste des documents va être rechargée.");
+}
+
 } // namespace cofrelis

@@ -29,6 +29,9 @@ QHash<int, bool> BoutonsDeLaSelection(GenreLigne genre, bool dossierAvecDocument
 // The open and save-as dialogs' filter: res 961, the application title, "|*.cfl".
 QString FiltreBases();
 
+// Told when a write found its document changed or removed by another program (nothing written).
+QString TexteDocumentChangeAilleurs();
+
 // Short date form of the French (France) locale, "05/03/2024".
 QString FormatDate();
 

@@ -244,8 +244,12 @@ void FrmAjoutDoc::OK_Click()
     for (const QLineEdit *s : std::as_const(m_saisies))
         champs.append(s->text());
     const LectureMyCoolGrid grille(*m_hote.MG());
-    // The number is taken when the row is created, in the same step.
-    Garder(contexte().ui, this, [&] { EnregistrerNouveauDocument(contexte().session, grille, champs, m_tag); });
+    // The number is taken when the row is created, in the same step. While the base stays in
+    // use and the user gives up, the dialog stays with what was typed.
+    if (!GarderEcriture(contexte().ui, this, [&] { EnregistrerNouveauDocument(contexte().session, grille, champs, m_tag); })) {
+        m_ok->setValue(false);
+        return;
+    }
     m_hote.rechargerGrille();
     m_ok->setValue(false);
     decharger();

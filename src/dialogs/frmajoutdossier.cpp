@@ -77,11 +77,20 @@ void FrmAjoutDossier::OK_Click()
     }
     bool ok = false;
     const int numDossier = m_tag.trimmed().toInt(&ok);
+    // While the base stays in use and the user gives up, the dialog stays with the name typed.
     if (m_creation) {
-        Garder(contexte().ui, this, [&] { CreerDossier(contexte().session.NumCompteCourant, m_saisie->text(), &contexte().session.Cles); });
+        if (!GarderEcriture(contexte().ui, this, [&] {
+                CreerDossier(contexte().session.NumCompteCourant, m_saisie->text(), &contexte().session.Cles);
+            })) {
+            m_ok->setValue(false);
+            return;
+        }
         m_hote.rechargerGrille();
     } else if (ok) {
-        Garder(contexte().ui, this, [&] { EnregistrerDossier(contexte().session, m_saisie->text(), numDossier); });
+        if (!GarderEcriture(contexte().ui, this, [&] { EnregistrerDossier(contexte().session, m_saisie->text(), numDossier); })) {
+            m_ok->setValue(false);
+            return;
+        }
         m_hote.rechargerGrille();
     }
     m_ok->setValue(false);

@@ -21,11 +21,13 @@ std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const 
     const auto dossier = NumDossierDeLigne(grille, grille.ligneCourante());
     if (!dossier)
         return std::nullopt;
-    const int numDocument = CreerDocument(session.NumCompteCourant, *dossier, &session.Cles);
+    // Enciphered before the file is opened; the number, the row and its fields then go in one
+    // transaction, so that no document is ever left half-stored.
+    QStringList stockes;
     for (int k = 0; k < 8; ++k)
-        EnregistrerDocument(session, grille, ChampTitre + k, Crypter(champs.value(k)), numDocument);
+        stockes.append(Crypter(champs.value(k)));
     const QString numIcone = icone.trimmed().isEmpty() ? QStringLiteral("0") : icone;
-    EnregistrerDocument(session, grille, ChampNumIcone, numIcone, numDocument);
+    const int numDocument = CreerDocument(session.NumCompteCourant, *dossier, stockes, numIcone, &session.Cles);
     return numDocument;
 }
 

@@ -12,12 +12,12 @@ class LectureGrille;
 // together, + 1; 1 for an empty table. Opens and closes the database itself.
 int ChercherNouveauNumDocument();
 
-// Stores a new document typed in clear in the folder of the grid's current row. Its number is
-// taken and its row created in one step, so that two programs adding at the same time never
-// share a number; then its eight text fields (title, login, password, URL, file, start date,
-// end date, remarks) are stored enciphered, one call per field in that order, then its icon
-// number — "0" when no icon was chosen, never an empty text in a number field. Returns the
-// number, or nothing when the current row holds no folder key (nothing stored).
+// Stores a new document typed in clear in the folder of the grid's current row, in one step:
+// its number, its row, its eight text fields enciphered (title, login, password, URL, file,
+// start date, end date, remarks) and its icon number ("0" when no icon was chosen, never an
+// empty text in a number field). Two programs adding at the same time never share a number,
+// and a failure stores none of it. Returns the number, or nothing when the current row holds
+// no folder key (nothing stored).
 std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
                                               const QStringList &champs, const QString &icone);
 

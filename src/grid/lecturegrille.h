@@ -29,5 +29,6 @@ inline constexpr int ColonneIcone = 13;    // the icon number on a document row
 inline constexpr int ColonneCompte = 15;   // NumCompte on a document row
 inline constexpr int ColonneDocument = 16; // the document's Num
 inline constexpr int ColonneDossier = 17;  // NumDossier on a document row, the folder's Num on a folder row
+inline constexpr int ColonneEmpreinte = 18; // on a document row, what was loaded or last stored (EmpreinteDocument)
 
 } // namespace cofrelis

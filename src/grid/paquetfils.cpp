@@ -14,8 +14,10 @@ constexpr qsizetype ChiffresMax = 20;
 
 } // namespace
 
-void ConstructeurPaquet::commencer(int idParent, int icone1, int icone2, long long cle1, long long cle2, long long cle3)
+void ConstructeurPaquet::commencer(int idParent, int icone1, int icone2, long long cle1, long long cle2, long long cle3,
+                                   std::optional<long long> cle4)
 {
+    m_cle4 = cle4;
     m_longueur = 0;
     m_champs = 0;
     m_fins.fill(0);
@@ -39,7 +41,7 @@ char16_t *ConstructeurPaquet::suite(qsizetype place)
 void ConstructeurPaquet::finirChamp(qsizetype longueur)
 {
     if (m_champs >= PaquetFils::NombreChamps || longueur < 0 || size_t(m_longueur + longueur) > m_tampon.size()
-        || m_longueur + longueur > std::numeric_limits<qint32>::max() - 7 * ChiffresMax)
+        || m_longueur + longueur > std::numeric_limits<qint32>::max() - 8 * ChiffresMax)
         throw std::out_of_range("champ hors de la place prévue");
     m_longueur += longueur;
     m_fins[size_t(PremiereColonneChamps + m_champs++)] = qint32(m_longueur);
@@ -74,6 +76,10 @@ PaquetFils ConstructeurPaquet::terminer()
     m_fins[size_t(colonne++)] = qint32(m_longueur);
     for (long long nombre : {(long long)m_idParent, (long long)m_icone1, (long long)m_icone2, m_cles[0], m_cles[1], m_cles[2]}) {
         ecrire(nombre);
+        m_fins[size_t(colonne++)] = qint32(m_longueur);
+    }
+    if (m_cle4) {
+        ecrire(*m_cle4);
         m_fins[size_t(colonne++)] = qint32(m_longueur);
     }
     for (; colonne < PaquetFils::NombreColonnes; ++colonne)

@@ -1,13 +1,14 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace cofrelis {
 
 // A document row's 20 texts as the tree grid keeps them, one after the other in one string:
 // columns 3 to 10 the fields, 11 "F", 12 the folder's index, 13 and 14 the icons, 15 to 17
-// the keys, as AddFils lays them out. Built where the fields are deciphered, even on another
+// the keys, as AddFils lays them out, and 18 a fourth key when one is given. Built where the fields are deciphered, even on another
 // thread, it enters the grid as it is (MyCoolGrid::AddFils), with no copy of its texts.
 class PaquetFils
 {
@@ -40,7 +41,8 @@ private:
 class ConstructeurPaquet
 {
 public:
-    void commencer(int idParent, int icone1, int icone2, long long cle1, long long cle2, long long cle3);
+    void commencer(int idParent, int icone1, int icone2, long long cle1, long long cle2, long long cle3,
+                   std::optional<long long> cle4 = std::nullopt);
     // Room for `place` code units of the next field; finirChamp closes it after `longueur`
     // units were written there.
     char16_t *suite(qsizetype place);
@@ -57,6 +59,7 @@ private:
     std::array<qint32, PaquetFils::NombreColonnes> m_fins{};
     int m_idParent = 0, m_icone1 = 0, m_icone2 = 0;
     long long m_cles[3] = {};
+    std::optional<long long> m_cle4;
 };
 
 } // namespace cofrelis

@@ -15,9 +15,10 @@ namespace cofrelis {
 
 using namespace menus;
 
-FrmPop::FrmPop(Contexte &contexte, MyCoolGrid &grille, const ListeImages &imgCONTENU, std::function<void()> aPropos)
+FrmPop::FrmPop(Contexte &contexte, MyCoolGrid &grille, const ListeImages &imgCONTENU, std::function<void()> aPropos,
+               std::function<void()> documentChange)
     : m_contexte(contexte), m_grille(grille), m_imgContenu(imgCONTENU), m_aPropos(std::move(aPropos)),
-      m_couche(contexte.ui, m_reglages), m_images(imgCONTENU)
+      m_documentChange(std::move(documentChange)), m_couche(contexte.ui, m_reglages), m_images(imgCONTENU)
 {
     setObjectName(QStringLiteral("FrmPop"));
     m_controles.addPicture(QStringLiteral("ImTool(1)"), ImageBanniere(QString::fromLatin1(TitreApplication)));
@@ -100,8 +101,18 @@ void FrmPop::Icone_Click(int Index)
     // Only a document row has an icon to change (the command is enabled on no other).
     if (!ClesDocument(lecture, ligne))
         return;
+    const auto ecriture = GarderEcriture(m_contexte.ui, this, [&] {
+        return MajDocument(m_contexte.session, lecture, ChampNumIcone, numero);
+    });
+    if (!ecriture)
+        return; // the base stayed in use: the row keeps its icon
+    if (ecriture->issue == IssueEcriture::Refusee) {
+        if (m_documentChange)
+            m_documentChange();
+        return;
+    }
     m_grille.MajColumnInfos(ligne, ColonneIcone, numero);
-    Garder(m_contexte.ui, this, [&] { MajDocument(m_contexte.session, lecture, ChampNumIcone, numero); });
+    m_grille.MajColumnInfos(ligne, ColonneEmpreinte, ecriture->empreinte);
     m_grille.ReDessiner();
 }
 

@@ -30,9 +30,12 @@ public:
     // What the waiting add-document dialog is given: the icon number and its picture.
     using RecevoirIcone = std::function<void(const QString &numero, const QPixmap &image)>;
 
-    // The grid and the icon library are the main window's; `aPropos` shows the about box.
+    // The grid and the icon library are the main window's; `aPropos` shows the about box;
+    // `documentChange` runs when the icon was not stored because another program changed or
+    // removed the document (the main window tells the user and loads the grid again).
     // Builds the items from the database (the load step).
-    FrmPop(Contexte &contexte, MyCoolGrid &grille, const ListeImages &imgCONTENU, std::function<void()> aPropos);
+    FrmPop(Contexte &contexte, MyCoolGrid &grille, const ListeImages &imgCONTENU, std::function<void()> aPropos,
+           std::function<void()> documentChange = {});
     ~FrmPop() override;
 
     menus::MenuPopup *Icones() const { return m_icones; }
@@ -67,6 +70,7 @@ private:
     MyCoolGrid &m_grille;
     const ListeImages &m_imgContenu;
     std::function<void()> m_aPropos;
+    std::function<void()> m_documentChange;
     Reglages m_reglages;
     menus::MenuLayer m_couche;
     menus::ListeImagesMenu m_images;

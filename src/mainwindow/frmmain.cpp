@@ -554,6 +554,9 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
                 continue;
             }
             compte.zone(doc, zone);
+            // Columns 16 and 17 take the keys; 18 what was loaded.
+            zone.resize(ColonneEmpreinte - 2);
+            zone.back() = TexteEmpreinte(doc.empreinte);
             m_mg->AddFils(zone, i, CompteLu::icone(doc), 0, NumCompteEncours, doc.num, doc.numDossier);
         }
     }
@@ -773,7 +776,11 @@ void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
+    m_saisieGardee = false;
     Saisie_LostFocus(Index);
+    // The user gave up storing while the base was in use: the editor stays, with the text.
+    if (std::exchange(m_saisieGardee, false))
+        return;
     RendreSaisieVisible(false, 1, 0);
     RendreSaisieVisibleCalendrier(false);
 }
@@ -781,15 +788,53 @@ void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
 void frmMain::Saisie_LostFocus(int Index)
 {
     // The date fields are stored only from the calendar.
-    if (Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut || Index == ChampDateFin)
+    if (m_sansEcriture || Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut
+        || Index == ChampDateFin)
         return;
     const QString texte = m_saisies[Index]->text();
+    if (texteCellule(m_ligneSaisie, Index) == texte)
+        return;
+    enregistrerChamp(Index, texte);
+}
+
+bool frmMain::enregistrerChamp(int index, const QString &texte)
+{
     // The keys are those of the row the editors stand over, read before anything else runs.
     const LectureMyCoolGrid grille(*m_mg, m_ligneSaisie);
-    if (!ClesDocument(grille, m_ligneSaisie) || texteCellule(m_ligneSaisie, Index) == texte)
-        return;
-    m_mg->MajColumnInfos(m_ligneSaisie, Index, texte);
-    Garder(contexte().ui, this, [&] { MajDocument(contexte().session, grille, Index, Crypter(texte)); });
+    if (!ClesDocument(grille, m_ligneSaisie))
+        return false;
+    const int ligne = m_ligneSaisie;
+    const QString chiffre = Crypter(texte);
+    const auto ecriture = GarderEcriture(contexte().ui, this, [&] {
+        return MajDocument(contexte().session, grille, index, chiffre);
+    });
+    if (!ecriture) {
+        // Nothing stored: the cell keeps the stored text, the editor what was typed.
+        m_saisieGardee = true;
+        return false;
+    }
+    if (ecriture->issue == IssueEcriture::Refusee) {
+        documentChangeAilleurs();
+        return false;
+    }
+    m_mg->MajColumnInfos(ligne, index, texte);
+    m_mg->MajColumnInfos(ligne, ColonneEmpreinte, ecriture->empreinte);
+    return true;
+}
+
+void frmMain::documentChangeAilleurs()
+{
+    // The editors stand over rows that are about to change: they store nothing more.
+    const QScopedValueRollback<bool> sansEcriture(m_sansEcriture, true);
+    contexte().ui.message(this, TexteDocumentChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    m_mg->setRedraw(false);
+    RendreSaisieVisible(false, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
+    MemoriserMG();
+    m_mg->Clear();
+    ChargerMG();
+    RaffraichirMG();
+    m_mg->setRedraw(true);
 }
 
 void frmMain::Calendrier_Click()
@@ -799,11 +844,8 @@ void frmMain::Calendrier_Click()
         return;
     const QString texte = m_calendrier->selectedDate().toString(FormatDate());
     m_saisies[k]->setText(texte);
-    const LectureMyCoolGrid grille(*m_mg, m_ligneSaisie);
-    if (ClesDocument(grille, m_ligneSaisie)) {
-        m_mg->MajColumnInfos(m_ligneSaisie, k, texte);
-        Garder(contexte().ui, this, [&] { MajDocument(contexte().session, grille, k, Crypter(texte)); });
-    }
+    if (!enregistrerChamp(k, texte) && !m_saisieVisible)
+        return; // another program changed the document: the grid was loaded again
     // The focus goes back to the date editor before the panel hides, or it would move on to
     // the next editor and the next key would replace that one's text. The panel stays shut.
     if (!m_saisies[k]->isHidden()) {
@@ -927,7 +969,10 @@ void frmMain::supprimerDossier()
     if (!numDossier)
         return;
     m_mg->setRedraw(false);
-    Garder(contexte().ui, this, [&] { SupprimerDossier(contexte().session, *numDossier); });
+    if (!GarderEcriture(contexte().ui, this, [&] { SupprimerDossier(contexte().session, *numDossier); })) {
+        m_mg->setRedraw(true); // the base stayed in use: nothing deleted
+        return;
+    }
     m_mg->DelParent(ligne);
     MemoriserMG();
     m_mg->Clear();
@@ -945,7 +990,15 @@ void frmMain::supprimerDocument()
         return;
     m_mg->setRedraw(false);
     MemoriserMG();
-    Garder(contexte().ui, this, [&] { SupprimerDocument(contexte().session, grille); });
+    const auto issue = GarderEcriture(contexte().ui, this, [&] { return SupprimerDocument(contexte().session, grille); });
+    if (!issue) {
+        m_mg->setRedraw(true); // the base stayed in use: nothing deleted
+        return;
+    }
+    if (*issue == IssueEcriture::Refusee) {
+        documentChangeAilleurs();
+        return;
+    }
     m_mg->DelFils(ligne);
     m_mg->Clear();
     ChargerMG();
@@ -1089,7 +1142,8 @@ void frmMain::dialogueNouveauDocument()
 FrmPop *frmMain::Pop()
 {
     if (!m_pop)
-        m_pop = std::make_unique<FrmPop>(contexte(), *m_mg, m_imgContenu, [this] { dialogueAPropos(); });
+        m_pop = std::make_unique<FrmPop>(contexte(), *m_mg, m_imgContenu, [this] { dialogueAPropos(); },
+                                         [this] { documentChangeAilleurs(); });
     return m_pop.get();
 }
 

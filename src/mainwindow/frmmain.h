@@ -137,6 +137,11 @@ private:
     void enregistrerCopie();
     void supprimerDossier();
     void supprimerDocument();
+    // Stores one field of the document under the editors; false when nothing was stored.
+    bool enregistrerChamp(int index, const QString &texte);
+    // A write found the document changed or removed by another program: the user is told and
+    // the grid loaded again.
+    void documentChangeAilleurs();
     void afficherAide();
     void lienAide(const QUrl &lien);
 
@@ -176,6 +181,8 @@ private:
     int m_ligneSaisie = 0;  // the grid row the editors were last laid over
     int m_tagPanCal = 0;    // the date editor the panel serves
     bool m_retourCalendrier = false; // the focus comes back from the calendar to its editor
+    bool m_sansEcriture = false;     // the grid is reloaded after a refused write: the editors store nothing
+    bool m_saisieGardee = false;     // the user gave up storing an edit: the editors stay, with its text
     RectTwips m_placePanCal;
     std::unique_ptr<FrmPop> m_pop;
 };

@@ -3,6 +3,8 @@
 #include "serviceui.h"
 
 #include <cstdlib>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace cofrelis {
@@ -17,6 +19,34 @@ decltype(auto) Garder(ServiceUi &ui, QWidget *parent, F &&etape)
     } catch (const ErreurBase &e) {
         ui.erreurFatale(parent, e.message());
         std::abort(); // not reached: erreurFatale never returns (the compiler cannot see it through the virtual call)
+    }
+}
+
+// Runs a step that writes to the database. When another program keeps the file locked past the
+// wait, the step wrote nothing: the user is told and may try again. Gives the step's result
+// (true for a step without one), or nothing when the user gave up: the caller then keeps what
+// was typed. Any other failure ends the program, as Garder does.
+template<class F>
+auto GarderEcriture(ServiceUi &ui, QWidget *parent, F &&etape)
+{
+    using Resultat = std::invoke_result_t<F &>;
+    using Issue = std::optional<std::conditional_t<std::is_void_v<Resultat>, bool, Resultat>>;
+    for (;;) {
+        try {
+            if constexpr (std::is_void_v<Resultat>) {
+                etape();
+                return Issue(true);
+            } else {
+                return Issue(etape());
+            }
+        } catch (const BaseOccupee &e) {
+            if (!ui.demander(parent, e.message() + QLatin1Char('\n')
+                                         + QStringLiteral("Rien n'a été enregistré. Voulez-vous réessayer ?")))
+                return Issue();
+        } catch (const ErreurBase &e) {
+            ui.erreurFatale(parent, e.message());
+            std::abort(); // not reached, as in Garder
+        }
     }
 }
 

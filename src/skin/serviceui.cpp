@@ -165,6 +165,8 @@ ServiceUi::Reponse ServiceUiScripte::message(QWidget *, const QString &texte, Bo
     messages.append({texte, boutons, icone});
     if (boutons == Boutons::Ok)
         return Reponse::Ok;
+    if (pendantQuestion)
+        pendantQuestion();
     return reponses.isEmpty() ? Reponse::Oui : reponses.takeFirst();
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -85,6 +86,9 @@ public:
     QStringList fichiersOuverts;
     QStringList fichiersEnregistres;
     QList<std::optional<QColor>> couleurs;
+
+    // Runs when a question is asked, before its answer is taken (what the user would do meanwhile).
+    std::function<void()> pendantQuestion;
 
     QList<Message> messages;
     QStringList erreursFatales;

@@ -271,7 +271,7 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
         // A file another program holds locked past the wait is not a wrong password.
         if (verrouille(rc)) {
             sqlite3_close(db);
-            throw ErreurBase(messageVerrou(chemin));
+            throw BaseOccupee(messageVerrou(chemin));
         }
         ok = rc == SQLITE_OK;
     }
@@ -338,8 +338,10 @@ Base OuvrirBase(TrousseauCles *cles)
 
 void Base::echec(const QString &etape) const
 {
-    throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.")
-                         .arg(m_chemin, etape, raisonSqlite(m_db)));
+    const QString message = QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.").arg(m_chemin, etape, raisonSqlite(m_db));
+    if (verrouille(sqlite3_errcode(m_db)))
+        throw BaseOccupee(message);
+    throw ErreurBase(message);
 }
 
 Requete Base::preparer(const QString &sql)
@@ -406,7 +408,7 @@ LectureFigee::LectureFigee(Base &base) : m_base(base)
         const int rc = sqlite3_errcode(base.handle());
         base.annuler();
         if (verrouille(rc))
-            throw ErreurBase(messageVerrou(base.chemin()));
+            throw BaseOccupee(messageVerrou(base.chemin()));
         throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant la lecture : %2.")
                              .arg(base.chemin(), raisonSqlite(base.handle())));
     }
@@ -499,8 +501,11 @@ bool Requete::pas(const char *etape)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw ErreurBase(QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.")
-                         .arg(m_base->chemin(), QString::fromUtf8(etape), raisonSqlite(m_base->handle())));
+    const QString message = QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.")
+                                .arg(m_base->chemin(), QString::fromUtf8(etape), raisonSqlite(m_base->handle()));
+    if (verrouille(rc))
+        throw BaseOccupee(message);
+    throw ErreurBase(message);
 }
 
 bool Requete::suivante()

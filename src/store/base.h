@@ -25,6 +25,14 @@ private:
     QString m_message;
 };
 
+// The file stayed locked by another program past the wait: the step did nothing and may be
+// tried again.
+class BaseOccupee : public ErreurBase
+{
+public:
+    using ErreurBase::ErreurBase;
+};
+
 class Requete;
 
 // The keys of the database files this program has opened, by file salt and password. Deriving a

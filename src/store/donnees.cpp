@@ -3,6 +3,7 @@
 #include "chiffre.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +23,12 @@ QString colonne(int numChamp)
     return QString::fromLatin1(NomsChampsDocument[numChamp]);
 }
 
+// A text field as stored: never Null once written, cut to what the field holds.
+QString formeStockee(const QString &valeur)
+{
+    return CouperFormeStockee(valeur.isNull() ? QString(QLatin1String("")) : valeur);
+}
+
 // Sets one field of a document row by position: fields 3 to 10 hold a stored form, 11 a number.
 void ecrireChamp(Base &b, long long rowid, int numChamp, const QString &valeur)
 {
@@ -33,7 +40,7 @@ void ecrireChamp(Base &b, long long rowid, int numChamp, const QString &valeur)
             throw ErreurBase(QStringLiteral("Numéro d'icône invalide : « %1 ».").arg(valeur));
         r.lier(1, n);
     } else {
-        r.lier(1, CouperFormeStockee(valeur.isNull() ? QString(QLatin1String("")) : valeur));
+        r.lier(1, formeStockee(valeur));
     }
     r.lier(2, rowid);
     r.executer();
@@ -46,6 +53,49 @@ QString couperNom(const QString &nom)
     if (coupe.size() == 255 && coupe.back().isHighSurrogate())
         coupe.chop(1);
     return coupe;
+}
+
+// The columns of a LigneDocument, in the order lireLigne reads them.
+const QString ColonnesLigne = QStringLiteral("SELECT rowid, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, "
+                                             "Fichier, DateDebut, DateFin, Remarques, NumIcone");
+
+void lireLigne(const Requete &r, LigneDocument &l)
+{
+    l.rowid = r.entier(0);
+    l.Num = int(r.entier(1));
+    l.NumDossier = int(r.entier(2));
+    for (int i = 0; i < 8; ++i) {
+        l.Null[i] = r.estNull(3 + i);
+        l.Champs[i] = r.utf8(3 + i);
+    }
+    l.NumIcone = int(r.entier(11));
+}
+
+// The row of (account, number, folder) that still holds what the caller saw of it; when two
+// rows share the keys (a file put together by hand), the one seen.
+std::optional<long long> rowidVu(Base &b, int numCompte, int numDocument, int numDossier, quint64 vue)
+{
+    Requete r = b.preparer(ColonnesLigne + QStringLiteral(" FROM Documents WHERE NumCompte = ?1 AND Num = ?2 "
+                                                          "AND NumDossier = ?3 ORDER BY Titre%1").arg(Tri));
+    r.lier(1, numCompte).lier(2, numDocument).lier(3, numDossier);
+    LigneDocument l;
+    while (r.suivante()) {
+        lireLigne(r, l);
+        if (EmpreinteDocument(l) == vue)
+            return l.rowid;
+    }
+    return std::nullopt;
+}
+
+quint64 empreinteRowid(Base &b, long long rowid)
+{
+    Requete r = b.preparer(ColonnesLigne + QStringLiteral(" FROM Documents WHERE rowid = ?1"));
+    r.lier(1, rowid);
+    LigneDocument l;
+    if (!r.suivante())
+        return 0;
+    lireLigne(r, l);
+    return EmpreinteDocument(l);
 }
 
 std::optional<long long> rowidDocument(Base &b, int numCompte, int numDocument, int numDossier)
@@ -241,11 +291,16 @@ QList<Document> LecteurDocuments::duDossier(int numCompte, int numDossier)
         d.NumCompte = int(m_requete.entier(0));
         d.Num = int(m_requete.entier(1));
         d.NumDossier = int(m_requete.entier(2));
+        LigneDocument l;
+        l.Num = d.Num;
+        l.NumDossier = d.NumDossier;
         for (int i = 0; i < 8; ++i) {
-            d.Null[i] = m_requete.estNull(3 + i);
+            d.Null[i] = l.Null[i] = m_requete.estNull(3 + i);
             d.Champs[i] = m_requete.texte(3 + i);
+            l.Champs[i] = m_requete.utf8(3 + i);
         }
-        d.NumIcone = int(m_requete.entier(11));
+        d.NumIcone = l.NumIcone = int(m_requete.entier(11));
+        d.Empreinte = EmpreinteDocument(l);
         docs.append(d);
     }
     return docs;
@@ -255,22 +310,13 @@ namespace {
 
 // Through the index, the rows of one account would be fetched from pages all over the file,
 // each page decrypted again and again: the table is read in its own order.
-const QString SelectionDocuments = QStringLiteral(
-    "SELECT rowid, Num, NumDossier, Titre, LoginDocument, MotDePasse, Url, Fichier, DateDebut, DateFin, "
-    "Remarques, NumIcone FROM Documents NOT INDEXED WHERE NumCompte = ?1");
+const QString SelectionDocuments = ColonnesLigne + QStringLiteral(" FROM Documents NOT INDEXED WHERE NumCompte = ?1");
 
 void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)> &visiter)
 {
     LigneDocument l;
     while (r.suivante()) {
-        l.rowid = r.entier(0);
-        l.Num = int(r.entier(1));
-        l.NumDossier = int(r.entier(2));
-        for (int i = 0; i < 8; ++i) {
-            l.Null[i] = r.estNull(3 + i);
-            l.Champs[i] = r.utf8(3 + i);
-        }
-        l.NumIcone = int(r.entier(11));
+        lireLigne(r, l);
         visiter(l);
     }
 }
@@ -281,6 +327,22 @@ constexpr int PartiesMax = 4;
 constexpr int PagesCachePassage = 64;
 
 } // namespace
+
+quint64 EmpreinteDocument(const LigneDocument &ligne)
+{
+    // Keyed with the run's own seed: a fingerprint says nothing outside this process.
+    size_t h = QHashSeed::globalSeed();
+    const int nombres[3] = {ligne.Num, ligne.NumDossier, ligne.NumIcone};
+    h = qHashBits(nombres, sizeof nombres, h);
+    for (int i = 0; i < 8; ++i) {
+        // The length first, so that no two cuttings of the same bytes give the same sequence.
+        const qint64 longueur = ligne.Null[i] ? -1 : ligne.Champs[i].size();
+        h = qHashBits(&longueur, sizeof longueur, h);
+        if (longueur > 0)
+            h = qHashBits(ligne.Champs[i].data(), size_t(longueur), h);
+    }
+    return quint64(h);
+}
 
 void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter)
 {
@@ -350,30 +412,36 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
             std::rethrow_exception(e);
 }
 
-// Row ids are reused once a row is deleted: the row found must be written before any other
-// program can delete it, so every find-then-write runs in one transaction.
-void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur, TrousseauCles *cles)
+// Row ids and document numbers are reused once a row is deleted: the row found must be written
+// before any other program can delete it, so every find-then-write runs in one transaction.
+std::optional<quint64> MajDocument(int numCompte, int numDocument, int numDossier, quint64 vue, int numChamp,
+                                   const QString &valeur, TrousseauCles *cles)
 {
     Base b = OuvrirBase(cles);
     Transaction t(b);
-    const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
-    if (!rowid || numChamp < ChampTitre || numChamp > ChampNumIcone)
-        return;
+    const auto rowid = rowidVu(b, numCompte, numDocument, numDossier, vue);
+    if (!rowid)
+        return std::nullopt;
+    if (numChamp < ChampTitre || numChamp > ChampNumIcone)
+        return vue;
     ecrireChamp(b, *rowid, numChamp, valeur);
+    const quint64 nouvelle = empreinteRowid(b, *rowid);
     t.valider();
+    return nouvelle;
 }
 
-void SupprimerDocument(int numCompte, int numDocument, int numDossier, TrousseauCles *cles)
+bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles)
 {
     Base b = OuvrirBase(cles);
     Transaction t(b);
-    const auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
+    const auto rowid = rowidVu(b, numCompte, numDocument, numDossier, vue);
     if (!rowid)
-        return;
+        return false;
     Requete r = b.preparer(QStringLiteral("DELETE FROM Documents WHERE rowid = ?1"));
     r.lier(1, *rowid);
     r.executer();
     t.valider();
+    return true;
 }
 
 void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles)
@@ -434,6 +502,29 @@ int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles)
     const int num = NouveauNumDocument(b);
     Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (?1, ?2, ?3)"));
     r.lier(1, numCompte).lier(2, num).lier(3, numDossier);
+    r.executer();
+    t.valider();
+    return num;
+}
+
+int CreerDocument(int numCompte, int numDossier, const QStringList &champs, const QString &numIcone,
+                  TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    const int num = NouveauNumDocument(b);
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, LoginDocument, "
+                                          "MotDePasse, Url, Fichier, DateDebut, DateFin, Remarques, NumIcone) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    r.lier(1, numCompte).lier(2, num).lier(3, numDossier);
+    for (int k = 0; k < 8; ++k)
+        r.lier(4 + k, formeStockee(champs.value(k)));
+    bool ok = false;
+    const long long icone = numIcone.trimmed().toLongLong(&ok);
+    if (ok)
+        r.lier(12, icone);
+    else
+        r.lierNull(12);
     r.executer();
     t.valider();
     return num;

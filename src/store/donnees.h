@@ -35,6 +35,7 @@ struct Document
     QString Champs[8]; // Titre, LoginDocument, MotDePasse, Url, Fichier, DateDebut, DateFin, Remarques
     bool Null[8] = {};
     int NumIcone = 0;
+    quint64 Empreinte = 0; // see EmpreinteDocument
 };
 
 struct Icone
@@ -110,6 +111,11 @@ struct LigneDocument
     int NumIcone = 0;
 };
 
+// A fingerprint of the whole stored row (its numbers, its fields and which are Null), keyed for
+// this run of the program: what a window loaded or last stored for a document, to check that
+// the row still holds it before writing. Never stored, never shown.
+quint64 EmpreinteDocument(const LigneDocument &ligne);
+
 // Every document of an account in one pass over the table, in its stored order: each page of
 // the file is read and decrypted once, however the documents are spread over the folders.
 void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const LigneDocument &)> &visiter);
@@ -130,9 +136,15 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
 // Record operations, one row each. Values of fields 3 to 10 arrive enciphered and are cut to
 // 255 stored characters at a group boundary; field 11 is a plain number.
 // Each opens the file with the keys of `cles` when given.
-void MajDocument(int numCompte, int numDocument, int numDossier, int numChamp, const QString &valeur,
-                 TrousseauCles *cles = nullptr);
-void SupprimerDocument(int numCompte, int numDocument, int numDossier, TrousseauCles *cles = nullptr);
+
+// Another program may have deleted the document a window shows and added one that took its
+// number: the two below act only on the row of (account, number, folder) whose fingerprint is
+// still `vue`, checked in the write's own transaction. When none is, they write nothing.
+// MajDocument gives the row's new fingerprint (`vue` itself for a field outside 3 to 11);
+// SupprimerDocument says whether it deleted.
+std::optional<quint64> MajDocument(int numCompte, int numDocument, int numDossier, quint64 vue, int numChamp,
+                                   const QString &valeur, TrousseauCles *cles = nullptr);
+bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles = nullptr);
 void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
 void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
                          TrousseauCles *cles = nullptr);
@@ -141,6 +153,11 @@ void EnregistrerDossier(int numCompte, const QString &nom, int numDossier, Trous
 // A new document (keys only) or folder under the next number, read and used in one transaction
 // so that two programs adding at the same time never share a number; returns the number.
 int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
+// A new document with its eight stored fields (enciphered, in field order) and its icon number,
+// all in that one transaction: a failure leaves no part of it. An icon number that is not a
+// number is passed over (the field stays Null), as EnregistrerDocument does.
+int CreerDocument(int numCompte, int numDossier, const QStringList &champs, const QString &numIcone,
+                  TrousseauCles *cles = nullptr);
 int CreerDossier(int numCompte, const QString &nom, TrousseauCles *cles = nullptr);
 
 // --- Icons -----------------------------------------------------------------------------

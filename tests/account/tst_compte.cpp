@@ -22,6 +22,16 @@ using namespace cofrelis::test;
 
 namespace {
 
+// Column 18 of a document of account 1 as a load gives it.
+QString empreinteStockee(int num, int dossier)
+{
+    Base b = OuvrirBase();
+    for (const Document &d : LecteurDocuments(b).duDossier(1, dossier))
+        if (d.Num == num)
+            return TexteEmpreinte(d.Empreinte);
+    return {};
+}
+
 // A read account as lines of text: each folder, then each of its documents with the 13 texts
 // of its zone, its icon and the row texts packed for the grid.
 QStringList lignesDe(const CompteLu &compte)
@@ -289,8 +299,10 @@ private Q_SLOTS:
         lu.zone(doc, zone);
         QStringList attendu{QString(), QString(), QString()};
         attendu << zone.mid(0, 8) << QStringLiteral("F") << QStringLiteral("1") << QStringLiteral("2")
-                << QStringLiteral("0") << QStringLiteral("1") << QStringLiteral("7") << QStringLiteral("21") << QString()
-                << QString();
+                << QStringLiteral("0") << QStringLiteral("1") << QStringLiteral("7") << QStringLiteral("21")
+                << TexteEmpreinte(doc.empreinte) << QString();
+        // Column 18: what the row held when it was read.
+        QCOMPARE(TexteEmpreinte(doc.empreinte), empreinteStockee(7, 21));
         QStringList cellules;
         for (int c = 0; c < PaquetFils::NombreColonnes; ++c)
             cellules << doc.paquet.cellule(c).toString();
@@ -446,25 +458,38 @@ private Q_SLOTS:
         g.definir(2, ColonneDossier, QStringLiteral(" 20"));
         g.choisirDocument(3, QStringLiteral("7"), QStringLiteral("20"));
 
-        QVERIFY(MajDocument(s, g, ChampNumIcone, QStringLiteral("7")));
+        // Without what was loaded for the row, nothing is written.
+        QCOMPARE(MajDocument(s, g, ChampNumIcone, QStringLiteral("7")).issue, IssueEcriture::Refusee);
+        QCOMPARE(SupprimerDocument(s, g), IssueEcriture::Refusee);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE NumIcone = 7")), 0);
+
+        const QString chargee = empreinteStockee(7, 20);
+        g.definir(3, ColonneEmpreinte, chargee);
+        const EcritureDocument ecriture = MajDocument(s, g, ChampNumIcone, QStringLiteral("7"));
+        QCOMPARE(ecriture.issue, IssueEcriture::Faite);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT NumIcone FROM Documents WHERE Num = 7")), 7);
-        QVERIFY(MajDocument(s, g, 12, QStringLiteral("9"))); // outside 3 to 11: nothing changes
+        // The row's new column 18 is what a load would now give it; the old one no longer goes.
+        QCOMPARE(ecriture.empreinte, empreinteStockee(7, 20));
+        QCOMPARE(MajDocument(s, g, ChampNumIcone, QStringLiteral("5")).issue, IssueEcriture::Refusee);
+        g.definir(3, ColonneEmpreinte, ecriture.empreinte);
+        // Outside 3 to 11: nothing changes.
+        QCOMPARE(MajDocument(s, g, 12, QStringLiteral("9")).empreinte, ecriture.empreinte);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT NumIcone FROM Documents WHERE Num = 7")), 7);
 
         // A folder row holds no document keys: nothing is written.
         g.courante = 2;
-        QVERIFY(!MajDocument(s, g, ChampNumIcone, QStringLiteral("3")));
-        QVERIFY(!SupprimerDocument(s, g));
+        QCOMPARE(MajDocument(s, g, ChampNumIcone, QStringLiteral("3")).issue, IssueEcriture::SansDocument);
+        QCOMPARE(SupprimerDocument(s, g), IssueEcriture::SansDocument);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 2);
 
         // Another account's session does not reach this document.
         g.courante = 3;
         EtatSession autre;
         autre.NumCompteCourant = 2;
-        QVERIFY(SupprimerDocument(autre, g));
+        QCOMPARE(SupprimerDocument(autre, g), IssueEcriture::Refusee);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 2);
 
-        QVERIFY(SupprimerDocument(s, g));
+        QCOMPARE(SupprimerDocument(s, g), IssueEcriture::Faite);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 1);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 7")), 0);
     }
@@ -479,8 +504,9 @@ private Q_SLOTS:
         GrilleTable g;
         g.lignes = 4;
         g.choisirDocument(3, QStringLiteral("7"), QStringLiteral("20"));
+        g.definir(3, ColonneEmpreinte, empreinteStockee(7, 20));
         const QString cent(100, QLatin1Char('x'));
-        QVERIFY(MajDocument(s, g, ChampTitre, Crypter(cent)));
+        QCOMPARE(MajDocument(s, g, ChampTitre, Crypter(cent)).issue, IssueEcriture::Faite);
         const QList<DossierCharge> d = LireCompte(1);
         QCOMPARE(d[0].documents[0].zone[0], QString(85, QLatin1Char('x')));
         // The add-or-update path cuts the same way.

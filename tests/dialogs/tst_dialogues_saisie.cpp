@@ -277,6 +277,58 @@ private Q_SLOTS:
         QCOMPARE(banc->actifs(), QList<int>{10});
     }
 
+    // A failure while the new document is stored leaves none of it, never a document with
+    // some of its fields empty.
+    void nouveauDocumentEnUneFois()
+    {
+        ouvrir();
+        {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("CREATE TRIGGER panne_ajout BEFORE INSERT ON Documents WHEN NEW.Remarques IS NOT NULL "
+                                      "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
+            b.executer(QStringLiteral("CREATE TRIGGER panne_maj BEFORE UPDATE OF Remarques ON Documents "
+                                      "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
+        }
+        QPointer<FrmAjoutDoc> d = dialogueDocument(ligneDossier(QStringLiteral("Vide")));
+        d->Saisie(0)->setText(QStringLiteral("Nouveau"));
+        d->Saisie(2)->setText(QStringLiteral("secret"));
+        d->Saisie(7)->setText(QStringLiteral("note"));
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, valider(d->OK(), [&] { d->OK_Click(); }));
+        QCOMPARE(banc->ui.erreursFatales.size(), 1);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+    }
+
+    // Another program keeps the file locked past the wait: the user may try again or not; the
+    // dialog stays with what was typed until the document is stored.
+    void nouveauDocumentBaseOccupee()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(ligneDossier(QStringLiteral("Vide")));
+        d->Saisie(0)->setText(QStringLiteral("Nouveau"));
+        d->Saisie(2)->setText(QStringLiteral("secret"));
+        {
+            Base autre = OuvrirBase();
+            autre.debuter();
+            banc->ui.reponses = {ServiceUi::Reponse::Non};
+            valider(d->OK(), [&] { d->OK_Click(); });
+        }
+        QCOMPARE(banc->ui.messages.size(), 1);
+        QVERIFY2(banc->ui.textes().at(0).contains(QStringLiteral("utilisée par un autre programme")),
+                 qPrintable(banc->ui.textes().at(0)));
+        QVERIFY(d && d->isVisible());
+        QVERIFY(!d->OK()->Value());
+        QCOMPARE(d->Saisie(0)->text(), QStringLiteral("Nouveau"));
+        QCOMPARE(d->Saisie(2)->text(), QStringLiteral("secret"));
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QCOMPARE(banc->ui.messages.size(), 1);
+        const auto doc = docStocke(4);
+        QVERIFY(doc);
+        QCOMPARE(doc->champs.at(2), QStringLiteral("secret"));
+        QVERIFY(ligneDocument(QStringLiteral("Nouveau")) > 1);
+    }
+
     void premierDocumentDUneTableVide()
     {
         ouvrir();

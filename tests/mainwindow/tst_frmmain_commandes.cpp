@@ -7,6 +7,7 @@
 #include "frmlogin.h"
 #include "pieceskin.h"
 #include "textes.h"
+#include "textesprincipale.h"
 #include "twips.h"
 #include "validateurchamp.h"
 #include "vuecellules.h"
@@ -747,6 +748,128 @@ private Q_SLOTS:
         banc->presser(13);
         QCOMPARE(champStocke(1, "LoginDocument"), QStringLiteral("tapé avant"));
         QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("<aucun>"));
+    }
+
+    // --- Another program on the same file ----------------------------------------------
+
+    // Another program deleted the document under the editors and added one that took its
+    // number (or changed it): the write is refused, the user told, and the grid loaded again.
+    void documentChangeAilleurs_data()
+    {
+        QTest::addColumn<int>("geste"); // 0 an editor and Enter, 1 a date from the calendar, 2 the delete command
+        QTest::addColumn<bool>("remplace");
+        QTest::newRow("éditeur, remplacé") << 0 << true;
+        QTest::newRow("date, remplacé") << 1 << true;
+        QTest::newRow("suppression, remplacé") << 2 << true;
+        QTest::newRow("éditeur, modifié") << 0 << false;
+        QTest::newRow("suppression, modifié") << 2 << false;
+    }
+
+    void documentChangeAilleurs()
+    {
+        QFETCH(int, geste);
+        QFETCH(bool, remplace);
+        ouvrir();
+        if (geste == 2)
+            banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
+        else
+            editer(QStringLiteral("Messagerie"));
+        {
+            Base b = OuvrirBase();
+            if (remplace)
+                b.executer(QStringLiteral("DELETE FROM Documents WHERE Num = 3"));
+            Requete r = b.preparer(remplace ? QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, "
+                                                             "MotDePasse, DateFin) VALUES (1, 3, 12, ?1, ?2, ?3)")
+                                            : QStringLiteral("UPDATE Documents SET MotDePasse = ?2 WHERE Num = 3"));
+            if (remplace)
+                r.lier(1, Crypter(QStringLiteral("Delta"))).lier(3, Crypter(QStringLiteral("01/01/2001")));
+            r.lier(2, Crypter(QStringLiteral("mdp delta")));
+            r.executer();
+        }
+        const QString titre = remplace ? QStringLiteral("Delta") : QStringLiteral("Messagerie");
+        switch (geste) {
+        case 0:
+            taper(5, QStringLiteral("écrit par A"));
+            QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+            break;
+        case 1:
+            focaliser(9);
+            w->Calendrier()->setSelectedDate(QDate(2024, 3, 5));
+            w->Calendrier_Click();
+            break;
+        default:
+            banc->ui.reponses = {ServiceUi::Reponse::Oui};
+            banc->presser(13);
+            break;
+        }
+        QVERIFY(!banc->ui.messages.isEmpty());
+        QCOMPARE(banc->ui.textes().last(), TexteDocumentChangeAilleurs());
+        QCOMPARE(banc->ui.messages.last().icone, ServiceUi::Icone::Erreur);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
+        QCOMPARE(champStocke(3, "Titre"), titre);
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("mdp delta"));
+        QCOMPARE(champStocke(3, "DateFin"), remplace ? QStringLiteral("01/01/2001") : QStringLiteral("31/12/2030"));
+        // The grid shows the file as it is now, and the editors are gone.
+        const int ligne = ligneDe(titre);
+        QVERIFY(ligne > 1);
+        QCOMPARE(banc->texte(ligne, 5), QStringLiteral("mdp delta"));
+        QCOMPARE(ligneDe(QStringLiteral("écrit par A")), -1);
+        QVERIFY(!w->SaisieVisible());
+        QVERIFY(!w->Saisie(5)->isVisible());
+        QCOMPARE(banc->actifs(), QList<int>{10});
+        // The row loaded again is written as usual.
+        banc->grille()->SelectLine(ligne);
+        banc->presser(15);
+        taper(4, QStringLiteral("login B"));
+        QTest::keyClick(w->Saisie(4), Qt::Key_Return);
+        QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("login B"));
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("mdp delta"));
+    }
+
+    // Another program keeps the file locked past the wait: the user is asked whether to try
+    // again; the program goes on, and what was typed stays until it is stored.
+    void baseOccupeeProposeDeReessayer_data()
+    {
+        QTest::addColumn<bool>("reessayer"); // the other program lets go during the question, and Oui
+        QTest::newRow("non") << false;
+        QTest::newRow("oui, libérée entre-temps") << true;
+    }
+
+    void baseOccupeeProposeDeReessayer()
+    {
+        QFETCH(bool, reessayer);
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        auto autre = std::make_unique<Base>(OuvrirBase());
+        autre->debuter();
+        banc->ui.reponses = {reessayer ? ServiceUi::Reponse::Oui : ServiceUi::Reponse::Non};
+        if (reessayer)
+            banc->ui.pendantQuestion = [&] { autre.reset(); };
+        taper(5, QStringLiteral("tapé pendant"));
+        QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+        QCOMPARE(banc->ui.messages.size(), 1);
+        QVERIFY2(banc->ui.textes().at(0).contains(QStringLiteral("utilisée par un autre programme")),
+                 qPrintable(banc->ui.textes().at(0)));
+        QVERIFY(banc->ui.textes().at(0).contains(QStringLiteral("réessayer")));
+        QCOMPARE(banc->ui.messages.at(0).boutons, ServiceUi::Boutons::OuiNon);
+        QVERIFY(banc->ui.erreursFatales.isEmpty());
+        if (reessayer) {
+            QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("tapé pendant"));
+            QCOMPARE(banc->texte(ligne, 5), QStringLiteral("tapé pendant"));
+            QVERIFY(!w->SaisieVisible());
+            return;
+        }
+        // Nothing stored; the editor keeps the text, and Enter stores it once the file is free.
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("azerty"));
+        QCOMPARE(banc->texte(ligne, 5), QStringLiteral("azerty"));
+        QVERIFY(w->SaisieVisible());
+        QCOMPARE(w->Saisie(5)->text(), QStringLiteral("tapé pendant"));
+        autre.reset();
+        QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("tapé pendant"));
+        QCOMPARE(banc->texte(ligne, 5), QStringLiteral("tapé pendant"));
+        QVERIFY(!w->SaisieVisible());
     }
 
     // --- Toolbar: other commands -------------------------------------------------------

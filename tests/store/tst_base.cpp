@@ -73,6 +73,37 @@ private:
     QString m_erreur;
 };
 
+// What a window would have loaded for document `num` of folder `dossier` (account 1).
+quint64 vue(int num, int dossier)
+{
+    Base b = OuvrirBase();
+    for (const Document &d : LecteurDocuments(b).duDossier(1, dossier))
+        if (d.Num == num)
+            return d.Empreinte;
+    return 0;
+}
+
+// What another program does to document 3 of folder 2 (account 1): deletes it and adds "Delta",
+// which takes its number; changes its password; or deletes it.
+enum Changement { Remplace, Modifie, Supprime };
+
+void changerAilleurs(Changement changement)
+{
+    Base b = OuvrirBase();
+    if (changement != Modifie)
+        b.executer(QStringLiteral("DELETE FROM Documents WHERE Num = 3"));
+    if (changement == Remplace) {
+        Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, MotDePasse) "
+                                              "VALUES (1, 3, 2, ?1, ?2)"));
+        r.lier(1, Crypter(QStringLiteral("Delta"))).lier(2, Crypter(QStringLiteral("mdp delta")));
+        r.executer();
+    } else if (changement == Modifie) {
+        Requete r = b.preparer(QStringLiteral("UPDATE Documents SET MotDePasse = ?1 WHERE Num = 3"));
+        r.lier(1, Crypter(QStringLiteral("changé ailleurs")));
+        r.executer();
+    }
+}
+
 // Documents numbered 1 to n, every third one of account 2, the others of account 1, in folders
 // 1 to 7; each title names its number.
 void remplirDocuments(int n)
@@ -394,10 +425,11 @@ private Q_SLOTS:
                 QVERIFY2(e.message().contains(cheminBase()), qPrintable(e.message()));
                 QVERIFY2(!e.message().contains(QStringLiteral("mot de passe")), qPrintable(e.message()));
             }
+            // Told apart from other failures: the window offers to try again.
             try {
-                MajDocument(1, 1, 2, 3, Crypter(QStringLiteral("x")));
+                MajDocument(1, 1, 2, 0, 3, Crypter(QStringLiteral("x")));
                 QFAIL("la base n'aurait pas dû s'ouvrir");
-            } catch (const ErreurBase &e) {
+            } catch (const BaseOccupee &e) {
                 QVERIFY2(e.message().contains(QStringLiteral("utilisée par un autre programme")), qPrintable(e.message()));
             }
             autre.puis({});
@@ -423,14 +455,15 @@ private Q_SLOTS:
     {
         QFETCH(int, operation);
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("Ancien")), 5, 2);
+        const quint64 ancien = vue(5, 2);
         {
             AutreProgramme autre("BEGIN IMMEDIATE");
             autre.puis({QStringLiteral("DELETE FROM Documents WHERE Num = 5"),
                         QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 6, 2, 'nouveau')")});
             if (operation == 0)
-                MajDocument(1, 5, 2, 3, Crypter(QStringLiteral("Modifié")));
+                QVERIFY(!MajDocument(1, 5, 2, ancien, 3, Crypter(QStringLiteral("Modifié"))));
             else
-                SupprimerDocument(1, 5, 2);
+                QVERIFY(!SupprimerDocument(1, 5, 2, ancien));
             QCOMPARE(autre.attendre(), QString());
         }
         Base b = OuvrirBase();
@@ -440,10 +473,139 @@ private Q_SLOTS:
         QCOMPARE(docs.at(0).Champs[0], QStringLiteral("nouveau"));
     }
 
+    // Another program changed the document a window shows, between its load and its write: the
+    // write finds the row no longer holds what was loaded and leaves it as the other program made it.
+    void ecritureSurUnDocumentChangeAilleurs_data()
+    {
+        QTest::addColumn<bool>("suppression");
+        QTest::addColumn<int>("autre");               // what the other program did to Charlie (Num 3)
+        QTest::addColumn<QStringList>("titresApres"); // deciphered titles of folder 2
+        const QStringList avecDelta{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Delta")};
+        const QStringList avecCharlie{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
+        const QStringList sansCharlie{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+        QTest::newRow("modifier, remplacé sous le même numéro") << false << int(Remplace) << avecDelta;
+        QTest::newRow("supprimer, remplacé sous le même numéro") << true << int(Remplace) << avecDelta;
+        QTest::newRow("modifier, changé par l'autre") << false << int(Modifie) << avecCharlie;
+        QTest::newRow("supprimer, changé par l'autre") << true << int(Modifie) << avecCharlie;
+        QTest::newRow("modifier, supprimé") << false << int(Supprime) << sansCharlie;
+    }
+
+    void ecritureSurUnDocumentChangeAilleurs()
+    {
+        QFETCH(bool, suppression);
+        QFETCH(int, autre);
+        QFETCH(QStringList, titresApres);
+        const QStringList titres{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
+        for (int i = 0; i < titres.size(); ++i) {
+            EnregistrerDocument(1, ChampTitre, Crypter(titres.at(i)), i + 1, 2);
+            EnregistrerDocument(1, ChampMotDePasse, Crypter(QStringLiteral("mdp %1").arg(i + 1)), i + 1, 2);
+        }
+        const quint64 charlie = vue(3, 2);
+        changerAilleurs(Changement(autre));
+        const auto etat = [] {
+            Base b = OuvrirBase();
+            QStringList lignes;
+            for (const Document &d : LecteurDocuments(b).duDossier(1, 2))
+                lignes << QString::number(d.Num) + QLatin1Char('|') + d.Champs[0] + QLatin1Char('|') + d.Champs[2];
+            return lignes;
+        };
+        const QStringList avant = etat();
+        if (suppression)
+            QVERIFY(!SupprimerDocument(1, 3, 2, charlie));
+        else
+            QVERIFY(!MajDocument(1, 3, 2, charlie, ChampMotDePasse, Crypter(QStringLiteral("écrit par A"))));
+        QCOMPARE(etat(), avant);
+        Base b = OuvrirBase();
+        QStringList lus;
+        for (const Document &d : LecteurDocuments(b).duDossier(1, 2))
+            lus << Decrypter(d.Champs[0]);
+        lus.sort();
+        QCOMPARE(lus, titresApres);
+    }
+
+    // Each write gives what the row holds now: the next write goes through with it, an older
+    // one no longer does. Of two rows with the same keys, the one seen is written.
+    void empreinteSuitLesEcritures()
+    {
+        EnregistrerDocument(1, ChampTitre, Crypter(QStringLiteral("Premier")), 4, 2);
+        {
+            // A second row under the same keys (a file put together by hand).
+            Base b = OuvrirBase();
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 4, 2, ?1)"));
+            r.lier(1, Crypter(QStringLiteral("Second")));
+            r.executer();
+        }
+        quint64 second = 0;
+        {
+            Base b = OuvrirBase();
+            for (const Document &d : LecteurDocuments(b).duDossier(1, 2))
+                if (Decrypter(d.Champs[0]) == QStringLiteral("Second"))
+                    second = d.Empreinte;
+        }
+        const auto apres = MajDocument(1, 4, 2, second, ChampUrl, Crypter(QStringLiteral("u1")));
+        QVERIFY(apres);
+        QVERIFY(*apres != second);
+        const auto encore = MajDocument(1, 4, 2, *apres, ChampNumIcone, QStringLiteral("6"));
+        QVERIFY(encore);
+        QCOMPARE(MajDocument(1, 4, 2, *encore, 12, QStringLiteral("9")), encore); // no field: nothing changes
+        QVERIFY(!MajDocument(1, 4, 2, second, ChampUrl, Crypter(QStringLiteral("périmé"))));
+        Base b = OuvrirBase();
+        QStringList lus;
+        for (const Document &d : LecteurDocuments(b).duDossier(1, 2)) {
+            lus << Decrypter(d.Champs[0]) + QLatin1Char('|') + Decrypter(d.Champs[3]) + QLatin1Char('|')
+                       + QString::number(d.NumIcone);
+            if (Decrypter(d.Champs[0]) == QStringLiteral("Second"))
+                QCOMPARE(d.Empreinte, *encore);
+        }
+        lus.sort();
+        QCOMPARE(lus, (QStringList{QStringLiteral("Premier||0"), QStringLiteral("Second|u1|6")}));
+        QVERIFY(SupprimerDocument(1, 4, 2, *encore));
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+    }
+
+    // A new document goes in whole or not at all: a failure on any of its fields leaves no row.
+    void nouveauDocumentEnUneFois_data()
+    {
+        QTest::addColumn<QString>("colonne");
+        QTest::newRow("titre") << QStringLiteral("Titre");
+        QTest::newRow("remarques") << QStringLiteral("Remarques");
+        QTest::newRow("icône") << QStringLiteral("NumIcone");
+    }
+
+    void nouveauDocumentEnUneFois()
+    {
+        QFETCH(QString, colonne);
+        QStringList champs;
+        for (int k = 0; k < 8; ++k)
+            champs << Crypter(QStringLiteral("champ %1").arg(k));
+        QCOMPARE(CreerDocument(1, 2, champs, QStringLiteral("4")), 1);
+        {
+            Base b = OuvrirBase();
+            const Document d = LecteurDocuments(b).duDossier(1, 2).at(0);
+            for (int k = 0; k < 8; ++k)
+                QCOMPARE(d.Champs[k], champs.at(k));
+            QCOMPARE(d.NumIcone, 4);
+            // A disk that fills up, or a trigger, while this field is written.
+            b.executer(QStringLiteral("CREATE TRIGGER panne_ajout BEFORE INSERT ON Documents WHEN NEW.%1 IS NOT NULL "
+                                      "BEGIN SELECT RAISE(ABORT, 'panne'); END").arg(colonne));
+            b.executer(QStringLiteral("CREATE TRIGGER panne_maj BEFORE UPDATE OF %1 ON Documents "
+                                      "BEGIN SELECT RAISE(ABORT, 'panne'); END").arg(colonne));
+        }
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, CreerDocument(1, 2, champs, QStringLiteral("4")));
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+        // An icon number that is no number is passed over; the rest is stored.
+        if (colonne != QStringLiteral("NumIcone"))
+            return;
+        QCOMPARE(CreerDocument(1, 2, champs, QStringLiteral("pas un nombre")), 2);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 2 AND NumIcone IS NULL "
+                                        "AND Remarques IS NOT NULL")), 1);
+    }
+
     // A file that cannot be written is found before any write, and a write that fails says so.
     void ecritureRefusee()
     {
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("Avant")), 1, 2);
+        const quint64 vu = vue(1, 2);
         const QByteArray avant = empreinte(cheminBase());
         LectureSeule lectureSeule(cheminBase());
         if (!lectureSeule.effective())
@@ -456,7 +618,7 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains(QStringLiteral("ne peut pas être écrite")), qPrintable(e.message()));
         }
         try {
-            MajDocument(1, 1, 2, 3, Crypter(QStringLiteral("Après")));
+            MajDocument(1, 1, 2, vu, 3, Crypter(QStringLiteral("Après")));
             QFAIL("l'écriture aurait dû échouer");
         } catch (const ErreurBase &e) {
             QVERIFY2(e.message().contains(QStringLiteral("écriture")), qPrintable(e.message()));
@@ -598,8 +760,8 @@ private Q_SLOTS:
         QFETCH(QString, titreAttendu);
         QFETCH(int, iconeAttendue);
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("Avant")), 5, 2);
-        MajDocument(1, 5, 2, champ, valeur);
-        MajDocument(1, 99, 2, 3, Crypter(QStringLiteral("Ailleurs"))); // no such document: nothing
+        MajDocument(1, 5, 2, vue(5, 2), champ, valeur);
+        QVERIFY(!MajDocument(1, 99, 2, 0, 3, Crypter(QStringLiteral("Ailleurs")))); // no such document: nothing
         Base b = OuvrirBase();
         const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
         QCOMPARE(docs.size(), 1);
@@ -684,8 +846,8 @@ private Q_SLOTS:
     {
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("a")), 1, 2);
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("b")), 2, 2);
-        SupprimerDocument(1, 1, 2);
-        SupprimerDocument(1, 1, 3); // wrong folder: nothing
+        QVERIFY(SupprimerDocument(1, 1, 2, vue(1, 2)));
+        QVERIFY(!SupprimerDocument(1, 1, 3, vue(2, 2))); // wrong folder: nothing
         Base b = OuvrirBase();
         const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
         QCOMPARE(docs.size(), 1);
