@@ -103,6 +103,22 @@ class TstMenusExecution : public QObject
         return menu;
     }
 
+    // Registers the host with its controls and opens a menu whose one item opens the list of
+    // `texte`, then that list; null when the item has none.
+    MenuPopup *ouvrirListe(QWidget &hote, const MenuHostWidgets &controles, const QString &texte, MenuPopup **parent = nullptr)
+    {
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
+        auto *menu = new MenuPopup(&hote);
+        QAction *item = menu->addAction(texte);
+        ouvrir(menu);
+        if (parent)
+            *parent = menu;
+        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        if (sous)
+            sous->popup(QPoint(250, 20));
+        return sous;
+    }
+
     // Each item starts a column exactly where the conversion breaks; the columns follow each
     // other to the right, the bar's two lines between two columns of items.
     void VerifierColonnes(MenuPopup *menu, int colonnesAttendues)
@@ -493,13 +509,9 @@ private slots:
         liste->setCurrentRow(1);
         MenuHostWidgets controles;
         controles.addList(QStringLiteral("Liste"), liste);
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
-        auto *menu = new MenuPopup(&hote);
-        QAction *item = menu->addAction(QStringLiteral("Choisir{LB:Liste}"));
-        ouvrir(menu);
-        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, QStringLiteral("Choisir{LB:Liste}"), &menu);
         QVERIFY(sous);
-        sous->popup(QPoint(250, 20));
         QList<int> ids;
         for (const MenuEntry &e : sous->model().items)
             ids << e.id;
@@ -526,13 +538,9 @@ private slots:
         boite->addItems({QStringLiteral("Un"), QStringLiteral("Deux")});
         MenuHostWidgets controles;
         controles.addCombo(QStringLiteral("Boite"), boite);
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
-        auto *menu = new MenuPopup(&hote);
-        QAction *item = menu->addAction(QStringLiteral("Choisir{CB:Boite}"));
-        ouvrir(menu);
-        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, QStringLiteral("Choisir{CB:Boite}"), &menu);
         QVERIFY(sous);
-        sous->popup(QPoint(250, 20));
         QSignalSpy choix(boite, &QComboBox::activated);
         sous->hide();
         menu->hide();
@@ -596,13 +604,9 @@ private slots:
         MenuHostWidgets controles;
         controles.addList(QStringLiteral("Liste"), new QListWidget(&hote));
         controles.addCombo(QStringLiteral("Boite"), new QComboBox(&hote));
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
-        auto *menu = new MenuPopup(&hote);
-        QAction *item = menu->addAction(combo ? QStringLiteral("Choisir{CB:Boite}") : QStringLiteral("Choisir{LB:Liste}"));
-        ouvrir(menu);
-        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, combo ? QStringLiteral("Choisir{CB:Boite}") : QStringLiteral("Choisir{LB:Liste}"), &menu);
         QVERIFY(sous);
-        sous->popup(QPoint(250, 20));
         QCOMPARE(sous->actions().size(), 1);
         QAction *entree = sous->actions().first();
         QCOMPARE(entree->text(), QStringLiteral("No Selections Available"));
@@ -674,13 +678,9 @@ private slots:
         liste->setCurrentRow(1);
         MenuHostWidgets controles;
         controles.addList(QStringLiteral("Liste"), liste);
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
-        auto *menu = new MenuPopup(&hote);
-        QAction *item = menu->addAction(QStringLiteral("Choisir{LB:Liste}"));
-        ouvrir(menu);
-        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, QStringLiteral("Choisir{LB:Liste}"), &menu);
         QVERIFY(sous);
-        sous->popup(QPoint(250, 20));
         QSignalSpy clic(liste, &QListWidget::itemClicked);
         QSignalSpy changement(liste, &QListWidget::currentRowChanged);
         sous->hide();
