@@ -786,7 +786,8 @@ void MenuLayer::ApplyColumns(MenuRegistration &reg, MenuPopup *menu)
         if (screen && sidebar.ItemHeight > 0) {
             menu->m_columnHeight = sidebar.ItemHeight;
             const int rest = screen->availableGeometry().height() - menu->m_columnHeight;
-            menu->m_columnMargin = rest / 2;
+            // Rounded down, so that the margin left over is 0 or 1 even on a screen too low.
+            menu->m_columnMargin = rest >= 0 ? rest / 2 : -((1 - rest) / 2);
             bottom = rest - 2 * menu->m_columnMargin;
             for (const MenuEntry &entry : menu->m_model->items)
                 if (entry.columnBreak == 2)
