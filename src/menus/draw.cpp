@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPolygon>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,17 +72,63 @@ QSize FontMetricsMeasurer::size(const QFont &font, const QString &text) const
 
 QList<QPoint> StrokePixels(const Stroke &stroke)
 {
+    return StrokePixels(stroke, QPolygon(stroke).boundingRect());
+}
+
+namespace {
+
+// A straight run from `from` toward `to` (excluded), along x or along y, clipped to [low, high].
+void AppendRun(QList<QPoint> &pixels, long long from, long long to, long long low, long long high, bool alongX, int other)
+{
+    const long long step = from < to ? 1 : -1;
+    const long long last = to - step;
+    long long first = from;
+    long long end = last;
+    if (step > 0) {
+        first = std::max(first, low);
+        end = std::min(end, high);
+    } else {
+        first = std::min(first, high);
+        end = std::max(end, low);
+    }
+    for (long long v = first; step > 0 ? v <= end : v >= end; v += step)
+        pixels.append(alongX ? QPoint(int(v), other) : QPoint(other, int(v)));
+}
+
+} // namespace
+
+QList<QPoint> StrokePixels(const Stroke &stroke, const QRect &bounds)
+{
     QList<QPoint> pixels;
+    if (bounds.isEmpty())
+        return pixels;
+    const long long left = bounds.left(), right = bounds.right(), top = bounds.top(), bottom = bounds.bottom();
     for (int i = 1; i < stroke.size(); ++i) {
+        long long x = stroke[i - 1].x(), y = stroke[i - 1].y();
+        const long long x2 = stroke[i].x(), y2 = stroke[i].y();
+        if (std::max(x, x2) < left || std::min(x, x2) > right || std::max(y, y2) < top || std::min(y, y2) > bottom)
+            continue;
+        // Edges and frames are straight: only their part inside the bounds is walked.
+        if (y == y2) {
+            AppendRun(pixels, x, x2, left, right, true, int(y));
+            continue;
+        }
+        if (x == x2) {
+            AppendRun(pixels, y, y2, top, bottom, false, int(x));
+            continue;
+        }
         // Bresenham from one point toward the next, which is left for the following segment.
-        int x = stroke[i - 1].x(), y = stroke[i - 1].y();
-        const int x2 = stroke[i].x(), y2 = stroke[i].y();
-        const int dx = std::abs(x2 - x), dy = -std::abs(y2 - y);
-        const int sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
-        int error = dx + dy;
+        // Slanted strokes are glyphs of a few pixels; the walk stops once it has left the bounds
+        // for good and keeps nothing outside them.
+        const long long dx = std::abs(x2 - x), dy = -std::abs(y2 - y);
+        const long long sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
+        long long error = dx + dy;
         while (x != x2 || y != y2) {
-            pixels.append(QPoint(x, y));
-            const int e2 = 2 * error;
+            if ((sx > 0 ? x > right : x < left) || (sy > 0 ? y > bottom : y < top))
+                break;
+            if (x >= left && x <= right && y >= top && y <= bottom)
+                pixels.append(QPoint(int(x), int(y)));
+            const long long e2 = 2 * error;
             if (e2 >= dy) {
                 error += dy;
                 x += sx;
@@ -95,9 +142,25 @@ QList<QPoint> StrokePixels(const Stroke &stroke)
     return pixels;
 }
 
+namespace {
+
+// What a painter can still change, in its own coordinates.
+QRect PaintableArea(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return {};
+    QRect area = painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect().toAlignedRect();
+    return area;
+}
+
+} // namespace
+
 void DrawStroke(QPainter &painter, const Stroke &stroke, const QColor &color)
 {
-    for (const QPoint &p : StrokePixels(stroke))
+    for (const QPoint &p : StrokePixels(stroke, PaintableArea(painter)))
         painter.fillRect(QRect(p, QSize(1, 1)), color);
 }
 

@@ -34,6 +34,8 @@ public:
 
 // The pixels a line call paints along a stroke: every segment without its end point.
 QList<QPoint> StrokePixels(const Stroke &stroke);
+// The same pixels, only those inside `bounds`: a segment is walked only where it can meet them.
+QList<QPoint> StrokePixels(const Stroke &stroke, const QRect &bounds);
 void DrawStroke(QPainter &painter, const Stroke &stroke, const QColor &color);
 
 // Filled rectangle from (left, top) to (right, bottom) excluded; a border of one pixel inside

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <limits>
+
 namespace cofrelis::menus {
 
 namespace {
@@ -15,6 +17,15 @@ const QLocale &French()
 {
     static const QLocale locale(QLocale::French, QLocale::France);
     return locale;
+}
+
+// The last year a date of the lists can hold.
+constexpr int MaxListYear = 9999;
+
+// The whole number a text begins with, within what an int holds.
+int WholeNumber(const QString &text)
+{
+    return BoundedNumber(LeadingNumber(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 // An inner key of a list value ("ID:", "Group:", "Year:", "Day:"), cut at its first ":".
@@ -84,7 +95,7 @@ void Colors(ListPopupContents &out, const QString &listValue, const QString &use
 
 void Months(ListPopupContents &out, const QString &listValue, const QString &userID, const ListSettings &settings)
 {
-    int preselected = int(LeadingNumber(listValue));
+    int preselected = WholeNumber(listValue);
     if (preselected == 0)
         preselected = settings.today.month();
     const QString group = InnerValue(listValue, QStringLiteral("Group:"));
@@ -113,7 +124,7 @@ void Months(ListPopupContents &out, const QString &listValue, const QString &use
 
 void Days(ListPopupContents &out, const QString &listValue, const QString &userID, const ListSettings &settings)
 {
-    int preselected = int(LeadingNumber(listValue));
+    int preselected = WholeNumber(listValue);
     if (preselected == 0)
         preselected = settings.today.dayOfWeek() % 7 + 1; // Sunday = 1
     const QDate sunday = settings.today.addDays(settings.today.dayOfWeek() % 7 == 0 ? 0 : 7 - settings.today.dayOfWeek());
@@ -138,15 +149,18 @@ void StatesList(ListPopupContents &out, const QString &listValue, const QString 
 
 void DaysOfMonth(ListPopupContents &out, const QString &listValue, const QString &userID, const ListSettings &settings)
 {
-    int month = int(LeadingNumber(listValue));
+    int month = WholeNumber(listValue);
     if (month == 0)
         month = settings.today.month();
     if (month < 1 || month > 12)
         return;
-    int year = int(LeadingNumber(InnerValue(listValue, QStringLiteral("Year:"))));
+    int year = WholeNumber(InnerValue(listValue, QStringLiteral("Year:")));
     if (year < 1)
         year = settings.today.year();
-    int preselected = int(LeadingNumber(InnerValue(listValue, QStringLiteral("Day:"))));
+    // Beyond what a date of the lists can hold, like a month out of range: no entries.
+    if (year > MaxListYear)
+        return;
+    int preselected = WholeNumber(InnerValue(listValue, QStringLiteral("Day:")));
     if (preselected == 0)
         preselected = settings.today.day();
     const QDate first(year, month, 1);
@@ -172,6 +186,15 @@ double LeadingNumber(const QString &text)
     bool ok = false;
     const double value = text.mid(start, i - start).toDouble(&ok);
     return ok ? value : 0;
+}
+
+int BoundedNumber(double value, int low, int high)
+{
+    if (!(value >= low))
+        return low;
+    if (value >= high)
+        return high;
+    return int(value);
 }
 
 int DateSerial(const QDate &date)
@@ -296,7 +319,7 @@ SelectionEffect SelectionForEntry(const MenuItemRecord &record, const HostContro
             return effect;
         effect.action = SelectionEffect::SelectInControl;
         effect.control = record.hSourceControl;
-        effect.index = int(LeadingNumber(GetKeyValue(params, QStringLiteral("LIndex:"))));
+        effect.index = WholeNumber(GetKeyValue(params, QStringLiteral("LIndex:")));
         if (record.ListType == ListMultiSelect)
             effect.mode = record.has(FlagChecked) ? SelectionEffect::Unselect : SelectionEffect::Select;
         return effect;
@@ -329,7 +352,7 @@ SelectionEffect SelectionForEntry(const MenuItemRecord &record, const HostContro
         effect.value = value;
     } else if (key == QLatin1String("LDate:")) {
         effect.category = QStringLiteral("DayOfMonth");
-        effect.value = DateFromSerial(int(LeadingNumber(value)));
+        effect.value = DateFromSerial(WholeNumber(value));
     } else if (key == QLatin1String("LFont:")) {
         effect.category = QStringLiteral("Font");
         effect.value = value;

@@ -56,6 +56,10 @@ QDate DateFromSerial(int serial);
 // The number a text begins with (spaces skipped before it); 0 when it begins with none.
 double LeadingNumber(const QString &text);
 
+// A number read from a caption as an int within [low, high], its fraction dropped; a value that
+// is not a number gives `low`. Captions may say anything: nothing larger reaches an int.
+int BoundedNumber(double value, int low, int high);
+
 // What choosing an entry of a list popup asks of the runtime.
 struct SelectionEffect
 {

@@ -489,8 +489,9 @@ void cMenuItems::LayoutColumns(Popup &popup, bool isSysMenu, const void *sidebar
         MenuItemRecord &sidebar = m_Items[std::size_t(sidebarIndex)];
         const QString params = SplitCaption(sidebar.SourceText).Params;
         SidebarPlan plan = Value(params, "IMG:").isEmpty()
-                               ? PlanTextSidebar(params, sidebar.ItemHeight, m_Env.colors, *m_Env.measurer)
-                               : PlanImageSidebar(params, sidebar.ItemHeight, m_ImageList, m_Env.controls, m_Env.colors, *m_Env.measurer);
+                               ? PlanTextSidebar(params, sidebar.ItemHeight, m_Env.colors, *m_Env.measurer, m_Env.screen.width())
+                               : PlanImageSidebar(params, sidebar.ItemHeight, m_ImageList, m_Env.controls, m_Env.colors,
+                                                  *m_Env.measurer, m_Env.screen.width());
         sidebar.ItemWidth = plan.width;
         sidebar.ItemMargin = -12 - (sidebar.SourceText.contains(QLatin1Char('\t')) ? c : 0);
         m_SidebarPlans[std::size_t(panelIndex)] = plan;

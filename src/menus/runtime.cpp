@@ -28,6 +28,9 @@ const char *const PropSource = "cofrelisMenuSource";
 const char *const PropShown = "cofrelisMenuShown";
 const char *const PropHidden = "cofrelisMenuHidden";
 
+// Pixels between two columns of items, the bar in their middle.
+constexpr int ColumnBarGap = 4;
+
 void ShowText(QAction *action, const QString &source, const QString &shown)
 {
     action->setProperty(PropSource, source);
@@ -136,6 +139,8 @@ void MenuHostWidgets::select(const SelectionEffect &effect) const
         control.list->setCurrentRow(effect.index);
     else
         item->setSelected(effect.mode == SelectionEffect::Select);
+    // As a click on the entry would announce, whether the selection changed or not.
+    emit control.list->itemClicked(item);
 }
 
 // ---- Registrations ---------------------------------------------------------------------------
@@ -229,7 +234,14 @@ MenuPopup::MenuPopup(std::shared_ptr<Popup> listModel, QWidget *parent)
     Setup();
 }
 
-MenuPopup::~MenuPopup() = default;
+MenuPopup::~MenuPopup()
+{
+    // The handlers must not run on the half-destroyed popup when the menu hides it.
+    disconnect(this, nullptr, this, nullptr);
+    auto *hook = static_cast<MenuHook *>(m_hook.data());
+    if (hook && hook->m_layer)
+        hook->m_layer->Forget(this);
+}
 
 void MenuPopup::Setup()
 {
@@ -288,6 +300,16 @@ QAction *MenuPopup::ActionOf(const void *key) const
     return nullptr;
 }
 
+QSize MenuPopup::sizeHint() const
+{
+    QSize size = QMenu::sizeHint();
+    // The margins that bring the platform's column height down to the columns' own are not
+    // the menu's; the gap added at the right belongs between columns.
+    if (m_columnHeight > 0)
+        size -= QSize(m_barGap, contentsMargins().bottom());
+    return size;
+}
+
 bool MenuPopup::OnSidebar(const QPoint &pos) const
 {
     return m_sidebarAction && pos.x() >= 0 && pos.x() < m_sidebarWidth && rect().contains(pos);
@@ -342,6 +364,17 @@ void MenuPopup::paintEvent(QPaintEvent *event)
         DrawMenuItem(painter, current.CurrentItem, current.CurrentPanel, state, r, env, layer->Options());
         if (action->menu() && !action->isSeparator())
             DrawSubmenuArrow(painter, r, current.CurrentItem.has(FlagGrayed), state.selected, env.colors);
+    }
+
+    // The bar in the gap before each column that follows another column of items.
+    for (const MenuEntry &entry : m_model->items) {
+        QAction *action = entry.columnBreak == 2 ? ActionOf(entry.key) : nullptr;
+        if (!action || !action->isVisible())
+            continue;
+        const int x = actionGeometry(action).left() - m_barGap;
+        const int middle = x + m_barGap / 2;
+        painter.fillRect(QRect(middle - 1, 0, 1, height()), SystemColor(ColorButtonShadow, env.colors));
+        painter.fillRect(QRect(middle, 0, 1, height()), SystemColor(ColorButtonHighlight, env.colors));
     }
 
     if (m_sidebarAction) {
@@ -444,9 +477,15 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
 int MenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     const MenuPopup *menu = Served(widget);
-    if (menu && menu->Registration()
-        && (metric == PM_MenuPanelWidth || metric == PM_MenuHMargin || metric == PM_MenuVMargin))
-        return 0;
+    if (menu && menu->Registration()) {
+        if (metric == PM_MenuHMargin)
+            return menu->m_barGap;
+        // Asked with an option, it sets the columns' height; without one, the menu's place.
+        if (metric == PM_MenuDesktopFrameWidth)
+            return option ? menu->m_columnMargin : 0;
+        if (metric == PM_MenuPanelWidth || metric == PM_MenuVMargin)
+            return 0;
+    }
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
@@ -540,7 +579,8 @@ void MenuLayer::Release(const QWidget *hWnd, bool dying)
     const auto it = m_Menus.find(hWnd);
     if (it == m_Menus.end())
         return;
-    if (m_loop && m_loopRoot && m_loopRoot->Registration() == it->second.get())
+    // A root already gone cannot end its loop any more: its host's end does.
+    if (m_loop && (!m_loopRoot || m_loopRoot->Registration() == it->second.get()))
         EndMenuLoop();
     std::unique_ptr<MenuRegistration> reg = std::move(it->second);
     m_Menus.erase(it);
@@ -701,7 +741,39 @@ void MenuLayer::ApplyConversion(MenuRegistration &reg, MenuPopup *menu)
     for (QAction *action : menu->actions())
         if (!present.contains(action) && (action->isVisible() || action->property(PropHidden).toBool()))
             HideByLayer(action, true);
-    menu->setContentsMargins(menu->m_sidebarWidth, 0, 0, 0);
+    ApplyColumns(reg, menu);
+    // Every separator keeps its record's height, the leading, trailing and doubled ones too.
+    menu->setSeparatorsCollapsible(false);
+}
+
+void MenuLayer::ApplyColumns(MenuRegistration &reg, MenuPopup *menu)
+{
+    menu->m_columnHeight = 0;
+    menu->m_columnMargin = 0;
+    menu->m_barGap = 0;
+    int bottom = 0;
+    if (menu->m_sidebarAction) {
+        // The platform starts a new column where the next item would pass the bottom of the
+        // screen less twice the desktop frame it keeps free around menus: that frame makes it
+        // break where the conversion did, every column as high as the side bar. An odd rest
+        // goes into a bottom margin of one pixel.
+        MenuItemRecord sidebar;
+        reg.items->GetMenuItem(menu->KeyOf(menu->m_sidebarAction), menu->m_model.get(), sidebar);
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = menu->screen();
+        if (screen && sidebar.ItemHeight > 0) {
+            menu->m_columnHeight = sidebar.ItemHeight;
+            const int rest = screen->availableGeometry().height() - menu->m_columnHeight;
+            // Rounded down, so that the margin left over is 0 or 1 even on a screen too low.
+            menu->m_columnMargin = rest >= 0 ? rest / 2 : -((1 - rest) / 2);
+            bottom = rest - 2 * menu->m_columnMargin;
+            for (const MenuEntry &entry : menu->m_model->items)
+                if (entry.columnBreak == 2)
+                    menu->m_barGap = ColumnBarGap;
+        }
+    }
+    menu->setContentsMargins(menu->m_sidebarWidth - menu->m_barGap, 0, 0, bottom);
 }
 
 void MenuLayer::EndMenuLoop()
@@ -731,11 +803,23 @@ void MenuLayer::EndMenuLoop()
             menu->m_sidebarAction = nullptr;
             menu->m_sidebarWidth = 0;
             menu->m_sidebarHot = false;
+            menu->m_columnHeight = 0;
+            menu->m_columnMargin = 0;
+            menu->m_barGap = 0;
             menu->setContentsMargins(0, 0, 0, 0);
         }
     }
     m_OpenPopups.clear();
     m_openOrder.clear();
+}
+
+void MenuLayer::Forget(MenuPopup *menu)
+{
+    if (m_loop && m_loopRoot == menu)
+        EndMenuLoop();
+    // A later popup may be given the same address: it must be converted as a new one.
+    m_OpenPopups.remove(menu);
+    m_openOrder.removeAll(menu);
 }
 
 void MenuLayer::CloseAll()

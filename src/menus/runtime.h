@@ -79,6 +79,9 @@ public:
     // The text in the caption language an action was given.
     static QString SourceText(const QAction *action);
 
+    // Laid out in the conversion's columns, the popup is as high as its first column.
+    QSize sizeHint() const override;
+
 protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
     void paintEvent(QPaintEvent *event) override;
@@ -107,6 +110,9 @@ private:
     QAction *m_sidebarAction = nullptr;
     int m_sidebarWidth = 0;
     bool m_sidebarHot = false;
+    int m_columnHeight = 0; // beside a side bar: the height of its columns; 0: the platform's own
+    int m_columnMargin = 0; // the desktop frame that makes the platform break there
+    int m_barGap = 0;       // room for the bar between two columns of items
 };
 
 // Answers each converted item's size from its record and takes the platform's frame away.
@@ -167,7 +173,10 @@ private:
     MenuRegistration *RegistrationFor(const MenuPopup *menu) const;
     void Prepare(MenuPopup *menu);
     void ApplyConversion(MenuRegistration &reg, MenuPopup *menu);
+    void ApplyColumns(MenuRegistration &reg, MenuPopup *menu);
     void EndMenuLoop();
+    // A popup that goes: its loop ends with it when it was the loop's first popup.
+    void Forget(MenuPopup *menu);
     void ShowMenuTip(MenuPopup *menu, QAction *action, bool closed);
     void Choose(MenuPopup *menu, QAction *action);
     void ApplyEffect(MenuRegistration &reg, const SelectionEffect &effect);

@@ -19,10 +19,9 @@ QString Value(const QString &params, const char *key)
     return GetKeyValue(params, QLatin1String(key));
 }
 
-int BarWidth(const QString &params)
+int BarWidth(const QString &params, int maxWidth)
 {
-    const double width = LeadingNumber(Value(params, "Width:"));
-    return width < 35 ? 35 : int(std::lround(width));
+    return BoundedNumber(std::round(LeadingNumber(Value(params, "Width:"))), MinSidebarWidth, std::max(MinSidebarWidth, maxWidth));
 }
 
 bool ReadsAs(const QString &value, long long expected)
@@ -108,7 +107,8 @@ QString WrapSidebarText(QStringList &lines, bool first, const TextMeasurer &meas
     return Shown(lines.join(QStringLiteral("\r\n")));
 }
 
-SidebarPlan PlanTextSidebar(const QString &declaration, int height, const SystemColors &colors, const TextMeasurer &measurer)
+SidebarPlan PlanTextSidebar(const QString &declaration, int height, const SystemColors &colors, const TextMeasurer &measurer,
+                            int maxWidth)
 {
     SidebarPlan plan;
     plan.kind = SidebarPlan::Text;
@@ -133,7 +133,7 @@ SidebarPlan PlanTextSidebar(const QString &declaration, int height, const System
     double smallest = LeadingNumber(Value(params, "MINFSIZE:"));
     smallest = std::min(std::max(smallest, 5.0), size);
 
-    int width = BarWidth(params);
+    int width = BarWidth(params, maxWidth);
     plan.textColor = ColorFromString(Value(params, "FColor:"), 0, colors);
     const QString bcolor = Value(params, "BColor:");
     plan.background = ReadsAs(bcolor, 1) ? colors(4) : ColorFromString(bcolor, colors(4), colors);
@@ -191,17 +191,17 @@ SidebarPlan PlanTextSidebar(const QString &declaration, int height, const System
 }
 
 SidebarPlan PlanImageSidebar(const QString &params, int height, const ImageList *images, const HostControls *controls,
-                             const SystemColors &colors, const TextMeasurer &measurer)
+                             const SystemColors &colors, const TextMeasurer &measurer, int maxWidth)
 {
     const ItemImage image = GetItemImage(params, images, controls);
     if (image.ref.isEmpty())
-        return PlanTextSidebar(QString::fromLatin1(FallbackSidebar), height, colors, measurer);
+        return PlanTextSidebar(QString::fromLatin1(FallbackSidebar), height, colors, measurer, maxWidth);
 
     SidebarPlan plan;
     plan.kind = SidebarPlan::Image;
     plan.imageRef = image.ref;
     plan.picture = image.info;
-    plan.width = BarWidth(params);
+    plan.width = BarWidth(params, maxWidth);
     plan.height = height;
     plan.transparent = image.info.isBitmap && HasKey(params, QStringLiteral("Transparent"));
 

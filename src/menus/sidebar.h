@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <limits>
+
 namespace cofrelis::menus {
 
 // Everything the drawing side needs to paint a side bar, decided without painting.
@@ -40,13 +42,18 @@ struct SidebarPlan
 // The fallback declaration used when a side bar's picture gives nothing.
 extern const char *const FallbackSidebar;
 
+// No bar is narrower; `maxWidth` (the screen's width) bounds the width a declaration may ask.
+inline constexpr int MinSidebarWidth = 35;
+
 // An image side bar of the given height from its declaration; the fallback text bar when the
 // picture cannot be found.
 SidebarPlan PlanImageSidebar(const QString &params, int height, const ImageList *images, const HostControls *controls,
-                             const SystemColors &colors, const TextMeasurer &measurer);
+                             const SystemColors &colors, const TextMeasurer &measurer,
+                             int maxWidth = std::numeric_limits<int>::max());
 
 // A text side bar: the text shrinks, then breaks into lines, until it fits the bar's height.
-SidebarPlan PlanTextSidebar(const QString &params, int height, const SystemColors &colors, const TextMeasurer &measurer);
+SidebarPlan PlanTextSidebar(const QString &params, int height, const SystemColors &colors, const TextMeasurer &measurer,
+                            int maxWidth = std::numeric_limits<int>::max());
 
 // Breaks side-bar text. `lines` is changed in place. First: only the forced breaks "<br!>".
 // Otherwise one more break (a "<br>" mark first, else the space nearest the middle of a line too

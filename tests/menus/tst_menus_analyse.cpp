@@ -374,6 +374,32 @@ private Q_SLOTS:
         QCOMPARE(banc.menus->GetSidebarPlan(&popup)->kind, SidebarPlan::Text);
     }
 
+    // A width no int holds, or wider than the screen: the bar is as wide as the screen, never
+    // narrower than 35.
+    void sidebarWidthBounded_data()
+    {
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<int>("width");
+        QTest::newRow("image, 3e9") << "{Sidebar|IMG:ImTool(1)|Width:3000000000}" << 800;
+        QTest::newRow("image, 2e9") << "{Sidebar|IMG:ImTool(1)|Width:2000000000}" << 800;
+        QTest::newRow("text, 2e9") << "{Sidebar|Text:Cofrelis|Width:2000000000}" << 800;
+        QTest::newRow("text, -3e9") << "{Sidebar|Text:Cofrelis|Width:-3000000000}" << 35;
+        QTest::newRow("image, screen") << "{Sidebar|IMG:ImTool(1)|Width:800}" << 800;
+        QTest::newRow("image, 120.5") << "{Sidebar|IMG:ImTool(1)|Width:120.5}" << 121;
+    }
+    void sidebarWidthBounded()
+    {
+        QFETCH(QString, declaration);
+        QFETCH(int, width);
+        Banc banc;
+        banc.env.screen = QSize(800, 600);
+        Popup popup = banc.Menu({declaration, QStringLiteral("Un")});
+        bool sys = false;
+        banc.menus->IsWindowList(popup, sys);
+        QCOMPARE(banc.Record(popup, 0).ItemWidth, width);
+        QCOMPARE(banc.menus->GetSidebarPlan(&popup)->width, width);
+    }
+
     void sidebarNoScroll()
     {
         Banc banc;

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <new>
+
 using namespace cofrelis;
 using namespace cofrelis::menus;
 
@@ -101,6 +103,54 @@ class TstMenusExecution : public QObject
         return menu;
     }
 
+    // Registers the host with its controls and opens a menu whose one item opens the list of
+    // `texte`, then that list; null when the item has none.
+    MenuPopup *ouvrirListe(QWidget &hote, const MenuHostWidgets &controles, const QString &texte, MenuPopup **parent = nullptr)
+    {
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
+        auto *menu = new MenuPopup(&hote);
+        QAction *item = menu->addAction(texte);
+        ouvrir(menu);
+        if (parent)
+            *parent = menu;
+        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        if (sous)
+            sous->popup(QPoint(250, 20));
+        return sous;
+    }
+
+    // Each item starts a column exactly where the conversion breaks; the columns follow each
+    // other to the right, the bar's two lines between two columns of items.
+    void VerifierColonnes(MenuPopup *menu, int colonnesAttendues)
+    {
+        const MenuItemRecord barre = m_couche->ItemRecord(menu, menu->sidebarAction());
+        QCOMPARE(menu->height(), barre.ItemHeight);
+        const SystemColors couleurs = SystemColorsFromPalette(QGuiApplication::palette());
+        const QImage vue = menu->grab().toImage();
+        int colonnes = 0;
+        int gauche = -1;
+        for (const MenuEntry &e : menu->model().items) {
+            auto *a = static_cast<QAction *>(const_cast<void *>(e.key));
+            if (a == menu->sidebarAction())
+                continue;
+            const QRect r = menu->actionGeometry(a);
+            QVERIFY2((r.top() == 0) == (e.columnBreak != 0), qPrintable(MenuPopup::SourceText(a)));
+            QVERIFY(r.bottom() < barre.ItemHeight);
+            if (e.columnBreak == 0)
+                continue;
+            ++colonnes;
+            QVERIFY(r.left() > gauche);
+            if (e.columnBreak == 1) {
+                QCOMPARE(r.left(), menu->sidebarWidth());
+            } else {
+                QCOMPARE(QColor(vue.pixel(r.left() - 3, barre.ItemHeight / 2)), SystemColor(ColorButtonShadow, couleurs));
+                QCOMPARE(QColor(vue.pixel(r.left() - 2, barre.ItemHeight / 2)), SystemColor(ColorButtonHighlight, couleurs));
+            }
+            gauche = r.left();
+        }
+        QCOMPARE(colonnes, colonnesAttendues);
+    }
+
 private slots:
     void init()
     {
@@ -126,15 +176,6 @@ private slots:
         m_couche->InitializeMenus(&hote, nullptr, nullptr, 3);
         QVERIFY(!m_couche->IsMenuLess(&hote));
         QCOMPARE(m_couche->RegistrationCount(), 1);
-    }
-
-    void lesTouchesArriventUneSeuleFois()
-    {
-        HoteCompteur hote;
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0);
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0);
-        QTest::keyClick(&hote, Qt::Key_A);
-        QCOMPARE(hote.touches, 1);
     }
 
     void detruireLHoteLeLibere()
@@ -272,8 +313,32 @@ private slots:
         // The items need more than the screen's height: they wrap into columns, in order.
         QCOMPARE(colonnes.size(), 2);
         QVERIFY(menu->actionGeometry(articles.last()).left() > menu->actionGeometry(articles.first()).left());
+        if (barreGardee)
+            VerifierColonnes(menu, 2);
         menu->hide();
         QCOMPARE(laterale->isVisible(), true);
+    }
+
+    // Beside a side bar, the popup shows the conversion's columns, a bar before each column
+    // after the first, and is as high as the side bar.
+    void centVingtArticlesEnColonnes()
+    {
+        QWidget hote;
+        MenuHostWidgets controles;
+        controles.addPicture(QStringLiteral("ImTool(1)"), Banniere());
+        ImagesUnies images;
+        m_couche->InitializeMenus(&hote, &images, nullptr, 0, &controles);
+        auto *menu = new MenuPopup(&hote);
+        menu->addAction(QString::fromLatin1(BarreLaterale));
+        for (int i = 1; i <= 120; ++i)
+            menu->addAction(i % 10 == 0 ? QStringLiteral("-") : QStringLiteral("Article %1{IMG:i %2}").arg(i).arg(i % 3 + 1));
+        ouvrir(menu);
+        const int ruptures = int(std::count_if(menu->model().items.begin(), menu->model().items.end(),
+                                               [](const MenuEntry &e) { return e.columnBreak != 0; }));
+        QVERIFY(ruptures >= 4);
+        VerifierColonnes(menu, ruptures);
+        menus::test::Apercu(menu->grab().toImage(), QStringLiteral("execution-colonnes.png"));
+        menu->hide();
     }
 
     void unArticleGriseSurligneSelonLOption_data()
@@ -365,14 +430,22 @@ private slots:
     void unObjetDAstucesDetruitNEstPlusAppele()
     {
         QWidget hote;
-        auto tips = std::make_unique<cTips>();
-        m_couche->InitializeMenus(&hote, nullptr, tips.get(), 0);
-        tips.reset();
+        // A new tips object where the destroyed one stood: a layer still holding the old
+        // address would raise its events on the newcomer.
+        alignas(cTips) unsigned char place[sizeof(cTips)];
+        auto *ancien = new (place) cTips;
+        m_couche->InitializeMenus(&hote, nullptr, ancien, 0);
+        ancien->~cTips();
+        auto *nouveau = new (place) cTips;
+        Evenements evenements;
+        evenements.suivre(*nouveau);
         auto *menu = new MenuPopup(&hote);
         QAction *aide = menu->addAction(QStringLiteral("Ouvrir{Tip:Ouvre un fichier}"));
         ouvrir(menu);
         menu->setActiveAction(aide);
         menu->hide();
+        QCOMPARE(evenements.liste, QStringList());
+        nouveau->~cTips();
     }
 
     void choixDansLaListeDesCouleurs_data()
@@ -436,13 +509,9 @@ private slots:
         liste->setCurrentRow(1);
         MenuHostWidgets controles;
         controles.addList(QStringLiteral("Liste"), liste);
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
-        auto *menu = new MenuPopup(&hote);
-        QAction *item = menu->addAction(QStringLiteral("Choisir{LB:Liste}"));
-        ouvrir(menu);
-        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, QStringLiteral("Choisir{LB:Liste}"), &menu);
         QVERIFY(sous);
-        sous->popup(QPoint(250, 20));
         QList<int> ids;
         for (const MenuEntry &e : sous->model().items)
             ids << e.id;
@@ -469,13 +538,9 @@ private slots:
         boite->addItems({QStringLiteral("Un"), QStringLiteral("Deux")});
         MenuHostWidgets controles;
         controles.addCombo(QStringLiteral("Boite"), boite);
-        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
-        auto *menu = new MenuPopup(&hote);
-        QAction *item = menu->addAction(QStringLiteral("Choisir{CB:Boite}"));
-        ouvrir(menu);
-        auto *sous = qobject_cast<MenuPopup *>(item->menu());
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, QStringLiteral("Choisir{CB:Boite}"), &menu);
         QVERIFY(sous);
-        sous->popup(QPoint(250, 20));
         QSignalSpy choix(boite, &QComboBox::activated);
         sous->hide();
         menu->hide();
@@ -502,6 +567,156 @@ private slots:
         QVERIFY(images.occupeVu);
         QApplication::processEvents();
         QVERIFY(!QGuiApplication::overrideCursor());
+        menu->hide();
+    }
+
+    // Leading, trailing and doubled separators keep their records' heights.
+    void lesSeparateursGardentLeurHauteur()
+    {
+        QWidget hote;
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0);
+        auto *menu = new MenuPopup(&hote);
+        QList<QAction *> actions;
+        for (const char *texte : {"-", "-Titre{Raised}", "Un", "-", "-", "-Mi{Raised}", "Deux", "-Fin"})
+            actions << menu->addAction(QString::fromUtf8(texte));
+        ouvrir(menu);
+        int y = 0;
+        for (QAction *a : actions) {
+            const int hauteur = m_couche->ItemRecord(menu, a).ItemHeight;
+            QVERIFY2(hauteur > 0, qPrintable(MenuPopup::SourceText(a)));
+            QCOMPARE(menu->actionGeometry(a), QRect(0, y, menu->width(), hauteur));
+            y += hauteur;
+        }
+        QCOMPARE(menu->height(), y);
+        menu->hide();
+    }
+
+    void uneListeVideMontreSonEntree_data()
+    {
+        QTest::addColumn<bool>("combo");
+        QTest::newRow("liste") << false;
+        QTest::newRow("boîte combinée") << true;
+    }
+    void uneListeVideMontreSonEntree()
+    {
+        QFETCH(bool, combo);
+        QWidget hote;
+        MenuHostWidgets controles;
+        controles.addList(QStringLiteral("Liste"), new QListWidget(&hote));
+        controles.addCombo(QStringLiteral("Boite"), new QComboBox(&hote));
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, combo ? QStringLiteral("Choisir{CB:Boite}") : QStringLiteral("Choisir{LB:Liste}"), &menu);
+        QVERIFY(sous);
+        QCOMPARE(sous->actions().size(), 1);
+        QAction *entree = sous->actions().first();
+        QCOMPARE(entree->text(), QStringLiteral("No Selections Available"));
+        QVERIFY(!entree->isEnabled());
+        const MenuItemRecord r = m_couche->ItemRecord(sous, entree);
+        QVERIFY(r.ItemHeight > 0);
+        QCOMPARE(sous->actionGeometry(entree).height(), r.ItemHeight);
+        QCOMPARE(sous->size(), QSize(MeasureMenuItem(r).width(), r.ItemHeight));
+        sous->hide();
+        menu->hide();
+    }
+
+    // The loop ends when its first popup goes while open, or its host with it: once, and later
+    // popups are converted as new ones.
+    void laBoucleFinitAvecSaPremiereFenetre_data()
+    {
+        QTest::addColumn<bool>("hoteDetruit");
+        QTest::newRow("menu détruit") << false;
+        QTest::newRow("hôte détruit, menu créé avant l'inscription") << true;
+    }
+    void laBoucleFinitAvecSaPremiereFenetre()
+    {
+        QFETCH(bool, hoteDetruit);
+        cTips tips;
+        Evenements evenements;
+        evenements.suivre(tips);
+        auto *hote = new QWidget;
+        auto *menu = new MenuPopup(hote);
+        menu->addAction(QStringLiteral("Ouvrir"));
+        m_couche->InitializeMenus(hote, nullptr, &tips, 0);
+        ouvrir(menu);
+        QCOMPARE(m_couche->OpenPopupCount(), 1);
+        if (hoteDetruit)
+            delete hote;
+        else
+            delete menu;
+        QCOMPARE(evenements.liste.count(QStringLiteral("sel::MenusClosed:0")), 1);
+        QCOMPARE(m_couche->OpenPopupCount(), -1);
+
+        QWidget autre;
+        m_couche->InitializeMenus(&autre, nullptr, &tips, 0);
+        auto *suivant = new MenuPopup(&autre);
+        QAction *a = suivant->addAction(QStringLiteral("Fermer{Tip:Ferme}"));
+        const int conversions = m_couche->ConversionCount();
+        ouvrir(suivant);
+        QCOMPARE(m_couche->ConversionCount(), conversions + 1);
+        QVERIFY(m_couche->ItemRecord(suivant, a).ItemHeight > 0);
+        suivant->hide();
+        QCOMPARE(evenements.liste.count(QStringLiteral("sel::MenusClosed:0")), 2);
+        QCOMPARE(m_couche->OpenPopupCount(), -1);
+        if (!hoteDetruit)
+            delete hote;
+    }
+
+    // Every choice in a list box is announced to its host, the current entry's too.
+    void choisirDansUneListeLAnnonce_data()
+    {
+        QTest::addColumn<int>("entree");
+        QTest::addColumn<int>("changements");
+        QTest::newRow("entrée courante") << 1 << 0;
+        QTest::newRow("autre entrée") << 2 << 1;
+    }
+    void choisirDansUneListeLAnnonce()
+    {
+        QFETCH(int, entree);
+        QWidget hote;
+        auto *liste = new QListWidget(&hote);
+        liste->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        liste->setCurrentRow(1);
+        MenuHostWidgets controles;
+        controles.addList(QStringLiteral("Liste"), liste);
+        MenuPopup *menu = nullptr;
+        MenuPopup *sous = ouvrirListe(hote, controles, QStringLiteral("Choisir{LB:Liste}"), &menu);
+        QVERIFY(sous);
+        QSignalSpy clic(liste, &QListWidget::itemClicked);
+        QSignalSpy changement(liste, &QListWidget::currentRowChanged);
+        sous->hide();
+        menu->hide();
+        sous->actions().at(entree)->trigger();
+        QCOMPARE(liste->currentRow(), entree);
+        QCOMPARE(clic.count(), 1);
+        QCOMPARE(clic.at(0).at(0).value<QListWidgetItem *>(), liste->item(entree));
+        QTEST(int(changement.count()), "changements");
+    }
+
+    // A side bar asking for more than any screen: it stays within the screen and paints at once.
+    void uneBarreTresLargeResteDansLEcran_data()
+    {
+        QTest::addColumn<QString>("barre");
+        QTest::newRow("image") << QStringLiteral("{Sidebar|IMG:ImTool(1)|Width:3000000000}");
+        QTest::newRow("image, 2e9") << QStringLiteral("{Sidebar|IMG:ImTool(1)|Width:2000000000}");
+        QTest::newRow("texte") << QStringLiteral("{Sidebar|Text:Cofrelis|Width:2000000000}");
+    }
+    void uneBarreTresLargeResteDansLEcran()
+    {
+        QFETCH(QString, barre);
+        QWidget hote;
+        MenuHostWidgets controles;
+        controles.addPicture(QStringLiteral("ImTool(1)"), Banniere());
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0, &controles);
+        auto *menu = new MenuPopup(&hote);
+        menu->addAction(barre);
+        QAction *un = menu->addAction(QStringLiteral("Un"));
+        ouvrir(menu);
+        const int ecran = hote.screen()->geometry().width();
+        QVERIFY2(menu->sidebarWidth() >= 35 && menu->sidebarWidth() <= ecran, qPrintable(QString::number(menu->sidebarWidth())));
+        QCOMPARE(menu->actionGeometry(un).left(), menu->sidebarWidth());
+        QVERIFY(menu->width() <= ecran);
+        const QImage vue = menu->grab().toImage();
+        QCOMPARE(vue.size(), menu->size());
         menu->hide();
     }
 

@@ -193,6 +193,11 @@ private Q_SLOTS:
         QTest::newRow("current month and day") << "0" << 31 << QList<int>{14};
         QTest::newRow("no year given") << "4" << 30 << QList<int>{14};
         QTest::newRow("month 13") << "13" << 0 << QList<int>{};
+        // Years no date of the lists can hold, and numbers no int holds: nothing rather than wrong dates.
+        QTest::newRow("year 99999999") << "2:Year:99999999" << 0 << QList<int>{};
+        QTest::newRow("year 99999999999") << "2:Year:99999999999" << 0 << QList<int>{};
+        QTest::newRow("month 4294967298") << "4294967298:Year:2024" << 0 << QList<int>{};
+        QTest::newRow("last year held") << "12:Year:9999:Day:4294967311" << 31 << QList<int>{};
     }
     void daysOfMonth()
     {

@@ -230,6 +230,41 @@ private Q_SLOTS:
         }
     }
 
+    // Clipped, a stroke keeps exactly the pixels of the whole stroke that lie inside.
+    void clippedStrokes_data()
+    {
+        QTest::addColumn<Stroke>("stroke");
+        QTest::newRow("rightward") << Stroke{{-40, 5}, {60, 5}};
+        QTest::newRow("leftward") << Stroke{{60, 5}, {-40, 5}};
+        QTest::newRow("upward") << Stroke{{4, 50}, {4, -7}};
+        QTest::newRow("slanted across") << Stroke{{-13, -5}, {41, 27}};
+        QTest::newRow("slanted back") << Stroke{{35, 30}, {-3, 2}};
+        QTest::newRow("frame") << Stroke{{-2, 25}, {-2, -2}, {25, -2}, {25, 25}, {-2, 25}};
+        QTest::newRow("outside") << Stroke{{-9, -9}, {-1, -30}};
+    }
+    void clippedStrokes()
+    {
+        QFETCH(Stroke, stroke);
+        const QRect bounds(0, 0, 20, 20);
+        QList<QPoint> inside;
+        for (const QPoint &p : StrokePixels(stroke))
+            if (bounds.contains(p))
+                inside.append(p);
+        QCOMPARE(StrokePixels(stroke, bounds), inside);
+    }
+
+    // An edge two thousand million pixels long: only its part on the image is walked.
+    void edgeFarBeyondTheImage()
+    {
+        QImage image = Toile(30, 30, menu);
+        {
+            QPainter p(&image);
+            Draw3DEdge(p, 2, 3, 2000000000, 9, true, false, false, ColorButtonHighlight, ColorButtonShadow, colors);
+        }
+        QCOMPARE(PixelsDeCouleur(image, Rgb(colors(ColorButtonHighlight))), Union({Trait(2, 9, 2, 4), Trait(2, 3, 29, 3)}));
+        QCOMPARE(PixelsDeCouleur(image, Rgb(colors(ColorButtonShadow))), Trait(3, 9, 29, 9));
+    }
+
     void linePairs_data()
     {
         QTest::addColumn<bool>("raised");
