@@ -2,6 +2,7 @@
 
 #include "base.h"
 #include "donnees.h"
+#include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "frmlogin.h"
 #include "frmmain.h"
@@ -33,6 +34,9 @@ Application::~Application()
 
 void Application::demarrer()
 {
+    // Export files a crash left behind hold every secret in clear: they go before any window
+    // waits for the user.
+    SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
     if (!QFileInfo::exists(chemin)) {
         try {
