@@ -12,6 +12,10 @@
 
 #include <QFileInfo>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace cofrelis {
 
 QList<Icone> IconesNouvelleBase()
@@ -34,6 +38,11 @@ Application::~Application()
 
 void Application::demarrer()
 {
+#ifdef __linux__
+    // Secrets are deciphered in this process: no core file of it, and no other process of the
+    // user may attach to it or read its memory.
+    ::prctl(PR_SET_DUMPABLE, 0);
+#endif
     // Export files a crash left behind hold every secret in clear: they go before any window
     // waits for the user.
     SupprimerExports(dossierProgramme());

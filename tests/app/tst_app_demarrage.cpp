@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/prctl.h>
+
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
 
@@ -172,6 +174,17 @@ private Q_SLOTS:
             QVERIFY2(!QFile::exists(CheminExport(dossierProgramme(), f)), qPrintable(CheminExport(dossierProgramme(), f)));
         QVERIFY(QFile::exists(autre));
         QCOMPARE(bool(qobject_cast<FrmLogin *>(app.fenetreCourante())), base != QLatin1String("illisible"));
+    }
+
+    // Once started, the process leaves no core file and cannot be attached to by the user's
+    // other processes.
+    void processusNonCopiable()
+    {
+        QCOMPARE(::prctl(PR_SET_DUMPABLE, 1), 0);
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.demarrer();
+        QCOMPARE(::prctl(PR_GET_DUMPABLE), 0);
     }
 
     // From the login dialog to the main window and back, one window at a time.
