@@ -37,16 +37,22 @@ struct DossierTemporaire
 
 namespace cofrelis::test {
 
+// The bytes of a picture file in this format.
+inline QByteArray OctetsImage(const QImage &image, const char *format)
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, format);
+    return octets;
+}
+
 // An 18 by 18 BMP picture of one colour.
 inline QByteArray IconeBmp(const QColor &couleur)
 {
     QImage image(18, 18, QImage::Format_RGB32);
     image.fill(couleur);
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "BMP");
-    return octets;
+    return OctetsImage(image, "BMP");
 }
 
 // A PNG picture of one colour, of any size. A picture of several thousand pixels a side is
@@ -63,11 +69,7 @@ inline QByteArray ImagePng(const QSize &taille, const QColor &couleur)
         image = QImage(taille, QImage::Format_RGB32);
         image.fill(couleur);
     }
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return octets;
+    return OctetsImage(image, "PNG");
 }
 #endif
 

@@ -1175,10 +1175,7 @@ private Q_SLOTS:
     void iconesGrandesImagesBornees()
     {
         auto g = nouvelleGrille();
-        QTemporaryDir autre;
-        const QByteArray ancien = qgetenv("COFRELIS_HOME");
-        qputenv("COFRELIS_HOME", autre.path().toUtf8());
-        const auto retour = qScopeGuard([&] { qputenv("COFRELIS_HOME", ancien); });
+        const AutreDossierProgramme autre;
         QList<Icone> icones = iconesDeTest();
         icones[0].ico = ImagePng(QSize(1200, 1200), Qt::red);
         icones[1].ico = ImagePng(QSize(5600, 5600), Qt::green);
@@ -1208,17 +1205,14 @@ private Q_SLOTS:
         QFETCH(bool, illisible);
         QFETCH(bool, protege);
         auto g = nouvelleGrille();
-        QTemporaryDir autre;
-        const QByteArray ancien = qgetenv("COFRELIS_HOME");
-        qputenv("COFRELIS_HOME", autre.path().toUtf8());
-        const auto retour = qScopeGuard([&] { qputenv("COFRELIS_HOME", ancien); });
+        const AutreDossierProgramme autre;
         QList<Icone> icones = iconesDeTest();
         if (illisible)
             icones[1].ico = QByteArrayLiteral("pas une image");
         creerBaseDeTest(icones);
         std::optional<LectureSeule> lectureSeule;
         if (protege) {
-            lectureSeule.emplace(autre.path());
+            lectureSeule.emplace(autre.dossier.path());
             if (!lectureSeule->effective())
                 QSKIP("this machine lets every folder be written");
         }
