@@ -4,6 +4,7 @@
 #include "chiffre.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
+#include "lectureimage.h"
 #include "reglages.h"
 
 #include <algorithm>
@@ -461,9 +462,7 @@ QList<IconeChargee> LireBibliotheque(TrousseauCles *cles)
     resultat.reserve(icones.size());
     for (const Icone &i : icones) {
         // A picture that cannot be read keeps its place, empty: the icon number is its position.
-        QImage image;
-        image.loadFromData(i.ico);
-        resultat.append({QLatin1Char('A') + NombreAvecEspace(i.Num), image, i.Libelle});
+        resultat.append({QLatin1Char('A') + NombreAvecEspace(i.Num), LireImageIconeStockee(i.ico), i.Libelle});
     }
     return resultat;
 }

@@ -2,6 +2,7 @@
 
 #include "base.h"
 #include "donnees.h"
+#include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "frmlogin.h"
 #include "frmmain.h"
@@ -10,6 +11,10 @@
 #include "reglages.h"
 
 #include <QFileInfo>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace cofrelis {
 
@@ -33,6 +38,14 @@ Application::~Application()
 
 void Application::demarrer()
 {
+#ifdef __linux__
+    // Secrets are deciphered in this process: no core file of it, and no other process of the
+    // user may attach to it or read its memory.
+    ::prctl(PR_SET_DUMPABLE, 0);
+#endif
+    // Export files a crash left behind hold every secret in clear: they go before any window
+    // waits for the user.
+    SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
     if (!QFileInfo::exists(chemin)) {
         try {

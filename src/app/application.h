@@ -26,7 +26,8 @@ public:
 
     Contexte &contexte() { return m_contexte; }
 
-    // Creates the database file when it is missing, then shows the login dialog.
+    // Makes the process non-dumpable, removes export files left by a crash, creates the database
+    // file when it is missing, then shows the login dialog.
     void demarrer();
 
     void afficherPrincipale() override;

@@ -1,5 +1,7 @@
 #include "cellulesgrille.h"
 
+#include "paquetfils.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -48,10 +50,20 @@ CellulesGrille::CellulesGrille()
     vider();
 }
 
-CellulesGrille::~CellulesGrille() = default;
+CellulesGrille::~CellulesGrille()
+{
+    ecraserTextes();
+}
+
+void CellulesGrille::ecraserTextes()
+{
+    for (Ligne &l : m_reserve)
+        EcraserTexte(l.paquet);
+}
 
 void CellulesGrille::vider()
 {
+    ecraserTextes();
     m_reserve.clear();
     m_reserve.shrink_to_fit();
     m_libres.clear();
@@ -181,6 +193,7 @@ void CellulesGrille::supprimerLigne(int numero)
     bloc.hauteur -= h;
     m_hauteurTotale -= h;
     --m_lignes;
+    EcraserTexte(m_reserve[poignee].paquet);
     m_reserve[poignee] = Ligne(); // the texts go now, not when the place is reused
     m_libres.push_back(poignee);
     if (bloc.poignees.empty() && m_blocs.size() > 1) {
@@ -210,11 +223,15 @@ void CellulesGrille::definirTexte(int numero, int colonne, const QString &texte)
     Ligne &l = ligne(numero);
     const qint32 debut = colonne == 0 ? 0 : l.fins[size_t(colonne - 1)];
     const qint32 ancienne = l.fins[size_t(colonne)] - debut;
-    l.paquet.replace(debut, ancienne, texte);
+    // A new string at its exact length; the old one is overwritten, not left behind.
+    QString paquet;
+    paquet.reserve(l.paquet.size() - ancienne + texte.size());
+    paquet.append(QStringView(l.paquet).first(debut)).append(texte).append(QStringView(l.paquet).sliced(debut + ancienne));
+    EcraserTexte(l.paquet);
+    l.paquet = std::move(paquet);
     const qint32 ecart = qint32(texte.size()) - ancienne;
     for (size_t c = size_t(colonne); c < NombreColonnes; ++c)
         l.fins[c] += ecart;
-    l.paquet.squeeze();
 }
 
 void CellulesGrille::definirTextes(int numero, const std::array<QString, NombreColonnes> &textes)
@@ -230,6 +247,7 @@ void CellulesGrille::definirTextes(int numero, const std::array<QString, NombreC
         paquet += textes[c];
         l.fins[c] = qint32(paquet.size());
     }
+    EcraserTexte(l.paquet);
     l.paquet = std::move(paquet);
 }
 
@@ -239,6 +257,7 @@ void CellulesGrille::definirPaquet(int numero, QString &&paquet, const std::arra
     if (fins.back() != paquet.size() || !std::is_sorted(fins.begin(), fins.end()) || fins.front() < 0)
         throw std::invalid_argument("textes de ligne mal découpés");
     Ligne &l = ligne(numero);
+    EcraserTexte(l.paquet);
     l.paquet = std::move(paquet);
     l.fins = fins;
 }

@@ -50,7 +50,8 @@ public:
     void insererLigne(int ligne);
     void ajouterLigne() { insererLigne(m_lignes); }
     void supprimerLigne(int ligne);
-    // No row, no style left.
+    // No row, no style left. The rows' texts are overwritten before they are freed, here, when a
+    // row is removed or its texts replaced, and when the cells go: they hold deciphered secrets.
     void vider();
     // Room for this many rows in all, taken at once: a large grid built row by row then never
     // holds two copies of its rows while their storage grows.
@@ -118,6 +119,7 @@ private:
         size_t rang;
     };
 
+    void ecraserTextes();
     Place trouver(int ligne) const;
     void recalculer() const;
     void invalider(size_t bloc) { m_valides = std::min(m_valides, bloc); }

@@ -5,6 +5,7 @@
 #include "donnees.h"
 #include "imagestitre.h"
 #include "largeurscolonnes.h"
+#include "lectureimage.h"
 #include "reglages.h"
 #include "twips.h"
 #include "vuecellules.h"
@@ -197,11 +198,9 @@ void MyCoolGrid::ChargerIconesDatabase()
     // Decoded from the bytes in memory: no scratch file, so a read-only folder or a second
     // instance loading at the same moment changes nothing. A picture that cannot be decoded
     // keeps its place with no picture.
-    for (const Icone &icone : ListeIcones(m_cles)) {
-        QImage image;
-        image.loadFromData(icone.ico);
-        m_imgContenu.ajouter(QPixmap::fromImage(image), ListeImages::CleIcone(icone.Num), icone.Libelle);
-    }
+    for (const Icone &icone : ListeIcones(m_cles))
+        m_imgContenu.ajouter(QPixmap::fromImage(LireImageIconeStockee(icone.ico)), ListeImages::CleIcone(icone.Num),
+                             icone.Libelle);
 }
 
 void MyCoolGrid::ReChargerIcones(const ListeImages &source)

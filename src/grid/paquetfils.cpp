@@ -1,5 +1,6 @@
 #include "paquetfils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -33,8 +34,13 @@ char16_t *ConstructeurPaquet::suite(qsizetype place)
 {
     if (place < 0)
         throw std::out_of_range("place négative");
-    if (size_t(m_longueur + place) > m_tampon.size())
-        m_tampon.resize(size_t(m_longueur + place) * 2);
+    if (size_t(m_longueur + place) > m_tampon.size()) {
+        // The old buffer held deciphered texts: overwritten before it is freed.
+        std::vector<char16_t> plusGrand(size_t(m_longueur + place) * 2);
+        std::copy_n(m_tampon.data(), m_longueur, plusGrand.data());
+        explicit_bzero(m_tampon.data(), m_tampon.size() * sizeof(char16_t));
+        m_tampon.swap(plusGrand);
+    }
     return m_tampon.data() + m_longueur;
 }
 
@@ -94,11 +100,16 @@ PaquetFils ConstructeurPaquet::terminer()
     return p;
 }
 
+void EcraserTexte(QString &texte)
+{
+    if (texte.isEmpty() || !texte.isDetached())
+        return;
+    explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
+}
+
 void PaquetFils::effacer()
 {
-    if (m_texte.isEmpty() || !m_texte.isDetached())
-        return;
-    explicit_bzero(m_texte.data(), size_t(m_texte.size()) * sizeof(QChar));
+    EcraserTexte(m_texte);
 }
 
 QStringView PaquetFils::cellule(int colonne) const

@@ -36,6 +36,11 @@ private:
     int m_icone1 = 0;
 };
 
+// Overwrites the characters of a text about to be freed, unless another text shares them (that
+// one still shows them, and overwrites them in its turn). Rows of the grid hold deciphered
+// secrets: freed as they are, they would stay readable in the process's memory.
+void EcraserTexte(QString &texte);
+
 // Writes packets one after the other: the eight fields in order, then terminer(). Each packet's
 // string is taken at its exact length; the working buffer serves the next one.
 class ConstructeurPaquet

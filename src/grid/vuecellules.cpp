@@ -225,7 +225,10 @@ void VueCellules::peindre(QPainter &peintre, const QSize &taille) const
                 peintre.setFont(police(s.gras, s.taille));
                 peintre.setPen(couleur(s.couleurTexte));
                 const QRect zone = cellule.adjusted(MargeTexte, 0, -MargeTexte, 0);
-                peintre.drawText(zone, int(ouDefaut(s.alignement)) | Qt::TextSingleLine, texte.toString());
+                // Drawn from the row's own string: a copy of a secret per painted cell would be
+                // freed with its text still readable.
+                peintre.drawText(zone, int(ouDefaut(s.alignement)) | Qt::TextSingleLine,
+                                 QString::fromRawData(texte.data(), texte.size()));
             }
             peintre.restore();
             peintre.setPen(lignes);

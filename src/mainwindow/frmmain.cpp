@@ -52,6 +52,9 @@
 #include <QTextCharFormat>
 #include <QTime>
 
+#include <cstring>
+#include <utility>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -59,6 +62,17 @@
 namespace cofrelis {
 
 namespace {
+
+// Overwrites in place what an editor holds, a deciphered field: its text and the copy its
+// layout draws, both shared with the strings it gives. Done before the editor takes another
+// text or goes, so that the old one is not freed readable.
+void ecraserSaisie(const QLineEdit *e)
+{
+    for (const QString &t : {e->text(), e->displayText()}) {
+        if (!t.isEmpty() && t.data_ptr().isMutable())
+            explicit_bzero(const_cast<QChar *>(t.constData()), size_t(t.size()) * sizeof(QChar));
+    }
+}
 
 const QString Settings = QStringLiteral("Settings");
 const QString Couleurs = QStringLiteral("Couleurs");
@@ -149,7 +163,12 @@ frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran, LectureAntici
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The grid overwrites its own rows as it goes.
+    for (const QLineEdit *e : std::as_const(m_saisies))
+        ecraserSaisie(e);
+}
 
 PieceSkin *frmMain::Fond(int index) const
 {
@@ -682,6 +701,7 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
         QLineEdit *e = m_saisies[i];
         const PlaceEditeur &p = m_placesEditeurs.at(i);
         if (i != enCours) {
+            ecraserSaisie(e);
             e->setText(p.texte);
             e->setCursorPosition(0);
         }

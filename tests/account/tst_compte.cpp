@@ -437,6 +437,39 @@ private Q_SLOTS:
         QCOMPARE(icones[2].image.size(), QSize(18, 18));
     }
 
+    // A stored picture is read no larger than an icon, in proportion, and never enlarged; one
+    // beyond any icon's size is refused and keeps its place, empty.
+    void bibliothequeImagesBornees_data()
+    {
+        QTest::addColumn<QSize>("stockee");
+        QTest::addColumn<QSize>("lue");
+        QTest::newRow("1000 × 1000") << QSize(1000, 1000) << QSize(18, 18);
+        QTest::newRow("2000 × 500") << QSize(2000, 500) << QSize(2000, 500).scaled(18, 18, Qt::KeepAspectRatio);
+        QTest::newRow("16 × 16") << QSize(16, 16) << QSize(16, 16);
+        QTest::newRow("5600 × 5600") << QSize(5600, 5600) << QSize(0, 0);
+        QTest::newRow("18 × 6000") << QSize(18, 6000) << QSize(0, 0);
+    }
+    void bibliothequeImagesBornees()
+    {
+        QFETCH(QSize, stockee);
+        QFETCH(QSize, lue);
+        env->creerBase(3);
+        {
+            Base b = OuvrirBase();
+            Requete r = b.preparer(QStringLiteral("UPDATE Icones SET ico = ?1 WHERE Num = 2"));
+            r.lier(1, ImagePng(stockee, Qt::magenta));
+            r.executer();
+        }
+        const QList<IconeChargee> icones = LireBibliotheque();
+        QCOMPARE(icones.size(), 3);
+        QCOMPARE(icones[1].cle, QStringLiteral("A 2"));
+        QCOMPARE(icones[1].image.size(), lue);
+        QCOMPARE(icones[1].image.isNull(), lue.isEmpty());
+        if (!lue.isEmpty())
+            QCOMPARE(icones[1].image.pixelColor(lue.width() / 2, lue.height() / 2), QColor(Qt::magenta));
+        QCOMPARE(icones[2].image.size(), QSize(18, 18));
+    }
+
     void bibliothequeSansBase()
     {
         // No database at all: the library stays empty, nothing escapes.

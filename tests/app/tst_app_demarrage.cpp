@@ -2,6 +2,7 @@
 #include "base.h"
 #include "chiffre.h"
 #include "donnees.h"
+#include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "frmlogin.h"
 #include "frmmain.h"
@@ -20,6 +21,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/prctl.h>
 
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
@@ -135,6 +138,53 @@ private Q_SLOTS:
         QVERIFY2(erreur.contains(cheminBase()), qPrintable(erreur));
         QVERIFY2(erreur.contains(QStringLiteral("Impossible d'ouvrir la base")), qPrintable(erreur));
         QCOMPARE(QFile(cheminBase()).size(), qint64(12));
+    }
+
+    // Export files a crash left behind are removed at start, before the login dialog waits and
+    // even when the database then stops the program; other files of the folder stay.
+    void exportsRestesSupprimesAuDemarrage_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("base présente") << QStringLiteral("presente");
+        QTest::newRow("base absente") << QStringLiteral("absente");
+        QTest::newRow("base illisible") << QStringLiteral("illisible");
+    }
+    void exportsRestesSupprimesAuDemarrage()
+    {
+        QFETCH(QString, base);
+        QDir().mkpath(dossierProgramme());
+        if (base == QLatin1String("presente"))
+            CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
+        else if (base == QLatin1String("illisible"))
+            QVERIFY(ecrireFichierEtranger());
+        QVERIFY(QDir(dossierProgramme()).mkpath(QStringLiteral("edition")));
+        const FormatExport formats[] = {FormatExport::Html, FormatExport::Texte, FormatExport::Csv, FormatExport::Xml};
+        for (FormatExport f : formats)
+            EcrireFichierPrive(CheminExport(dossierProgramme(), f), "Ma banque;jean;s3cr3t!");
+        const QString autre = QDir(dossierProgramme()).filePath(QStringLiteral("edition/notes.txt"));
+        EcrireFichierPrive(autre, "à garder");
+
+        ServiceUiScripte ui;
+        Application app(ui);
+        if (base == QLatin1String("illisible"))
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        else
+            app.demarrer();
+        for (FormatExport f : formats)
+            QVERIFY2(!QFile::exists(CheminExport(dossierProgramme(), f)), qPrintable(CheminExport(dossierProgramme(), f)));
+        QVERIFY(QFile::exists(autre));
+        QCOMPARE(bool(qobject_cast<FrmLogin *>(app.fenetreCourante())), base != QLatin1String("illisible"));
+    }
+
+    // Once started, the process leaves no core file and cannot be attached to by the user's
+    // other processes.
+    void processusNonCopiable()
+    {
+        QCOMPARE(::prctl(PR_SET_DUMPABLE, 1), 0);
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.demarrer();
+        QCOMPARE(::prctl(PR_GET_DUMPABLE), 0);
     }
 
     // From the login dialog to the main window and back, one window at a time.

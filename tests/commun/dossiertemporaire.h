@@ -37,16 +37,39 @@ struct DossierTemporaire
 
 namespace cofrelis::test {
 
+// The bytes of a picture file in this format.
+inline QByteArray OctetsImage(const QImage &image, const char *format)
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, format);
+    return octets;
+}
+
 // An 18 by 18 BMP picture of one colour.
 inline QByteArray IconeBmp(const QColor &couleur)
 {
     QImage image(18, 18, QImage::Format_RGB32);
     image.fill(couleur);
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "BMP");
-    return octets;
+    return OctetsImage(image, "BMP");
+}
+
+// A PNG picture of one colour, of any size. A picture of several thousand pixels a side is
+// made in one bit per pixel: a few megabytes to build, a few kilobytes stored, and a reader that
+// decodes it whole still takes its full size.
+inline QByteArray ImagePng(const QSize &taille, const QColor &couleur)
+{
+    QImage image;
+    if (qint64(taille.width()) * taille.height() > 4'000'000) {
+        image = QImage(taille, QImage::Format_Mono);
+        image.setColorTable({couleur.rgb(), couleur.rgb()});
+        image.fill(0);
+    } else {
+        image = QImage(taille, QImage::Format_RGB32);
+        image.fill(couleur);
+    }
+    return OctetsImage(image, "PNG");
 }
 #endif
 

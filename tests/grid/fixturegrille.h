@@ -14,6 +14,15 @@
 
 namespace cofrelis::test {
 
+// COFRELIS_HOME points at a folder of its own while it lives.
+struct AutreDossierProgramme
+{
+    QTemporaryDir dossier;
+    const QByteArray ancien = qgetenv("COFRELIS_HOME");
+    AutreDossierProgramme() { qputenv("COFRELIS_HOME", dossier.path().toUtf8()); }
+    ~AutreDossierProgramme() { qputenv("COFRELIS_HOME", ancien); }
+};
+
 inline const QList<QColor> &couleursIcones()
 {
     static const QList<QColor> couleurs = {Qt::red, Qt::green, Qt::blue};

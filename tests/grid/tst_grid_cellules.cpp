@@ -2,6 +2,8 @@
 #include "imagestitre.h"
 #include "largeurscolonnes.h"
 #include "listeimages.h"
+#include "memoireprocessus.h"
+#include "paquetfils.h"
 #include "sacproprietes.h"
 
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 
 using namespace cofrelis;
+using cofrelis::test::MemoireProcessus;
 
 namespace {
 
@@ -41,6 +44,66 @@ class TstGrilleCellules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Rows hold deciphered secrets: once emptied, removed, rewritten or freed with the cells,
+    // none of them is left readable in the process's memory, freed blocks included.
+    void textesEcrasesAvantLiberation_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("vider") << QStringLiteral("vider");
+        QTest::newRow("destruction") << QStringLiteral("destruction");
+        QTest::newRow("lignes supprimées") << QStringLiteral("supprimer");
+        QTest::newRow("texte remplacé") << QStringLiteral("remplacer");
+        QTest::newRow("textes de la ligne remplacés") << QStringLiteral("textes");
+    }
+    void textesEcrasesAvantLiberation()
+    {
+        QFETCH(QString, operation);
+        constexpr int Lignes = 40;
+        MemoireProcessus memoire;
+        auto cellules = std::make_unique<CellulesGrille>();
+        for (int r = 0; r < Lignes; ++r) {
+            cellules->ajouterLigne();
+            std::array<QString, CellulesGrille::NombreColonnes> textes;
+            textes[3] = QStringLiteral("Titre");
+            textes[5] = memoire.secret(r);
+            textes[11] = QStringLiteral("F");
+            if (r % 2 == 0) {
+                cellules->definirTextes(r, textes);
+            } else {
+                // As a read builds it: the packed string enters the row as it is.
+                QString paquet;
+                paquet.reserve(64);
+                std::array<qint32, CellulesGrille::NombreColonnes> fins{};
+                for (size_t c = 0; c < textes.size(); ++c) {
+                    paquet += textes[c];
+                    fins[c] = qint32(paquet.size());
+                }
+                cellules->definirPaquet(r, std::move(paquet), fins);
+            }
+            EcraserTexte(textes[5]);
+        }
+        QCOMPARE(memoire.compter(), Lignes);
+        if (operation == QLatin1String("vider")) {
+            cellules->vider();
+        } else if (operation == QLatin1String("destruction")) {
+            cellules.reset();
+        } else if (operation == QLatin1String("supprimer")) {
+            while (cellules->lignes() > 0)
+                cellules->supprimerLigne(0);
+        } else if (operation == QLatin1String("remplacer")) {
+            for (int r = 0; r < Lignes; ++r)
+                cellules->definirTexte(r, 5, QStringLiteral("nouveau"));
+            QCOMPARE(cellules->texte(Lignes - 1, 3), QStringLiteral("Titre"));
+            QCOMPARE(cellules->texte(Lignes - 1, 5), QStringLiteral("nouveau"));
+            QCOMPARE(cellules->texte(Lignes - 1, 11), QStringLiteral("F"));
+        } else {
+            std::array<QString, CellulesGrille::NombreColonnes> vides;
+            for (int r = 0; r < Lignes; ++r)
+                cellules->definirTextes(r, vides);
+        }
+        QCOMPARE(memoire.compter(), 0);
+    }
+
     // Inserts and removals anywhere, across many block splits and merges, keep every row
     // in its place with its texts and heights.
     void insertionsEtSuppressionsCommeUnVecteur()

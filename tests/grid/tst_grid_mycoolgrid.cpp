@@ -1170,6 +1170,26 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cheminProgramme(QStringLiteral("ico.tmp"))));
     }
 
+    // A large stored picture is read no larger than an icon; a huge one is refused and keeps
+    // its place with no picture.
+    void iconesGrandesImagesBornees()
+    {
+        auto g = nouvelleGrille();
+        const AutreDossierProgramme autre;
+        QList<Icone> icones = iconesDeTest();
+        icones[0].ico = ImagePng(QSize(1200, 1200), Qt::red);
+        icones[1].ico = ImagePng(QSize(5600, 5600), Qt::green);
+        creerBaseDeTest(icones);
+        g->ChargerIconesDatabase();
+        const ListeImages &l = g->imgCONTENU();
+        QCOMPARE(l.nombre(), 3);
+        QCOMPARE(l.image(1).size(), QSize(18, 18));
+        QCOMPARE(l.image(1).toImage().pixelColor(9, 9), QColor(Qt::red));
+        QCOMPARE(l.cle(2), QStringLiteral("A 2"));
+        QVERIFY(l.image(2).isNull());
+        QCOMPARE(l.image(3).toImage().pixelColor(9, 9), couleursIcones().at(2));
+    }
+
     // A picture that cannot be decoded shows none and keeps its place; a program folder that
     // cannot be written is no obstacle.
     void iconesIllisiblesOuDossierProtege_data()
@@ -1185,17 +1205,14 @@ private Q_SLOTS:
         QFETCH(bool, illisible);
         QFETCH(bool, protege);
         auto g = nouvelleGrille();
-        QTemporaryDir autre;
-        const QByteArray ancien = qgetenv("COFRELIS_HOME");
-        qputenv("COFRELIS_HOME", autre.path().toUtf8());
-        const auto retour = qScopeGuard([&] { qputenv("COFRELIS_HOME", ancien); });
+        const AutreDossierProgramme autre;
         QList<Icone> icones = iconesDeTest();
         if (illisible)
             icones[1].ico = QByteArrayLiteral("pas une image");
         creerBaseDeTest(icones);
         std::optional<LectureSeule> lectureSeule;
         if (protege) {
-            lectureSeule.emplace(autre.path());
+            lectureSeule.emplace(autre.dossier.path());
             if (!lectureSeule->effective())
                 QSKIP("this machine lets every folder be written");
         }

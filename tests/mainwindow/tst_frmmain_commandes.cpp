@@ -5,6 +5,8 @@
 #include "fichiersbase.h"
 #include "frappe.h"
 #include "frmlogin.h"
+#include "memoireprocessus.h"
+#include "paquetfils.h"
 #include "pieceskin.h"
 #include "textes.h"
 #include "textesprincipale.h"
@@ -98,6 +100,36 @@ private:
     }
 
 private Q_SLOTS:
+    // After "Changer de compte", no deciphered password of the account is left in the process's
+    // memory: not in the grid's rows, not in the editors laid over two documents in turn, not
+    // in what painting the grid copied.
+    void changerDeCompteNeLaisseAucunMotDePasse()
+    {
+        constexpr int Documents = 30;
+        MemoireProcessus memoire;
+        banc->env.creerBase();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 11);
+        for (int n = 0; n < Documents; ++n) {
+            QStringList champs = {QStringLiteral("Document %1").arg(n), QStringLiteral("jean"), memoire.secret(n)};
+            AjouterDocument(1, n + 1, 11, champs);
+            EcraserTexte(champs[2]);
+        }
+        QCOMPARE(memoire.compter(), 0);
+        w = banc->ouvrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->grab();
+        editer(QStringLiteral("Document 3"));
+        editer(QStringLiteral("Document 7"));
+        w->grab();
+        QVERIFY(memoire.compter() >= Documents);
+
+        banc->presser(9);
+        QCOMPARE(banc->navigation.modesLogin, QList<int>{2});
+        QTRY_VERIFY(banc->fenetre.isNull());
+        QCOMPARE(memoire.compter(), 0);
+    }
+
     void init() { banc = std::make_unique<Banc>(); }
     void cleanup()
     {

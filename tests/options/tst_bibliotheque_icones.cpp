@@ -97,6 +97,38 @@ private slots:
         QVERIFY(proche(icone.pixel(14, 14), Qt::blue));
     }
 
+    // Only the picture that will be used is decoded, chosen by the size each picture's own
+    // header gives (the directory's one byte per side cannot tell 300 from 44); one beyond any
+    // icon's size is passed over, and a file holding only such pictures gives none.
+    void fichierIcoGrandesEntrees_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("temoin");
+        QImage grise(5000, 5000, QImage::Format_Mono);
+        grise.setColorTable({qRgb(128, 128, 128), qRgb(128, 128, 128)});
+        grise.fill(0);
+        QImage verte(48, 48, QImage::Format_ARGB32);
+        verte.fill(Qt::green);
+        QTest::newRow("5000 passée, 32 prise") << IcoPng({ImageTemoin(32), grise, grise}) << true;
+        QTest::newRow("300 après 48") << IcoPng({verte, ImageTemoin(300)}) << true;
+        QTest::newRow("seulement 5000") << IcoPng({grise}) << false;
+    }
+    void fichierIcoGrandesEntrees()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, temoin);
+        QVERIFY(EcrireFichier(chemin(QStringLiteral("grandes.ico")), contenu));
+        const QImage icone = LireImageIcone(chemin(QStringLiteral("grandes.ico")));
+        if (!temoin) {
+            QVERIFY(icone.isNull());
+            return;
+        }
+        QCOMPARE(icone.size(), QSize(18, 18));
+        QVERIFY(proche(icone.pixel(4, 3), Qt::white));
+        QVERIFY(proche(icone.pixel(3, 14), Qt::red));
+        QVERIFY(proche(icone.pixel(14, 14), Qt::blue));
+    }
+
     void fichierIllisible_data()
     {
         QTest::addColumn<QByteArray>("contenu");

@@ -12,7 +12,9 @@ namespace cofrelis {
 // window's library rebuilt through its scratch list, the records written on "Valider".
 
 // The picture of a file as an icon: of the pictures the file holds (an icon file often holds
-// several sizes), the largest, normalised. A null image when the file holds no readable picture.
+// several sizes), the largest, normalised. Only that one is decoded, found from the file's
+// directory and each picture's own header; a picture beyond CoteMaxImage on a side is passed
+// over. A null image when the file holds no readable picture.
 QImage LireImageIcone(const QString &chemin);
 
 // An icon of the library: the whole picture scaled once, smoothly, to 18 by 18 pixels and laid

@@ -1,0 +1,107 @@
+#pragma once
+// Looks for texts in this process's own memory, freed memory included, the way someone reading
+// the process (a core file, /proc/PID/mem) would: every private writable mapping is read back
+// through /proc/self/mem, so that reading a freed block is plain file input.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/mman.h>
+
+namespace cofrelis::test {
+
+// Secrets made at run time from a mark no program text holds, in one allocation each and
+// without temporaries, so that the test leaves no copy of its own: the mark's characters are
+// computed, and the search pattern lives in memory the scan skips.
+class MemoireProcessus
+{
+public:
+    static constexpr int LongueurMarque = 6;
+
+    MemoireProcessus()
+    {
+        m_taille = 1 << 22;
+        m_tampon = static_cast<char *>(::mmap(nullptr, m_taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        auto *motif = reinterpret_cast<char16_t *>(m_tampon);
+        for (int k = 0; k < LongueurMarque; ++k)
+            motif[k] = char16_t(0x2600 + 7 * k + 3);
+    }
+    ~MemoireProcessus() { ::munmap(m_tampon, m_taille); }
+    MemoireProcessus(const MemoireProcessus &) = delete;
+    MemoireProcessus &operator=(const MemoireProcessus &) = delete;
+
+    // The mark, then the number in digits: a string of its own.
+    QString secret(int numero) const
+    {
+        const QString chiffres = QString::number(numero);
+        QString s(LongueurMarque + chiffres.size(), Qt::Uninitialized);
+        std::memcpy(s.data(), m_tampon, LongueurMarque * sizeof(char16_t));
+        std::memcpy(s.data() + LongueurMarque, chiffres.constData(), size_t(chiffres.size()) * sizeof(char16_t));
+        return s;
+    }
+
+    // How many times the mark is found in UTF-16 in the private writable mappings.
+    int compter() const
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QFile mem(QStringLiteral("/proc/self/mem"));
+        if (!maps.open(QIODevice::ReadOnly) || !mem.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return -1;
+        QList<QPair<quintptr, quintptr>> zones;
+        for (const QByteArray &ligne : maps.readAll().split('\n')) {
+            const QList<QByteArray> champs = ligne.simplified().split(' ');
+            if (champs.size() < 5 || !champs.at(1).startsWith("rw") || champs.at(1).at(3) != 'p')
+                continue;
+            const QString nom = champs.size() > 5 ? QString::fromUtf8(champs.at(5)) : QString();
+            // Only memory the program allocates: the heap and anonymous mappings.
+            if (!nom.isEmpty() && nom != QLatin1String("[heap]"))
+                continue;
+            const QList<QByteArray> bornes = champs.at(0).split('-');
+            zones.append({quintptr(bornes.at(0).toULongLong(nullptr, 16)), quintptr(bornes.at(1).toULongLong(nullptr, 16))});
+        }
+        // The pattern and the reading buffer are skipped: they are the test's own.
+        const auto debutTampon = reinterpret_cast<quintptr>(m_tampon);
+        const quintptr finTampon = debutTampon + m_taille;
+        QList<QPair<quintptr, quintptr>> lues;
+        for (const auto &z : zones) {
+            if (z.first < debutTampon && debutTampon < z.second)
+                lues.append({z.first, debutTampon});
+            if (z.first < finTampon && finTampon < z.second)
+                lues.append({finTampon, z.second});
+            if (z.second <= debutTampon || z.first >= finTampon)
+                lues.append(z);
+        }
+        const size_t longueurMotif = LongueurMarque * sizeof(char16_t);
+        char *lecture = m_tampon + longueurMotif;
+        const size_t utile = m_taille - longueurMotif;
+        int trouves = 0;
+        for (const auto &z : lues) {
+            for (quintptr a = z.first; a < z.second;) {
+                const size_t n = std::min<size_t>(utile, z.second - a);
+                if (!mem.seek(qint64(a)) || mem.read(lecture, qint64(n)) != qint64(n))
+                    break;
+                // The next read starts longueurMotif bytes back: a mark across two reads is
+                // found whole in the second one, and counted there only.
+                const bool derniere = a + n >= z.second;
+                const size_t limite = derniere ? n : n - longueurMotif;
+                for (const char *p = lecture;
+                     (p = static_cast<const char *>(::memmem(p, n - size_t(p - lecture), m_tampon, longueurMotif)));
+                     ++p) {
+                    if (size_t(p - lecture) < limite)
+                        ++trouves;
+                }
+                a += derniere ? n : n - longueurMotif;
+            }
+        }
+        return trouves;
+    }
+
+private:
+    char *m_tampon = nullptr;
+    size_t m_taille = 0;
+};
+
+} // namespace cofrelis::test
