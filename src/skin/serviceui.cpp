@@ -21,13 +21,19 @@ QString titre()
     return QString::fromLatin1(TitreApplication);
 }
 
-// "Les bases de Cofrelis|*.cfl" is the program's form of a filter; Qt wants "name (*.cfl)".
+// "Les bases de Cofrelis|*.cfl" is the program's form of a filter, its patterns separated by
+// ";"; Qt wants "name (*.htm *.html)".
+QStringList motifs(const QString &filtre)
+{
+    return filtre.mid(filtre.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
 QString filtreQt(const QString &filtre)
 {
     const int barre = filtre.indexOf(QLatin1Char('|'));
     if (barre < 0)
         return filtre;
-    return filtre.left(barre) + QStringLiteral(" (") + filtre.mid(barre + 1) + QLatin1Char(')');
+    return filtre.left(barre) + QStringLiteral(" (") + motifs(filtre).join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 // A dialog centred on the window it speaks for, once it knows its own size (a message box
@@ -118,10 +124,11 @@ void PreparerEnregistrement(QFileDialog &dialogue, const QString &filtre)
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setNameFilter(filtreQt(filtre));
-    // A name typed without an extension gets the filter's, or the open dialog would hide it.
-    const QString motif = filtre.mid(filtre.indexOf(QLatin1Char('|')) + 1);
-    if (motif.startsWith(QLatin1String("*.")) && !motif.contains(QLatin1Char(';')))
-        dialogue.setDefaultSuffix(motif.mid(2));
+    // A name typed without an extension gets the filter's first one, or the open dialog would
+    // hide it.
+    const QStringList m = motifs(filtre);
+    if (!m.isEmpty() && m.constFirst().startsWith(QLatin1String("*.")))
+        dialogue.setDefaultSuffix(m.constFirst().mid(2));
 }
 
 QString ServiceUiReel::enregistrerFichier(QWidget *parent, const QString &filtre)
