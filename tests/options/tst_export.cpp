@@ -262,6 +262,36 @@ private slots:
         QVERIFY(!CopierFichierRemplacer(tmp.dir.filePath(QStringLiteral("rien")), cible).isEmpty());
         QCOMPARE(lire(cible), QByteArray("contenu"));
     }
+
+    // A saved copy holds every password in clear: its user's only, whatever the umask, also when
+    // it replaces a file that others could read.
+    void copiePrivee_data()
+    {
+        QTest::addColumn<bool>("existante");
+        QTest::newRow("nouvelle copie") << false;
+        QTest::newRow("remplace un fichier 0644") << true;
+    }
+
+    void copiePrivee()
+    {
+        QFETCH(bool, existante);
+        test::DossierTemporaire tmp;
+        const QString source = tmp.dir.filePath(QStringLiteral("source.htm"));
+        const QString cible = tmp.dir.filePath(QStringLiteral("cible.htm"));
+        EcrireFichierPrive(source, "mots de passe");
+        const mode_t ancien = ::umask(0);
+        if (existante) {
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(::chmod(QFile::encodeName(cible).constData(), 0644) == 0);
+        }
+        const QString raison = CopierFichierRemplacer(source, cible);
+        ::umask(ancien);
+        QCOMPARE(raison, QString());
+        QCOMPARE(lire(cible), QByteArray("mots de passe"));
+        QCOMPARE(test::modeFichier(cible), 0600);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExport)

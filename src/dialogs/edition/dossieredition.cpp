@@ -145,8 +145,11 @@ QString CopierFichierRemplacer(const QString &source, const QString &destination
     const QByteArray octets = entree.readAll();
     entree.close();
 
+    // The copy holds every secret in clear, as the export it comes from: its user's only, also
+    // when it replaces a file of a wider mode.
     QSaveFile sortie(destination);
-    if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+    if (!sortie.open(QIODevice::WriteOnly) || !sortie.setPermissions(FichierPrive) || sortie.write(octets) != octets.size()
+        || !sortie.commit())
         return QStringLiteral("La copie n'a pas pu être enregistrée dans « %1 » : %2.")
             .arg(destination, sortie.errorString());
     return {};
