@@ -118,7 +118,7 @@ void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
     f.fermer();
 }
 
-void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
+CaracteresRemplaces EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
 {
     std::vector<std::unique_ptr<SortiePrivee>> fichiers;
     std::vector<std::pair<FormatExport, SortieExport>> sorties;
@@ -126,9 +126,10 @@ void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
         SortiePrivee *f = fichiers.emplace_back(std::make_unique<SortiePrivee>(CheminExport(dossierProgramme, format))).get();
         sorties.emplace_back(format, [f](QByteArrayView piece) { f->ecrire(piece); });
     }
-    EcrireFichiersExport(grille, sorties);
+    const CaracteresRemplaces remplaces = EcrireFichiersExport(grille, sorties);
     for (auto &f : fichiers)
         f->fermer();
+    return remplaces;
 }
 
 void SupprimerExports(const QString &dossierProgramme)
