@@ -103,17 +103,55 @@ void SelectionnerAuFocus(QLineEdit *champ)
     champ->installEventFilter(new SelectionAuFocus(champ));
 }
 
+namespace {
+
+// Says when a field's input was cut, and takes the message away when the user leaves the field.
+class AnnonceCoupure : public QObject
+{
+public:
+    AnnonceCoupure(QLineEdit *champ, std::function<void(const QString &)> annoncer)
+        : QObject(champ), m_annoncer(std::move(annoncer))
+    {
+        champ->installEventFilter(this);
+    }
+
+    void coupee()
+    {
+        QApplication::beep();
+        if (!m_annoncer)
+            return;
+        m_annoncer(TexteSaisieCoupee());
+        m_affichee = true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        // The context menu keeps the user in the field.
+        if (evenement->type() == QEvent::FocusOut && m_affichee
+            && static_cast<QFocusEvent *>(evenement)->reason() != Qt::PopupFocusReason) {
+            m_affichee = false;
+            m_annoncer(QString());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QString &)> m_annoncer;
+    bool m_affichee = false;
+};
+
+} // namespace
+
 ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer)
 {
     auto *validateur = new ValidateurChamp(champ);
     champ->setValidator(validateur);
-    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annoncer = std::move(annoncer)] {
+    auto *annonce = new AnnonceCoupure(champ, std::move(annoncer));
+    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annonce] {
         // Only what the user enters is announced, not a text the program puts in a field.
-        if (!champ->hasFocus())
-            return;
-        QApplication::beep();
-        if (annoncer)
-            annoncer(TexteSaisieCoupee());
+        if (champ->hasFocus())
+            annonce->coupee();
     });
     return validateur;
 }

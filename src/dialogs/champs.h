@@ -48,8 +48,9 @@ private:
 // Keeps a document field's text within what the stored field holds: input that does not fit,
 // typed or pasted, is cut to what fits (see ValidateurChamp). Each time the user's input is
 // refused or cut (the field has the focus) the bell rings and `annoncer` receives the French
-// message to show (a status line, a label...); a text the program sets is cut silently.
-// Returns the validator it gave the line edit.
+// message to show (a status line, a label...); a text the program sets is cut silently. When
+// the user then leaves the field, `annoncer` receives the empty text: the message is about
+// that field only and goes. Returns the validator it gave the line edit.
 class ValidateurChamp;
 ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer);
 // A caption panel at a place in twips, its small picture (a theme icon) and its bold caption.

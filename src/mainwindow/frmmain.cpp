@@ -651,7 +651,8 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
             e->setFont(modele->font());
             e->hide();
             if (i >= ChampTitre)
-                LimiterChamp(e, [this](const QString &texte) { definirStatut(texte); });
+                // Once the user leaves the field, the status line shows the selection again.
+                LimiterChamp(e, [this](const QString &texte) { definirStatut(texte.isEmpty() ? m_texteStatut : texte); });
             e->installEventFilter(this);
             m_saisies.append(e);
         }

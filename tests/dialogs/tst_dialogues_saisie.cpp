@@ -367,6 +367,10 @@ private Q_SLOTS:
         // What fits once enciphered, and no more; the bottom strip says so.
         QCOMPARE(d->Saisie(3)->text(), QString(85, QLatin1Char('u')));
         QCOMPARE(d->EnteteB()->texte(), TexteSaisieCoupee());
+        // Gone once the user moves to another field.
+        d->Saisie(4)->setFocus();
+        QTRY_VERIFY(d->Saisie(4)->hasFocus());
+        QCOMPARE(d->EnteteB()->texte(), QString());
         d->Im_Commande_Click();
     }
 
