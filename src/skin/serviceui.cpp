@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,9 +37,9 @@ QString filtreQt(const QString &filtre)
     return filtre.left(barre) + QStringLiteral(" (") + motifs(filtre).join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-// A dialog centred on the window it speaks for, once it knows its own size (a message box
-// sizes itself as it shows). Without this a box of the first window of the program could open
-// in a corner of the screen.
+// A dialog centred on the window it speaks for, or on the screen when there is none, once it
+// knows its own size (a message box sizes itself as it shows). Without this a box of the first
+// window of the program could open in a corner of the screen.
 template<class Dialogue>
 class Centree : public Dialogue
 {
@@ -49,10 +50,13 @@ protected:
     void showEvent(QShowEvent *evenement) override
     {
         Dialogue::showEvent(evenement);
-        const QWidget *parent = this->parentWidget();
-        if (!parent)
+        QRect cadre;
+        if (const QWidget *parent = this->parentWidget())
+            cadre = parent->window()->frameGeometry();
+        else if (const QScreen *ecran = this->screen())
+            cadre = ecran->availableGeometry();
+        else
             return;
-        const QRect cadre = parent->window()->frameGeometry();
         QRect moi = this->frameGeometry();
         moi.moveCenter(cadre.center());
         this->move(moi.topLeft());
