@@ -500,10 +500,10 @@ private Q_SLOTS:
     void documentChoisiEstVu_data()
     {
         QTest::addColumn<bool>("replier");
-        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("titre"); // empty: the grid's last row
         QTest::newRow("dossier replié") << true << "Épargne";
-        QTest::newRow("bas de la grille") << false << "Note 79";
-        QTest::newRow("bas d'un dossier replié") << true << "Note 79";
+        QTest::newRow("bas de la grille") << false << "";
+        QTest::newRow("bas d'un dossier replié") << true << "";
     }
 
     void documentChoisiEstVu()
@@ -517,31 +517,41 @@ private Q_SLOTS:
                                             QString(), QString(), QString()});
         w = banc->ouvrir();
         w->show();
+        if (titre.isEmpty())
+            titre = banc->texte(banc->grille()->RowCount - 1, 3);
         const int ligne = ligneDocument(titre);
+        const VueCellules *vue = banc->grille()->vue();
+        const auto enVue = [&] {
+            const int hauteur = banc->grille()->cellules().hauteur(ligne);
+            // In whole pixels: the grid's heights in twips fall between two pixels.
+            return hauteur > 0 && vue->hautVisible(ligne) >= 0
+                   && VersPixels(double(vue->hautVisible(ligne) + hauteur)) <= vue->viewport()->height();
+        };
         int dossier = ligne;
         while (!banc->grille()->IsLigneParent(dossier))
             --dossier;
         if (replier)
             banc->grille()->SelectLine(dossier);
         QCOMPARE(banc->grille()->GetParentEtat(dossier), QLatin1String(replier ? "A" : "B"));
+        QVERIFY(!enVue()); // before the choice, the row is not seen
 
         QPointer<FrmRecherche> d = new FrmRecherche(banc->contexte, *w, w);
         d->show();
         d->Saisie()->setText(titre);
         valider(d->OInterface(0), [&] { d->OInterface_Click(0); });
-        QCOMPARE(d->entrees().size(), 1);
-        d->Liste()->setCurrentIndex(d->Liste()->model()->index(0, 0));
+        int entree = -1;
+        for (int i = 0; i < d->entrees().size(); ++i)
+            if (d->entrees().at(i).ligne == ligne)
+                entree = i;
+        QVERIFY(entree >= 0);
+        d->Liste()->setCurrentIndex(d->Liste()->model()->index(entree, 0));
         d->Liste_DblClick();
         QTRY_VERIFY(!d);
 
         QCOMPARE(banc->grille()->CurrentRow, ligne);
         QCOMPARE(banc->contexte.session.LigneDocumentCourante, ligne);
         QCOMPARE(banc->grille()->GetParentEtat(dossier), QStringLiteral("B"));
-        const VueCellules *vue = banc->grille()->vue();
-        const int hauteur = banc->grille()->cellules().hauteur(ligne);
-        QVERIFY(hauteur > 0);
-        QVERIFY(vue->hautVisible(ligne) >= 0);
-        QVERIFY(vue->hautVisible(ligne) + hauteur <= VersTwips(vue->viewport()->height()));
+        QVERIFY(enVue());
         QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
     }
 
