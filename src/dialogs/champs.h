@@ -45,6 +45,7 @@ private:
     bool m_arme = false;
     bool m_auFocus = false;
 };
+
 // Keeps a document field's text within what the stored field holds: input that does not fit,
 // typed or pasted, is cut to what fits (see ValidateurChamp). Each time the user's input is
 // refused or cut (the field has the focus) the bell rings and `annoncer` receives the French
