@@ -70,7 +70,8 @@ QValidator::State ValidateurChamp::validate(QString &texte, int &position) const
 
 QString TexteSaisieCoupee()
 {
-    return QStringLiteral("Texte trop long : la fin n'a pas été enregistrée.");
+    // Each character takes three in the stored form: what the user can type is a third of it.
+    return QStringLiteral("Texte trop long : la fin a été coupée (%1 caractères au plus).").arg(LongueurChampStocke / 3);
 }
 
 } // namespace cofrelis

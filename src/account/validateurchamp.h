@@ -29,7 +29,7 @@ signals:
 // the text already fit (nothing cut).
 bool CouperPourChamp(QString &texte, int &position);
 
-// What the user is told when input was refused or cut.
+// What the user is told when input was refused or cut, with the field's limit in characters.
 QString TexteSaisieCoupee();
 
 } // namespace cofrelis

@@ -8,6 +8,8 @@
 #include <QApplication>
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -30,7 +32,62 @@ protected:
     }
 };
 
+// What an edit added to the placeholder: the text left once the placeholder's unchanged start
+// and end are taken away.
+QString SansSubstitut(const QString &substitut, const QString &texte)
+{
+    const qsizetype plusCourt = qMin(substitut.size(), texte.size());
+    qsizetype debut = 0;
+    while (debut < plusCourt && substitut.at(debut) == texte.at(debut))
+        ++debut;
+    qsizetype fin = 0;
+    while (fin < plusCourt - debut && substitut.at(substitut.size() - 1 - fin) == texte.at(texte.size() - 1 - fin))
+        ++fin;
+    return texte.mid(debut, texte.size() - debut - fin);
+}
+
+// A key that changes the text: typing, erasing, pasting.
+bool Efface(const QKeyEvent &touche)
+{
+    if (touche.matches(QKeySequence::Paste) || touche.key() == Qt::Key_Backspace || touche.key() == Qt::Key_Delete)
+        return true;
+    const QString texte = touche.text();
+    return !texte.isEmpty() && texte.at(0).isPrint() && !(touche.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
 } // namespace
+
+TexteARemplacer::TexteARemplacer(QLineEdit *champ) : QObject(champ), m_champ(champ)
+{
+    champ->installEventFilter(this);
+    connect(champ, &QLineEdit::textEdited, this, [this](const QString &texte) {
+        if (!m_arme)
+            return;
+        m_arme = false;
+        m_champ->setText(SansSubstitut(m_substitut, texte));
+    });
+}
+
+void TexteARemplacer::armer()
+{
+    m_substitut = m_champ->text();
+    m_arme = true;
+}
+
+bool TexteARemplacer::eventFilter(QObject *, QEvent *evenement)
+{
+    if (evenement->type() == QEvent::FocusIn) {
+        // Back from the context menu, the text stays what it was: its paste keeps what it adds.
+        if (m_auFocus && static_cast<QFocusEvent *>(evenement)->reason() != Qt::PopupFocusReason)
+            armer();
+    } else if (evenement->type() == QEvent::KeyPress) {
+        if (m_arme && Efface(*static_cast<QKeyEvent *>(evenement))) {
+            m_arme = false;
+            m_champ->clear();
+        }
+    }
+    return false;
+}
 
 QLineEdit *CreerChampMotDePasse(QWidget *parent)
 {
@@ -46,17 +103,55 @@ void SelectionnerAuFocus(QLineEdit *champ)
     champ->installEventFilter(new SelectionAuFocus(champ));
 }
 
+namespace {
+
+// Says when a field's input was cut, and takes the message away when the user leaves the field.
+class AnnonceCoupure : public QObject
+{
+public:
+    AnnonceCoupure(QLineEdit *champ, std::function<void(const QString &)> annoncer)
+        : QObject(champ), m_annoncer(std::move(annoncer))
+    {
+        champ->installEventFilter(this);
+    }
+
+    void coupee()
+    {
+        QApplication::beep();
+        if (!m_annoncer)
+            return;
+        m_annoncer(TexteSaisieCoupee());
+        m_affichee = true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        // The context menu keeps the user in the field.
+        if (evenement->type() == QEvent::FocusOut && m_affichee
+            && static_cast<QFocusEvent *>(evenement)->reason() != Qt::PopupFocusReason) {
+            m_affichee = false;
+            m_annoncer(QString());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QString &)> m_annoncer;
+    bool m_affichee = false;
+};
+
+} // namespace
+
 ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer)
 {
     auto *validateur = new ValidateurChamp(champ);
     champ->setValidator(validateur);
-    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annoncer = std::move(annoncer)] {
+    auto *annonce = new AnnonceCoupure(champ, std::move(annoncer));
+    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annonce] {
         // Only what the user enters is announced, not a text the program puts in a field.
-        if (!champ->hasFocus())
-            return;
-        QApplication::beep();
-        if (annoncer)
-            annoncer(TexteSaisieCoupee());
+        if (champ->hasFocus())
+            annonce->coupee();
     });
     return validateur;
 }

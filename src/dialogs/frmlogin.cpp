@@ -29,47 +29,6 @@ namespace {
 // Longest wait for the window system to show the dialog before its first attempt.
 constexpr int DelaiAffichageMs = 1000;
 
-// What an edit added to the placeholder: the text left once the placeholder's unchanged start
-// and end are taken away.
-QString SansSubstitut(const QString &substitut, const QString &texte)
-{
-    const qsizetype plusCourt = qMin(substitut.size(), texte.size());
-    qsizetype debut = 0;
-    while (debut < plusCourt && substitut.at(debut) == texte.at(debut))
-        ++debut;
-    qsizetype fin = 0;
-    while (fin < plusCourt - debut && substitut.at(substitut.size() - 1 - fin) == texte.at(texte.size() - 1 - fin))
-        ++fin;
-    return texte.mid(debut, texte.size() - debut - fin);
-}
-
-// A key that changes the text: typing, erasing, pasting.
-bool Efface(const QKeyEvent &touche)
-{
-    if (touche.matches(QKeySequence::Paste) || touche.key() == Qt::Key_Backspace || touche.key() == Qt::Key_Delete)
-        return true;
-    const QString texte = touche.text();
-    return !texte.isEmpty() && texte.at(0).isPrint() && !(touche.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-}
-
-// Runs a step before a line edit handles a key.
-class AvantLaTouche : public QObject
-{
-public:
-    AvantLaTouche(QObject *parent, std::function<void(const QKeyEvent &)> etape) : QObject(parent), m_etape(std::move(etape)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *evenement) override
-    {
-        if (evenement->type() == QEvent::KeyPress)
-            m_etape(*static_cast<QKeyEvent *>(evenement));
-        return false;
-    }
-
-private:
-    std::function<void(const QKeyEvent &)> m_etape;
-};
-
 } // namespace
 
 FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contexte, parent)
@@ -104,21 +63,7 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
     m_pass->setObjectName(QStringLiteral("Pass"));
     placer(m_pass, 480, 1600, 2800, 285);
     SelectionnerAuFocus(m_pass);
-    // The placeholder is replaced by the first thing typed or pasted, wherever the cursor was
-    // (a click into the box leaves the placeholder unselected).
-    m_pass->installEventFilter(new AvantLaTouche(m_pass, [this](const QKeyEvent &touche) {
-        if (m_substitutAffiche && Efface(touche)) {
-            m_substitutAffiche = false;
-            m_pass->clear();
-        }
-    }));
-    // Other ways in (the context menu's paste, a drop): what was added is kept.
-    connect(m_pass, &QLineEdit::textEdited, this, [this](const QString &texte) {
-        if (!m_substitutAffiche)
-            return;
-        m_substitutAffiche = false;
-        m_pass->setText(SansSubstitut(Substitut(), texte));
-    });
+    m_substitut = new TexteARemplacer(m_pass);
 
     m_ok = new BoutonBascule(this);
     m_ok->setObjectName(QStringLiteral("OK"));
@@ -263,7 +208,7 @@ void FrmLogin::ChercherLogin()
             // never learns anything about another one (not even its length).
             if (correspond(QString())) {
                 m_pass->clear();
-                m_substitutAffiche = false;
+                m_substitut->desarmer();
                 connecter(compte->NumCompte);
             } else {
                 afficherSubstitut();
@@ -271,7 +216,7 @@ void FrmLogin::ChercherLogin()
             return;
         }
         // The placeholder is not a password: it is never compared with the stored one.
-        if (!m_substitutAffiche) {
+        if (!m_substitut->arme()) {
             if (c.navigation)
                 c.navigation->avantVerification(compte->NumCompte);
             if (correspond(m_pass->text())) {
@@ -287,7 +232,7 @@ void FrmLogin::ChercherLogin()
 
     if (!c.ui.demander(this, Res(104)))
         return;
-    const QString pass = m_substitutAffiche ? QString() : m_pass->text();
+    const QString pass = m_substitut->arme() ? QString() : m_pass->text();
     if (pass.trimmed().isEmpty()) {
         c.ui.informer(this, Res(105));
         m_pass->setFocus();
@@ -305,7 +250,7 @@ void FrmLogin::ChercherLogin()
 void FrmLogin::afficherSubstitut()
 {
     m_pass->setText(Substitut());
-    m_substitutAffiche = true;
+    m_substitut->armer();
 }
 
 void FrmLogin::connecter(int numCompte)

@@ -8,6 +8,7 @@ class QLineEdit;
 namespace cofrelis {
 
 class BoutonBascule;
+class TexteARemplacer;
 
 // The start-up window: lists the accounts, logs one in with its master password, or creates an
 // account for a login that is not found. Callers set contexte.session.ModeLogin first
@@ -65,6 +66,7 @@ private:
 
     QComboBox *m_login = nullptr;
     QLineEdit *m_pass = nullptr;
+    TexteARemplacer *m_substitut = nullptr; // armed while the password box holds the placeholder
     BoutonBascule *m_ok = nullptr;
     BoutonBascule *m_fermer = nullptr;
     QLabel *m_titre = nullptr;
@@ -72,7 +74,6 @@ private:
     int m_numCompteValide = 0;
     int m_preselection = -1; // entry of the last login, chosen by listerComptes
     bool FlagSelection = false;
-    bool m_substitutAffiche = false; // the password box holds the placeholder, not typed text
     bool m_tentativeEnCours = false;
     bool m_connecte = false;
 };

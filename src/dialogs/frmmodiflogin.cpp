@@ -41,11 +41,13 @@ FrmModifLogin::FrmModifLogin(Contexte &contexte, QWidget *parent) : FenetreHabil
     m_pass->setObjectName(QStringLiteral("Pass"));
     placer(m_pass, 480, 1620, 2800, 285);
     SelectionnerAuFocus(m_pass);
+    (new TexteARemplacer(m_pass))->armerAuFocus();
 
     m_pass2 = CreerChampMotDePasse(this);
     m_pass2->setObjectName(QStringLiteral("Pass2"));
     placer(m_pass2, 480, 2310, 2800, 285);
     SelectionnerAuFocus(m_pass2);
+    (new TexteARemplacer(m_pass2))->armerAuFocus();
 
     m_ok = new BoutonBascule(this);
     m_ok->setObjectName(QStringLiteral("OK"));

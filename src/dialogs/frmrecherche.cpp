@@ -1,6 +1,7 @@
 #include "frmrecherche.h"
 
 #include "boutonbascule.h"
+#include "caption.h"
 #include "hotegrille.h"
 #include "iconestheme.h"
 #include "reglages.h"
@@ -124,7 +125,7 @@ void FrmRecherche::OInterface_Click(int)
 {
     if (!m_valider->Value())
         return;
-    const QString q = m_saisie->text().trimmed();
+    const QString q = menus::TrimSpaces(m_saisie->text());
     if (q.isEmpty()) {
         contexte().ui.informer(this, Res(968));
         m_saisie->setFocus();
@@ -140,8 +141,20 @@ void FrmRecherche::Liste_DblClick()
     const QModelIndex choisi = m_liste->currentIndex();
     if (!choisi.isValid() || !m_liste->selectionModel()->isSelected(choisi))
         return;
-    if (const auto ligne = LigneDeCle(choisi.data(Qt::UserRole).toString()))
-        m_hote.MG()->SelectLine(*ligne);
+    if (const auto ligne = LigneDeCle(choisi.data(Qt::UserRole).toString())) {
+        MyCoolGrid *grille = m_hote.MG();
+        // What is selected must be seen: a document of a folded folder has no height, so its
+        // folder is unfolded first, as a click on it would, then the row scrolled into view.
+        if (!grille->IsLigneParent(*ligne)) {
+            int dossier = *ligne;
+            while (dossier > 1 && !grille->IsLigneParent(dossier))
+                --dossier;
+            if (dossier > 1 && grille->GetParentEtat(dossier) == QLatin1String("A"))
+                grille->SelectLine(dossier);
+        }
+        grille->SelectLine(*ligne);
+        grille->RendreLigneVisible(*ligne);
+    }
     decharger();
 }
 

@@ -574,6 +574,11 @@ void MyCoolGrid::SelectLine(int Ligne)
     flxGrd_Click();
 }
 
+void MyCoolGrid::RendreLigneVisible(int Ligne)
+{
+    m_vue->rendreVisible(Ligne);
+}
+
 void MyCoolGrid::Expend(bool pblnChoix)
 {
     if (m_tabParents.isEmpty())

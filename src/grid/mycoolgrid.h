@@ -104,6 +104,8 @@ public:
     // Selection and folding: each runs the click handling, which raises Click.
     void SelectLine(int Ligne);
     void Expend(bool pblnChoix);
+    // Scrolls the row into the visible area; folding is left as it is.
+    void RendreLigneVisible(int Ligne);
     // Drawing on and an immediate repaint.
     void Refresh();
 

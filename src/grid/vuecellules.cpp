@@ -131,6 +131,21 @@ long long VueCellules::hautVisible(int ligne) const
     return m_cellules.haut(ligne) - VersTwips(verticalScrollBar()->value());
 }
 
+void VueCellules::rendreVisible(int ligne)
+{
+    if (ligne < 0 || ligne >= m_cellules.lignes())
+        return;
+    majBarres(); // the rows may have changed in this turn of the event loop
+    QScrollBar *barre = verticalScrollBar();
+    const int haut = VersPixels(double(m_cellules.haut(ligne)));
+    const int bas = haut + VersPixels(double(m_cellules.hauteur(ligne)));
+    const int hauteurVue = viewport()->height();
+    if (bas > barre->value() + hauteurVue)
+        barre->setValue(bas - hauteurVue);
+    if (haut < barre->value())
+        barre->setValue(haut);
+}
+
 bool VueCellules::celluleA(const QPoint &point, int &ligne, int &colonne) const
 {
     const int x = point.x() + horizontalScrollBar()->value();

@@ -36,6 +36,9 @@ public:
 
     // Top of a row measured from the top of the visible area, in twips.
     long long hautVisible(int ligne) const;
+    // Scrolls the least that brings the whole row into the visible area (its top when it is
+    // higher than the area).
+    void rendreVisible(int ligne);
 
     // The regular grid font, and the font of a cell of that weight and size (0: regular size).
     const QFont &police() const { return m_police; }

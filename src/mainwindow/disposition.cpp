@@ -127,10 +127,11 @@ RectTwips PlaceRestauree(const Reglages &r, int largeurEcran, int hauteurEcran)
 }
 
 QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille, bool visible,
-                                   int hauteurVue)
+                                   int hauteurVue, int largeurVue)
 {
     const int hautVue = placeGrille.haut;
     const int basVue = placeGrille.haut + (hauteurVue < 0 ? placeGrille.hauteur : hauteurVue);
+    const int droiteVue = largeurVue < 0 ? placeGrille.droite() : std::min(placeGrille.droite(), placeGrille.gauche + largeurVue);
     QList<PlaceEditeur> editeurs(NombreEditeurs);
     for (int i = 0; i < NombreEditeurs; ++i) {
         PlaceEditeur &e = editeurs[i];
@@ -147,8 +148,8 @@ QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const
             const RectTwips &precedent = editeurs[i - 1].rect;
             e.rect.gauche = precedent.gauche + precedent.largeur + 3;
             e.tag = QStringLiteral("V");
-            if (e.rect.droite() > placeGrille.droite()) {
-                const int reste = placeGrille.droite() - e.rect.gauche;
+            if (e.rect.droite() > droiteVue) {
+                const int reste = droiteVue - e.rect.gauche;
                 if (reste > 0) {
                     e.rect.largeur = reste;
                 } else {

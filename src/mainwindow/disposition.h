@@ -80,9 +80,11 @@ struct PlaceEditeur
 // When the row does not exist the header row's places are kept and the texts are empty.
 // Rows follow the grid's scrolling: an editor is cut at the top and bottom of the area that
 // shows the cells (`hauteurVue` twips from the grid's top, the whole grid when negative), and
-// gets no place when nothing of its row is in view.
+// gets no place when nothing of its row is in view. The right edge is that of the same area
+// (`largeurVue` twips from the grid's left, the whole grid when negative): a vertical scroll
+// bar is never covered.
 QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille,
-                                   bool visible, int hauteurVue = -1);
+                                   bool visible, int hauteurVue = -1, int largeurVue = -1);
 
 // Top-left corner of the date panel for a date editor: centred horizontally on the editor,
 // its top the row's top plus the calendar's top within the panel.

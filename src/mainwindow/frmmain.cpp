@@ -673,7 +673,8 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
             e->setFont(modele->font());
             e->hide();
             if (i >= ChampTitre)
-                LimiterChamp(e, [this](const QString &texte) { definirStatut(texte); });
+                // Once the user leaves the field, the status line shows the selection again.
+                LimiterChamp(e, [this](const QString &texte) { definirStatut(texte.isEmpty() ? m_texteStatut : texte); });
             e->installEventFilter(this);
             m_saisies.append(e);
         }
@@ -686,10 +687,13 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     const int ligne = contexte().session.LigneDocumentCourante;
     // Laid out again over the same row (a resize): the editor being typed in keeps its text.
     const int enCours = Visible && ligne == m_ligneSaisie ? saisieEnCours() : -1;
-    // Only the area that shows the cells counts, not the scroll bar under it.
+    // Only the area that shows the cells counts, not the scroll bars under it and beside it.
     const QWidget *cellules = m_mg->vue()->viewport();
-    const int hauteurVue = VersTwips(cellules->mapTo(m_mg, QPoint(0, cellules->height())).y());
-    m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible, hauteurVue);
+    const QPoint coinVue = cellules->mapTo(m_mg, QPoint(cellules->width(), cellules->height()));
+    // Without a scroll bar beside it the area ends with the grid (not a pixel's rounding before).
+    const int largeurVue = coinVue.x() < m_mg->width() ? VersTwips(coinVue.x()) : -1;
+    m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible, VersTwips(coinVue.y()),
+                                      largeurVue);
     if (Visible)
         m_ligneSaisie = ligne;
     // The editor being typed in scrolled out of view: its text is stored before it hides.

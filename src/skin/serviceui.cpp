@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,18 +22,24 @@ QString titre()
     return QString::fromLatin1(TitreApplication);
 }
 
-// "Les bases de Cofrelis|*.cfl" is the program's form of a filter; Qt wants "name (*.cfl)".
+// "Les bases de Cofrelis|*.cfl" is the program's form of a filter, its patterns separated by
+// ";"; Qt wants "name (*.htm *.html)".
+QStringList motifs(const QString &filtre)
+{
+    return filtre.mid(filtre.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
 QString filtreQt(const QString &filtre)
 {
     const int barre = filtre.indexOf(QLatin1Char('|'));
     if (barre < 0)
         return filtre;
-    return filtre.left(barre) + QStringLiteral(" (") + filtre.mid(barre + 1) + QLatin1Char(')');
+    return filtre.left(barre) + QStringLiteral(" (") + motifs(filtre).join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-// A dialog centred on the window it speaks for, once it knows its own size (a message box
-// sizes itself as it shows). Without this a box of the first window of the program could open
-// in a corner of the screen.
+// A dialog centred on the window it speaks for, or on the screen when there is none, once it
+// knows its own size (a message box sizes itself as it shows). Without this a box of the first
+// window of the program could open in a corner of the screen.
 template<class Dialogue>
 class Centree : public Dialogue
 {
@@ -43,10 +50,13 @@ protected:
     void showEvent(QShowEvent *evenement) override
     {
         Dialogue::showEvent(evenement);
-        const QWidget *parent = this->parentWidget();
-        if (!parent)
+        QRect cadre;
+        if (const QWidget *parent = this->parentWidget())
+            cadre = parent->window()->frameGeometry();
+        else if (const QScreen *ecran = this->screen())
+            cadre = ecran->availableGeometry();
+        else
             return;
-        const QRect cadre = parent->window()->frameGeometry();
         QRect moi = this->frameGeometry();
         moi.moveCenter(cadre.center());
         this->move(moi.topLeft());
@@ -118,10 +128,11 @@ void PreparerEnregistrement(QFileDialog &dialogue, const QString &filtre)
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setNameFilter(filtreQt(filtre));
-    // A name typed without an extension gets the filter's, or the open dialog would hide it.
-    const QString motif = filtre.mid(filtre.indexOf(QLatin1Char('|')) + 1);
-    if (motif.startsWith(QLatin1String("*.")) && !motif.contains(QLatin1Char(';')))
-        dialogue.setDefaultSuffix(motif.mid(2));
+    // A name typed without an extension gets the filter's first one, or the open dialog would
+    // hide it.
+    const QStringList m = motifs(filtre);
+    if (!m.isEmpty() && m.constFirst().startsWith(QLatin1String("*.")))
+        dialogue.setDefaultSuffix(m.constFirst().mid(2));
 }
 
 QString ServiceUiReel::enregistrerFichier(QWidget *parent, const QString &filtre)

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace cofrelis {
 
 namespace {
@@ -48,7 +50,7 @@ void lancer(const QString &outil, const QStringList &arguments)
 
 } // namespace
 
-void AjouterWindows1252(QByteArray &sortie, QStringView texte)
+qsizetype AjouterWindows1252(QByteArray &sortie, QStringView texte, HorsWindows1252 hors)
 {
     // The byte of every character beyond Latin-1 that the code page holds, from the table above.
     struct Inverse
@@ -67,14 +69,17 @@ void AjouterWindows1252(QByteArray &sortie, QStringView texte)
     };
     static constexpr Inverse inverse;
 
-    // One byte per UTF-16 unit: the output grows once, then is filled in place.
-    const qsizetype debut = sortie.size();
-    sortie.resize(debut + texte.size());
-    char *o = sortie.data() + debut;
-    for (const char16_t *c = texte.utf16(), *fin = c + texte.size(); c != fin; ++c) {
+    // One byte per UTF-16 unit at most, but for references: the output grows once, then is
+    // filled in place.
+    qsizetype o = sortie.size();
+    sortie.resize(o + texte.size());
+    char *p = sortie.data();
+    qsizetype absents = 0;
+    const char16_t *const fin = texte.utf16() + texte.size();
+    for (const char16_t *c = texte.utf16(); c != fin; ++c) {
         const char16_t u = *c;
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            *o++ = char(u);
+            p[o++] = char(u);
             continue;
         }
         // The five unused bytes read as U+0081, U+008D...: they go back to the same byte.
@@ -83,8 +88,29 @@ void AjouterWindows1252(QByteArray &sortie, QStringView texte)
             for (int i = 0; i < 27; ++i)
                 if (inverse.caractere[i] == u)
                     octet = inverse.octet[i];
-        *o++ = octet;
+        if (octet != '?') {
+            p[o++] = octet;
+            continue;
+        }
+        ++absents;
+        char32_t point = u;
+        if (QChar::isHighSurrogate(u) && c + 1 != fin && QChar::isLowSurrogate(c[1]))
+            point = QChar::surrogateToUcs4(u, *++c);
+        else if (QChar::isSurrogate(u))
+            point = QChar::ReplacementCharacter; // a lone half of a pair
+        if (hors == HorsWindows1252::Interrogation) {
+            p[o++] = '?';
+            continue;
+        }
+        const QByteArray reference = "&#" + QByteArray::number(uint(point)) + ';';
+        const qsizetype reste = fin - c - 1;
+        sortie.resize(o + reference.size() + reste);
+        p = sortie.data();
+        std::copy(reference.begin(), reference.end(), p + o);
+        o += reference.size();
     }
+    sortie.resize(o);
+    return absents;
 }
 
 QByteArray VersWindows1252(QStringView texte)

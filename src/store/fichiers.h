@@ -15,10 +15,15 @@ void EcrireFichier(const QString &chemin, const QString &contenu);
 QByteArray LireFichierOctets(const QString &chemin);
 void EcrireFichierOctets(const QString &chemin, const QByteArray &contenu);
 
-// One byte per UTF-16 unit; a character the code page lacks becomes "?".
+// How a character that the code page lacks is written: one "?", or, in a page, the numeric
+// character reference that brings it back ("&#128512;").
+enum class HorsWindows1252 { Interrogation, Reference };
+
+// One byte per character; a character the code page lacks becomes "?".
 QByteArray VersWindows1252(QStringView texte);
 // The same bytes appended to `sortie`, for writers that build a large file piece by piece.
-void AjouterWindows1252(QByteArray &sortie, QStringView texte);
+// Returns how many characters the code page lacked (a surrogate pair is one character).
+qsizetype AjouterWindows1252(QByteArray &sortie, QStringView texte, HorsWindows1252 hors = HorsWindows1252::Interrogation);
 QString DepuisWindows1252(const QByteArray &octets);
 
 // Registers "*.cfl" with the desktop in the user's XDG data folder: a MIME type named after

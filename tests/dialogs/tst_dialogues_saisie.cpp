@@ -11,6 +11,9 @@
 #include "textes.h"
 #include "textesprincipale.h"
 #include "validateurchamp.h"
+#include "vuecellules.h"
+#include "cellulesgrille.h"
+#include "twips.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -130,6 +133,27 @@ private Q_SLOTS:
         QCOMPARE(d->Saisie()->text(), nom);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers")), avant);
         d->Im_Commande_Click();
+    }
+
+    // Only spaces are trimmed: a name of other blanks is a name.
+    void nomFaitDAutresBlancs_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("espaces insécables") << QStringLiteral("\u00A0\u00A0");
+        QTest::newRow("tabulation") << QStringLiteral(" \t ");
+    }
+
+    void nomFaitDAutresBlancs()
+    {
+        QFETCH(QString, nom);
+        ouvrir();
+        const int avant = CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers"));
+        QPointer<FrmAjoutDossier> d = dialogueDossier(nom, 40);
+        d->definirCreation(true);
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QVERIFY(banc->ui.messages.isEmpty());
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers")), avant + 1);
     }
 
     void nouveauDossierTelQueTape()
@@ -419,6 +443,10 @@ private Q_SLOTS:
         // What fits once enciphered, and no more; the bottom strip says so.
         QCOMPARE(d->Saisie(3)->text(), QString(85, QLatin1Char('u')));
         QCOMPARE(d->EnteteB()->texte(), TexteSaisieCoupee());
+        // Gone once the user moves to another field.
+        d->Saisie(4)->setFocus();
+        QTRY_VERIFY(d->Saisie(4)->hasFocus());
+        QCOMPARE(d->EnteteB()->texte(), QString());
         d->Im_Commande_Click();
     }
 
@@ -479,10 +507,104 @@ private Q_SLOTS:
         d->Liste_DblClick();
         QTRY_VERIFY(!d);
         QCOMPARE(banc->grille()->CurrentRow, epargne);
-        QCOMPARE(banc->grille()->GetParentEtat(banque), QStringLiteral("A")); // still folded
+        QCOMPARE(banc->grille()->GetParentEtat(banque), QStringLiteral("B")); // unfolded: the choice is seen
         QCOMPARE(banc->contexte.session.LigneDocumentCourante, epargne);
         QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
         QCOMPARE(w->statut(), StatutDocument(StatutDossier(QStringLiteral(" Banque")), QStringLiteral("Épargne")));
+    }
+
+    // Only spaces are trimmed: a query of other blanks is searched, not refused.
+    void requeteDAutresBlancs_data()
+    {
+        QTest::addColumn<QString>("requete");
+        QTest::addColumn<QStringList>("trouves");
+        QTest::newRow("espace insécable") << QStringLiteral("\u00A0") << QStringList{QStringLiteral("Prix\u00A0net")};
+        QTest::newRow("entourée d'espaces") << QStringLiteral("  \u00A0 ") << QStringList{QStringLiteral("Prix\u00A0net")};
+        QTest::newRow("tabulation") << QStringLiteral("\t") << QStringList();
+    }
+
+    void requeteDAutresBlancs()
+    {
+        QFETCH(QString, requete);
+        QFETCH(QStringList, trouves);
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        AjouterDocument(1, 10, 13, {QStringLiteral("Prix\u00A0net"), QString(), QString(), QString(), QString(),
+                                    QString(), QString(), QString()});
+        w = banc->ouvrir();
+        w->show();
+        QPointer<FrmRecherche> d = new FrmRecherche(banc->contexte, *w, w);
+        d->show();
+        d->Saisie()->setText(QStringLiteral("a")); // results the next search replaces
+        valider(d->OInterface(0), [&] { d->OInterface_Click(0); });
+        QVERIFY(!d->entrees().isEmpty());
+        d->Saisie()->setText(requete);
+        valider(d->OInterface(0), [&] { d->OInterface_Click(0); });
+        QVERIFY(banc->ui.messages.isEmpty());
+        QStringList textes;
+        for (const Trouvaille &t : d->entrees())
+            textes.append(t.texte);
+        QCOMPARE(textes, trouves);
+        d->Im_Commande_Click();
+    }
+
+    // The chosen document is seen: its folder unfolded, the row scrolled into the visible area.
+    void documentChoisiEstVu_data()
+    {
+        QTest::addColumn<bool>("replier");
+        QTest::addColumn<QString>("titre"); // empty: the grid's last row
+        QTest::newRow("dossier replié") << true << "Épargne";
+        QTest::newRow("bas de la grille") << false << "";
+        QTest::newRow("bas d'un dossier replié") << true << "";
+    }
+
+    void documentChoisiEstVu()
+    {
+        QFETCH(bool, replier);
+        QFETCH(QString, titre);
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        for (int i = 0; i < 80; ++i)
+            AjouterDocument(1, 10 + i, 13, {QStringLiteral("Note %1").arg(i), QString(), QString(), QString(), QString(),
+                                            QString(), QString(), QString()});
+        w = banc->ouvrir();
+        w->show();
+        if (titre.isEmpty())
+            titre = banc->texte(banc->grille()->RowCount - 1, 3);
+        const int ligne = ligneDocument(titre);
+        const VueCellules *vue = banc->grille()->vue();
+        const auto enVue = [&] {
+            const int hauteur = banc->grille()->cellules().hauteur(ligne);
+            // In whole pixels: the grid's heights in twips fall between two pixels.
+            return hauteur > 0 && vue->hautVisible(ligne) >= 0
+                   && VersPixels(double(vue->hautVisible(ligne) + hauteur)) <= vue->viewport()->height();
+        };
+        int dossier = ligne;
+        while (!banc->grille()->IsLigneParent(dossier))
+            --dossier;
+        if (replier)
+            banc->grille()->SelectLine(dossier);
+        QCOMPARE(banc->grille()->GetParentEtat(dossier), QLatin1String(replier ? "A" : "B"));
+        QVERIFY(!enVue()); // before the choice, the row is not seen
+
+        QPointer<FrmRecherche> d = new FrmRecherche(banc->contexte, *w, w);
+        d->show();
+        d->Saisie()->setText(titre);
+        valider(d->OInterface(0), [&] { d->OInterface_Click(0); });
+        int entree = -1;
+        for (int i = 0; i < d->entrees().size(); ++i)
+            if (d->entrees().at(i).ligne == ligne)
+                entree = i;
+        QVERIFY(entree >= 0);
+        d->Liste()->setCurrentIndex(d->Liste()->model()->index(entree, 0));
+        d->Liste_DblClick();
+        QTRY_VERIFY(!d);
+
+        QCOMPARE(banc->grille()->CurrentRow, ligne);
+        QCOMPARE(banc->contexte.session.LigneDocumentCourante, ligne);
+        QCOMPARE(banc->grille()->GetParentEtat(dossier), QStringLiteral("B"));
+        QVERIFY(enVue());
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 13, 15, 16}));
     }
 
     void choisirUnDossierLePlie()

@@ -801,6 +801,45 @@ private Q_SLOTS:
         QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("********"));
     }
 
+    void cliquerPuisTaperRemplaceLeSubstitut_data()
+    {
+        QTest::addColumn<QString>("entree"); // how each box gets the focus
+        QTest::newRow("clic au milieu") << "clic";
+        QTest::newRow("clic à la fin") << "clic fin";
+        QTest::newRow("tabulation") << "tab";
+    }
+
+    void cliquerPuisTaperRemplaceLeSubstitut()
+    {
+        QFETCH(QString, entree);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        // Pass2 already holds text when it gets the focus: the second entry replaces it too.
+        f->Pass2()->setText(QStringLiteral("xy"));
+        QWidget *avant = f->Login();
+        for (QLineEdit *champ : {f->Pass(), f->Pass2()}) {
+            if (entree == QLatin1String("tab")) {
+                avant->setFocus();
+                QTest::keyClick(avant, Qt::Key_Tab);
+            } else {
+                const QPoint ou = entree == QLatin1String("clic fin") ? QPoint(champ->width() - 3, champ->height() / 2)
+                                                                      : champ->rect().center();
+                QTest::mouseClick(champ, Qt::LeftButton, {}, ou);
+            }
+            QTRY_VERIFY(champ->hasFocus());
+            QTest::keyClicks(champ, QStringLiteral("Nouveau2"));
+            QCOMPARE(champ->text(), QStringLiteral("Nouveau2"));
+            avant = champ;
+        }
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({107}));
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("Nouveau2"));
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("Nouveau2")));
+    }
+
     void fermerSansRienChanger()
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));

@@ -206,6 +206,31 @@ private Q_SLOTS:
         }
     }
 
+    // With the vertical scroll bar shown, the editors stop at the area that shows the cells.
+    void editeursSArretentALaVue_data()
+    {
+        QTest::addColumn<int>("largeurVue");
+        QTest::addColumn<int>("droite");
+        QTest::newRow("sans barre") << -1 << 200 + 14600;
+        QTest::newRow("barre de 255 twips") << 14600 - 255 << 200 + 14600 - 255;
+        QTest::newRow("vue plus large que la grille") << 20000 << 200 + 14600;
+    }
+
+    void editeursSArretentALaVue()
+    {
+        QFETCH(int, largeurVue);
+        QFETCH(int, droite);
+        GrilleTable g;
+        QList<int> l = largeursParDefaut(14600);
+        l[10] += 400; // the last column reaches past the grid's edge
+        g.placer(l, 5);
+        const QList<PlaceEditeur> e = PlacerEditeurs(g, 3, {200, 1500, 14600, 8825}, true, -1, largeurVue);
+        QVERIFY(e[10].visible);
+        QCOMPARE(e[10].rect.droite(), droite);
+        for (int i = 3; i < 10; ++i)
+            QVERIFY(e[i].rect.droite() < droite);
+    }
+
     void editeursSuiventLeDefilement_data()
     {
         // Row 3 lies at 950 to 1190 twips from the grid's top until the grid scrolls.

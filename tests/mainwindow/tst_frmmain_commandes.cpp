@@ -295,9 +295,15 @@ private Q_SLOTS:
     {
         ouvrir();
         editer(QStringLiteral("Messagerie"));
+        const QString selection = w->statut();
         taper(3, QString(86, QLatin1Char('a')));
         QCOMPARE(w->Saisie(3)->text(), QString(85, QLatin1Char('a')));
-        QCOMPARE(w->statut(), TexteSaisieCoupee());
+        // What happened, and the field's limit.
+        QCOMPARE(w->statut(), QStringLiteral("Texte trop long : la fin a été coupée (85 caractères au plus)."));
+        // The message is about that field: once the user moves to another, the status line shows
+        // the selection again.
+        focaliser(4);
+        QCOMPARE(w->statut(), selection);
     }
 
     void collerUneLongueUrlGardeCeQuiTient()

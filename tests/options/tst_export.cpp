@@ -2,11 +2,13 @@
 #include "base.h"
 #include "dossieredition.h"
 #include "dossiertemporaire.h"
+#include "fichiers.h"
 #include "fichiersexport.h"
 #include "grilletableau.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <sys/stat.h>
@@ -109,13 +111,19 @@ private slots:
     void xmlBienForme_data()
     {
         QTest::addColumn<QString>("valeur");
-        QTest::newRow("balises") << "</Titre><x a='1'>&amp;";
-        QTest::newRow("accents et symboles") << "çà€ ° œ ✓ 😀";
-        QTest::newRow("guillemets") << "\"'";
+        QTest::addColumn<QString>("lu"); // the cleaned value the parser gives back
+        for (const QString &v : {QStringLiteral("</Titre><x a='1'>&amp;"), QStringLiteral("çà€ ° œ ✓ 😀"),
+                                 QStringLiteral("\"'")})
+            QTest::newRow(qPrintable(v)) << v << NettoyerTexte(v);
+        // XML 1.0 cannot carry these, not even as references: they are left out.
+        QTest::newRow("caractères de contrôle")
+            << QStringLiteral("a\001b\010c\013\014\037d\177") + QChar(0xFFFE) + QStringLiteral("e\tf")
+            << QStringLiteral("abcd\177e\tf");
     }
     void xmlBienForme()
     {
         QFETCH(QString, valeur);
+        QFETCH(QString, lu);
         GrilleTableau g = fixture();
         g.dossier(valeur).document(QStringList(8, valeur));
         QXmlStreamReader lecteur(CreerFicXml(g));
@@ -132,8 +140,43 @@ private slots:
         }
         QVERIFY2(!lecteur.hasError(), qPrintable(lecteur.errorString()));
         // The parser gives back the cleaned value, characters beyond Windows-1252 included.
-        QVERIFY(textes.contains(QLatin1Char('[') + NettoyerTexte(valeur) + QLatin1Char(']')));
-        QVERIFY(textes.contains(NettoyerTexte(valeur)));
+        QVERIFY(textes.contains(QLatin1Char('[') + lu + QLatin1Char(']')));
+        QVERIFY(textes.contains(lu));
+    }
+
+    // Characters that Windows-1252 lacks: references in the page, which reads them back whole;
+    // one "?" each in the text and semicolon files, counted.
+    void caracteresHorsPageDeCode()
+    {
+        test::DossierTemporaire tmp;
+        const QString prog = tmp.dir.filePath(QStringLiteral("prog"));
+        QVERIFY(QDir().mkpath(prog));
+        PreparerDossierEdition(prog);
+        GrilleTableau g;
+        g.dossier(QStringLiteral("Banque ✓"))
+            .document({QStringLiteral("Titre"), QString(), QStringLiteral("a😀b€"), QString(), QString(), QString(),
+                       QString(), QString()});
+        const CaracteresRemplaces remplaces = EcrireExports(g, prog);
+        QCOMPARE(remplaces[size_t(FormatExport::Texte)], 2);
+        QCOMPARE(remplaces[size_t(FormatExport::Csv)], 2);
+        QCOMPARE(remplaces[size_t(FormatExport::Html)], 0);
+        QCOMPARE(remplaces[size_t(FormatExport::Xml)], 0);
+        QVERIFY(lire(CheminExport(prog, FormatExport::Texte)).contains("Mot de passe : a?b\x80\r\n"));
+        QVERIFY(lire(CheminExport(prog, FormatExport::Csv)).startsWith("[Banque ?]\r\nTitre;;a?b\x80;"));
+
+        const QByteArray page = lire(CheminExport(prog, FormatExport::Html));
+        QVERIFY(page.contains("a&#128512;b\x80</font>"));
+        QVERIFY(page.contains("[Banque &#10003;]"));
+        // Read back as a browser does: the code page, then the references.
+        QString texte = DepuisWindows1252(page);
+        static const QRegularExpression reference(QStringLiteral("&#(\\d+);"));
+        for (QRegularExpressionMatch m = reference.match(texte); m.hasMatch(); m = reference.match(texte)) {
+            const char32_t point = m.captured(1).toUInt();
+            texte.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(&point, 1));
+        }
+        QVERIFY(texte.contains(QStringLiteral("a😀b€")));
+        QVERIFY(texte.contains(QStringLiteral("[Banque ✓]")));
+        SupprimerExports(prog);
     }
 
     void nettoyerTexte_data()
@@ -261,6 +304,36 @@ private slots:
 
         QVERIFY(!CopierFichierRemplacer(tmp.dir.filePath(QStringLiteral("rien")), cible).isEmpty());
         QCOMPARE(lire(cible), QByteArray("contenu"));
+    }
+
+    // A saved copy holds every password in clear: its user's only, whatever the umask, also when
+    // it replaces a file that others could read.
+    void copiePrivee_data()
+    {
+        QTest::addColumn<bool>("existante");
+        QTest::newRow("nouvelle copie") << false;
+        QTest::newRow("remplace un fichier 0644") << true;
+    }
+
+    void copiePrivee()
+    {
+        QFETCH(bool, existante);
+        test::DossierTemporaire tmp;
+        const QString source = tmp.dir.filePath(QStringLiteral("source.htm"));
+        const QString cible = tmp.dir.filePath(QStringLiteral("cible.htm"));
+        EcrireFichierPrive(source, "mots de passe");
+        const mode_t ancien = ::umask(0);
+        if (existante) {
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(::chmod(QFile::encodeName(cible).constData(), 0644) == 0);
+        }
+        const QString raison = CopierFichierRemplacer(source, cible);
+        ::umask(ancien);
+        QCOMPARE(raison, QString());
+        QCOMPARE(lire(cible), QByteArray("mots de passe"));
+        QCOMPARE(test::modeFichier(cible), 0600);
     }
 };
 

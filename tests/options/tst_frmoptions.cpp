@@ -304,6 +304,32 @@ private slots:
         QCOMPARE(lire(cible), lire(source)); // the user's copy stays
     }
 
+    // A character that Windows-1252 lacks: the page keeps it, the text files say they lost it.
+    void sauvegardeDitLesCaracteresRemplaces_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("html") << 0 << Res(142);
+        QTest::newRow("texte") << 1 << TexteSauvegardeAvecRemplacements(1);
+        QTest::newRow("csv") << 2 << TexteSauvegardeAvecRemplacements(1);
+        QTest::newRow("xml") << 3 << Res(142);
+    }
+    void sauvegardeDitLesCaracteresRemplaces()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, message);
+        AjouterDocument(1, 5, 13, {QStringLiteral("Sourire"), QString(), QStringLiteral("a\U0001F600b"), QString(),
+                                   QString(), QString(), QString(), QString()});
+        w = banc->ouvrir();
+        w->show();
+        ouvrir();
+        options->OExport(format)->click();
+        ui->fichiersEnregistres = {banc->env.dossier->filePath(QStringLiteral("copie"))};
+        presser(options->Exp());
+        QCOMPARE(ui->textes(), QStringList{message});
+        QCOMPARE(ui->messages.last().icone, ServiceUi::Icone::Information);
+    }
+
     void fermetureSupprimeLesFichiers()
     {
         ouvrir();

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,23 +384,29 @@ private Q_SLOTS:
     // The save-as dialog adds the filter's extension to a name typed without one.
     void enregistrerAjouteLExtension_data()
     {
+        QTest::addColumn<QString>("filtre");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("sans extension") << "copie" << "copie.cfl";
-        QTest::newRow("avec l'extension") << "copie.cfl" << "copie.cfl";
-        QTest::newRow("autre extension") << "copie.bak" << "copie.bak";
+        const QString base = QStringLiteral("Les bases de Cofrelis|*.cfl");
+        const QString html = QStringLiteral("Les fichiers  Html|*.htm;*.html");
+        QTest::newRow("sans extension") << base << "copie" << "copie.cfl";
+        QTest::newRow("avec l'extension") << base << "copie.cfl" << "copie.cfl";
+        QTest::newRow("autre extension") << base << "copie.bak" << "copie.bak";
+        QTest::newRow("html sans extension") << html << "page" << "page.htm";
+        QTest::newRow("html en .html") << html << "page.html" << "page.html";
+        QTest::newRow("texte sans extension") << QStringLiteral("Les fichiers  Texte|*.txt") << "liste" << "liste.txt";
     }
 
     void enregistrerAjouteLExtension()
     {
+        QFETCH(QString, filtre);
         QFETCH(QString, tape);
         QFETCH(QString, attendu);
         QTemporaryDir dossier;
         QFileDialog dialogue;
         dialogue.setOption(QFileDialog::DontUseNativeDialog);
-        PreparerEnregistrement(dialogue, QStringLiteral("Les bases de Cofrelis|*.cfl"));
+        PreparerEnregistrement(dialogue, filtre);
         QCOMPARE(dialogue.windowTitle(), QStringLiteral("Cofrelis"));
-        QCOMPARE(dialogue.nameFilters(), QStringList{QStringLiteral("Les bases de Cofrelis (*.cfl)")});
         dialogue.setDirectory(dossier.path());
         dialogue.show();
         auto *nom = dialogue.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -407,6 +415,46 @@ private Q_SLOTS:
         QTest::keyClick(nom, Qt::Key_Return); // as the user confirms the name
         QCOMPARE(dialogue.result(), int(QDialog::Accepted));
         QCOMPARE(dialogue.selectedFiles(), QStringList{QDir(dossier.path()).filePath(attendu)});
+    }
+
+    // Each pattern of a filter lists its files; the others stay hidden.
+    void enregistrerListeLesFichiersDuFiltre_data()
+    {
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<QString>("nomQt");
+        QTest::addColumn<QStringList>("listes");
+        QTest::newRow("base") << "Les bases de Cofrelis|*.cfl" << "Les bases de Cofrelis (*.cfl)"
+                              << QStringList{QStringLiteral("b.cfl")};
+        // Qt shows the name with its inner spaces simplified.
+        QTest::newRow("html") << "Les fichiers  Html|*.htm;*.html" << "Les fichiers Html (*.htm *.html)"
+                              << QStringList{QStringLiteral("a.htm"), QStringLiteral("c.html")};
+    }
+
+    void enregistrerListeLesFichiersDuFiltre()
+    {
+        QFETCH(QString, filtre);
+        QFETCH(QString, nomQt);
+        QFETCH(QStringList, listes);
+        QTemporaryDir dossier;
+        for (const char *nom : {"a.htm", "b.cfl", "c.html", "d.txt"})
+            QVERIFY(QFile(QDir(dossier.path()).filePath(QLatin1String(nom))).open(QIODevice::WriteOnly));
+        QFileDialog dialogue;
+        dialogue.setOption(QFileDialog::DontUseNativeDialog);
+        PreparerEnregistrement(dialogue, filtre);
+        QCOMPARE(dialogue.nameFilters(), QStringList{nomQt});
+        dialogue.setDirectory(dossier.path());
+        dialogue.show();
+        auto *vue = dialogue.findChild<QListView *>(QStringLiteral("listView"));
+        QVERIFY(vue);
+        const auto vus = [&] {
+            QStringList n;
+            const QModelIndex racine = vue->rootIndex();
+            for (int i = 0; i < vue->model()->rowCount(racine); ++i)
+                n.append(vue->model()->index(i, 0, racine).data().toString());
+            n.sort();
+            return n;
+        };
+        QTRY_COMPARE(vus(), listes);
     }
 };
 

@@ -118,7 +118,7 @@ void EcrireFichierPrive(const QString &chemin, const QByteArray &octets)
     f.fermer();
 }
 
-void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
+CaracteresRemplaces EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
 {
     std::vector<std::unique_ptr<SortiePrivee>> fichiers;
     std::vector<std::pair<FormatExport, SortieExport>> sorties;
@@ -126,9 +126,10 @@ void EcrireExports(const VueGrille &grille, const QString &dossierProgramme)
         SortiePrivee *f = fichiers.emplace_back(std::make_unique<SortiePrivee>(CheminExport(dossierProgramme, format))).get();
         sorties.emplace_back(format, [f](QByteArrayView piece) { f->ecrire(piece); });
     }
-    EcrireFichiersExport(grille, sorties);
+    const CaracteresRemplaces remplaces = EcrireFichiersExport(grille, sorties);
     for (auto &f : fichiers)
         f->fermer();
+    return remplaces;
 }
 
 void SupprimerExports(const QString &dossierProgramme)
@@ -145,8 +146,11 @@ QString CopierFichierRemplacer(const QString &source, const QString &destination
     const QByteArray octets = entree.readAll();
     entree.close();
 
+    // The copy holds every secret in clear, as the export it comes from: its user's only, also
+    // when it replaces a file of a wider mode.
     QSaveFile sortie(destination);
-    if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+    if (!sortie.open(QIODevice::WriteOnly) || !sortie.setPermissions(FichierPrive) || sortie.write(octets) != octets.size()
+        || !sortie.commit())
         return QStringLiteral("La copie n'a pas pu être enregistrée dans « %1 » : %2.")
             .arg(destination, sortie.errorString());
     return {};

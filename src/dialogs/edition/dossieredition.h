@@ -16,8 +16,9 @@ QString CheminExport(const QString &dossierProgramme, FormatExport format);
 void PreparerDossierEdition(const QString &dossierProgramme);
 
 // Writes the four files from the grid, in the order text, semicolon, HTML, XML, each created
-// for its owner only. Fails with ErreurBase (a French message naming the file).
-void EcrireExports(const VueGrille &grille, const QString &dossierProgramme);
+// for its owner only. Fails with ErreurBase (a French message naming the file). Returns the
+// characters each file had to write "?".
+CaracteresRemplaces EcrireExports(const VueGrille &grille, const QString &dossierProgramme);
 
 // Removes the four files; a file already gone is passed over.
 void SupprimerExports(const QString &dossierProgramme);

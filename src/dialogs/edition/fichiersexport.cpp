@@ -21,7 +21,8 @@ constexpr qsizetype TaillePiece = qsizetype(1) << 20;
 class Octets
 {
 public:
-    explicit Octets(const SortieExport *sortie = nullptr) : m_sortie(sortie)
+    explicit Octets(const SortieExport *sortie = nullptr, HorsWindows1252 hors = HorsWindows1252::Interrogation)
+        : m_sortie(sortie), m_hors(hors)
     {
         if (m_sortie)
             m_octets.reserve(TaillePiece + TaillePiece / 4);
@@ -30,7 +31,9 @@ public:
     void operator+=(QByteArrayView octets) { m_octets.append(octets.data(), octets.size()); }
     void operator+=(char c) { m_octets.append(c); }
     // Text as it stands, in Windows-1252.
-    void texte(QStringView v) { AjouterWindows1252(m_octets, v); }
+    void texte(QStringView v) { m_absents += AjouterWindows1252(m_octets, v, m_hors); }
+    // Characters the code page lacked, written "?" (none when they go as references).
+    qsizetype remplaces() const { return m_hors == HorsWindows1252::Interrogation ? m_absents : 0; }
 
     // Called after each row: hands over a full piece.
     void piecePleine()
@@ -49,7 +52,9 @@ public:
 
 private:
     const SortieExport *m_sortie;
+    HorsWindows1252 m_hors;
     QByteArray m_octets;
+    qsizetype m_absents = 0;
 };
 
 // The eight field labels, read from the texts once per file.
@@ -99,13 +104,14 @@ void ajouterHtml(Octets &f, QStringView v)
 
 QByteArray enHtml(QStringView v)
 {
-    Octets f;
+    Octets f(nullptr, HorsWindows1252::Reference);
     ajouterHtml(f, v);
     return f.prendre();
 }
 
-// The text cleaned as NettoyerTexte does, markup escaped and every character beyond ASCII as
-// a numeric reference, so that any parser reads the file whatever code page it assumes.
+// The text cleaned as NettoyerTexte does, markup escaped, every character beyond ASCII as a
+// numeric reference, so that any parser reads the file whatever code page it assumes, and the
+// control characters XML cannot hold left out.
 void ajouterXml(Octets &f, QStringView v)
 {
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -121,6 +127,10 @@ void ajouterXml(Octets &f, QStringView v)
         case '\'': f += "&apos;"; continue;
         default: break;
         }
+        // XML 1.0 cannot carry the other control characters, not even as references: they are
+        // left out, so that the file always parses.
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+            continue;
         if (u < 0x80) {
             f += char(u);
             continue;
@@ -173,6 +183,8 @@ void ajouterTexte(Octets &f, QStringView v)
 // row, or at the end after the last one.
 struct Format
 {
+    // The page writes what the code page lacks as references, the other files as "?".
+    HorsWindows1252 hors = HorsWindows1252::Interrogation;
     QByteArray tete, queue, apresDossier;
     QByteArray autourChamps[NombreChamps + 1]; // before field 0, between fields, after field 7
     void (*champ)(Octets &, QStringView);
@@ -290,6 +302,7 @@ Format formatHtm()
     espacement += "</tr>\r\n";
 
     Format h;
+    h.hors = HorsWindows1252::Reference;
     h.tete = "<title>" + enHtml(Res(109)) + "</title>\r\n"
              "<body bgcolor='#6699CC' leftmargin='0' topmargin='0' marginwidth='0' marginheight='0'>\r\n"
              "<table width='100%' border='0' cellspacing='0' cellpadding='0'>\r\n";
@@ -364,20 +377,38 @@ QString NettoyerTexte(const QString &v)
 QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format)
 {
     std::vector<Ecrivain> un;
-    un.push_back({formatExport(format), Octets()});
+    Format f = formatExport(format);
+    const HorsWindows1252 hors = f.hors;
+    un.push_back({std::move(f), Octets(nullptr, hors)});
     parcourir(grille, un);
     return un.front().octets.prendre();
 }
 
-void EcrireFichiersExport(const VueGrille &grille, const std::vector<std::pair<FormatExport, SortieExport>> &fichiers)
+CaracteresRemplaces EcrireFichiersExport(const VueGrille &grille,
+                                         const std::vector<std::pair<FormatExport, SortieExport>> &fichiers)
 {
     std::vector<Ecrivain> ecrivains;
     ecrivains.reserve(fichiers.size());
-    for (const auto &[format, sortie] : fichiers)
-        ecrivains.push_back({formatExport(format), Octets(&sortie)});
+    for (const auto &[format, sortie] : fichiers) {
+        Format f = formatExport(format);
+        const HorsWindows1252 hors = f.hors;
+        ecrivains.push_back({std::move(f), Octets(&sortie, hors)});
+    }
     parcourir(grille, ecrivains);
-    for (Ecrivain &e : ecrivains)
-        e.octets.vider();
+    CaracteresRemplaces remplaces{};
+    for (size_t i = 0; i < ecrivains.size(); ++i) {
+        ecrivains[i].octets.vider();
+        remplaces[size_t(fichiers[i].first)] += ecrivains[i].octets.remplaces();
+    }
+    return remplaces;
+}
+
+QString TexteSauvegardeAvecRemplacements(qsizetype remplaces)
+{
+    if (remplaces == 1)
+        return QStringLiteral("Opération réussie, mais 1 caractère que ce format ne peut pas contenir a été écrit « ? ».");
+    return QStringLiteral("Opération réussie, mais %1 caractères que ce format ne peut pas contenir ont été écrits « ? ».")
+        .arg(remplaces);
 }
 
 QByteArray CreerFicTxt(const VueGrille &grille)

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,8 +26,15 @@ QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format);
 // Several files from one walk of the grid, each cell read once for all of them: each output
 // receives its format's bytes in pieces of about a megabyte while they are built, so that files
 // of hundreds of megabytes go to the disk without being held whole.
+// Returns, by format number, how many characters Windows-1252 lacked and were written "?" (the
+// text and semicolon files; the page writes them as references, the XML file too).
 using SortieExport = std::function<void(QByteArrayView piece)>;
-void EcrireFichiersExport(const VueGrille &grille, const std::vector<std::pair<FormatExport, SortieExport>> &fichiers);
+using CaracteresRemplaces = std::array<qsizetype, 4>;
+CaracteresRemplaces EcrireFichiersExport(const VueGrille &grille,
+                                         const std::vector<std::pair<FormatExport, SortieExport>> &fichiers);
+
+// The message of a saved copy in which characters became "?", in place of "Opération réussie !".
+QString TexteSauvegardeAvecRemplacements(qsizetype remplaces);
 
 // Spaces removed, "é" to "e", then "°" to a space: the XML file's element names and values.
 QString NettoyerTexte(const QString &v);

@@ -312,7 +312,7 @@ void FrmOptions::ecrireExports()
     if (!m_hote.grille)
         return;
     const VueMyCoolGrid vue(*m_hote.grille);
-    Garder(contexte().ui, this, [&] { EcrireExports(vue, dossierProgramme()); });
+    m_remplaces = Garder(contexte().ui, this, [&] { return EcrireExports(vue, dossierProgramme()); });
 }
 
 int FrmOptions::ongletAffiche() const
@@ -415,8 +415,10 @@ void FrmOptions::Exp_Click()
     const QString cible = contexte().ui.enregistrerFichier(this, FiltreSauvegarde(format));
     if (!cible.isEmpty()) {
         const QString raison = CopierFichierRemplacer(cheminExport(format), cible);
+        // The user learns that the copy is not whole when characters had to become "?".
+        const qsizetype remplaces = m_remplaces[size_t(format)];
         if (raison.isEmpty())
-            contexte().ui.informer(this, Res(142));
+            contexte().ui.informer(this, remplaces > 0 ? TexteSauvegardeAvecRemplacements(remplaces) : Res(142));
         else
             contexte().ui.message(this, raison, ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
     }

@@ -116,6 +116,7 @@ private:
     ApercuExport *m_wb = nullptr;
     std::array<QRadioButton *, 4> m_oexport{};
     BoutonBascule *m_exp = nullptr;
+    CaracteresRemplaces m_remplaces{}; // by format, in the files last written
     std::array<QCheckBox *, 8> m_info{};
     BoutonBascule *m_oinfo = nullptr;
     std::array<Pastille *, 6> m_ocoul{};
