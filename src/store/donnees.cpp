@@ -3,6 +3,7 @@
 #include "chiffre.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -66,10 +67,28 @@ QStringList DossiersModeles()
             QStringLiteral("Travail"), QStringLiteral("Personnel")};
 }
 
+namespace {
+
+// The file a path names once its links are followed, even when the last one leads nowhere yet.
+QString cibleDesLiens(const QString &chemin)
+{
+    QString cible = QFileInfo(chemin).absoluteFilePath();
+    // As many links as the system itself follows; a loop ends in a file that cannot be created.
+    for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
+        cible = QFileInfo(cible).symLinkTarget();
+    return cible;
+}
+
+} // namespace
+
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones)
 {
+    // A database path that is a link to a file not made yet is created where the link points,
+    // with the database's own mode: renamed onto the link, the file would have been copied
+    // through it with the umask's mode.
+    const QString cible = cibleDesLiens(chemin);
     // Built under another name and renamed, so a failure never leaves a half-made database.
-    const QString provisoire = chemin + QStringLiteral(".creation");
+    const QString provisoire = cible + QStringLiteral(".creation");
     QFile::remove(provisoire);
     try {
         Base b = Base::creer(provisoire, motDePasse);
@@ -104,7 +123,7 @@ void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Ico
         QFile::remove(provisoire);
         throw;
     }
-    if (!QFile::rename(provisoire, chemin)) {
+    if (!QFile::rename(provisoire, cible)) {
         QFile::remove(provisoire);
         throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : le fichier ne peut pas être écrit.")
                              .arg(chemin));

@@ -60,7 +60,8 @@ enum ChampDocument {
 // --- The database file -----------------------------------------------------------------
 
 // Creates the four tables, the template folders of account 0 and the given icon library in
-// a new file. Nothing is left behind when it fails.
+// a new file, readable by its owner only. Nothing is left behind when it fails. A path that is a
+// link to a missing file creates that file.
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones);
 
 // Template folders of a new file.
