@@ -26,7 +26,8 @@ public:
 
     Contexte &contexte() { return m_contexte; }
 
-    // Creates the database file when it is missing, then shows the login dialog.
+    // Creates the database file when it is missing, checks it (tables, columns, pages) and that it
+    // can be written, then shows the login dialog.
     void demarrer();
 
     void afficherPrincipale() override;

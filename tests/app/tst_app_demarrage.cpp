@@ -1,4 +1,5 @@
 #include "application.h"
+#include "basesabimees.h"
 #include "base.h"
 #include "chiffre.h"
 #include "donnees.h"
@@ -23,6 +24,7 @@
 
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
+using namespace cofrelis::test;
 
 // A file in place of the database that is no database at all.
 static bool ecrireFichierEtranger()
@@ -84,6 +86,54 @@ private Q_SLOTS:
         QCOMPARE(ui.erreursFatales.size(), 1);
         QVERIFY(ui.erreursFatales.at(0).contains(cheminBase()));
         QCOMPARE(QFile(cheminBase()).size(), qint64(12));
+    }
+
+    // A database that lacks a table or a column, or that is damaged, stops the program at start
+    // with a message naming the file and its folder and saying a saved copy can take its place;
+    // the file stays as it is.
+    void baseInutilisableArreteLeProgramme_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<int>("abimage");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("table manquante") << QStringLiteral("DROP TABLE Icones") << -1 << QStringLiteral("la table Icones manque");
+        QTest::newRow("colonne manquante")
+            << QStringLiteral("DROP TABLE Documents; CREATE TABLE Documents (NumCompte INTEGER, Num INTEGER, "
+                              "NumDossier INTEGER, Titre TEXT, LoginDocument TEXT, MotDePasse TEXT, Url TEXT, "
+                              "Fichier TEXT, DateDebut TEXT, DateFin TEXT, NumIcone INTEGER)")
+            << -1 << QStringLiteral("la colonne Remarques de la table Documents manque");
+        QTest::newRow("zéros dans une page de Icones") << QString() << int(Abimage::ZerosPageIcones) << QStringLiteral("endommagé");
+        QTest::newRow("zéros dans une page de Documents") << QString() << int(Abimage::ZerosPageDocuments)
+                                                          << QStringLiteral("endommagé");
+        QTest::newRow("fichier tronqué") << QString() << int(Abimage::Tronque) << QStringLiteral("endommagé");
+    }
+
+    void baseInutilisableArreteLeProgramme()
+    {
+        QFETCH(QString, changement);
+        QFETCH(int, abimage);
+        QFETCH(QString, raison);
+        QDir().mkpath(dossierProgramme());
+        const QString motDePasse = Reglages().motDePasseBase();
+        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+        if (!changement.isEmpty())
+            OuvrirBase().executer(changement);
+        else
+            QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage(abimage)));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(raison), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("copie")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
+                 qPrintable(texte));
+        QVERIFY(!app.fenetreCourante());
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+        QCOMPARE(QDir(dossierProgramme()).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(NomBase)});
     }
 
     // A database file or folder that cannot be written stops the program at start, with a
