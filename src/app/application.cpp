@@ -41,8 +41,8 @@ void Application::demarrer()
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
-    // A file that lacks a table or a column, or that SQLite finds damaged, stops the program now
-    // and stays as it is: the login dialog would only fail later.
+    // A file that lacks a table or a column, or is found damaged, stops the program now and
+    // stays as it is: the login dialog would only fail later.
     const QString probleme = Garder(m_contexte.ui, nullptr, [&] {
         return ProblemeBaseDemarrage(chemin, Reglages().motDePasseBase(), &m_contexte.session.Cles);
     });

@@ -26,7 +26,7 @@ public:
 
     Contexte &contexte() { return m_contexte; }
 
-    // Creates the database file when it is missing, checks it (tables, columns, pages) and that it
+    // Creates the database file when it is missing, checks it (tables, columns, length, small tables) and that it
     // can be written, then shows the login dialog.
     void demarrer();
 

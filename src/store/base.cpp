@@ -386,6 +386,36 @@ QString Base::problemeIntegrite(Verification verification)
     return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(m_chemin);
 }
 
+QString Base::problemeLecture(const QString &table)
+{
+    // The table name is one of the program's own, never outside input.
+    const QByteArray sql = "SELECT * FROM " + table.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        // Each value read whole, so that the pages a long value spills onto are read too.
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                sqlite3_column_blob(st, i);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE)
+        return {};
+    if (verrouille(rc))
+        throw ErreurBase(messageVerrou(m_chemin));
+    return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(m_chemin);
+}
+
+QString Base::problemeTaille()
+{
+    long long pages = 0, taillePage = 0;
+    valeurEntiere(QStringLiteral("PRAGMA page_count"), pages);
+    valeurEntiere(QStringLiteral("PRAGMA page_size"), taillePage);
+    if (QFileInfo(m_chemin).size() >= pages * taillePage)
+        return {};
+    return QStringLiteral("le fichier « %1 » est endommagé : il est plus court que son contenu, sa fin manque").arg(m_chemin);
+}
+
 QString ConseilBaseEndommagee(const QString &chemin)
 {
     const QFileInfo info(chemin);

@@ -81,6 +81,10 @@ public:
     // quick check reads every page; the complete one also compares each index with its table.
     enum class Verification { Rapide, Complete };
     QString problemeIntegrite(Verification verification);
+    // The same for every page of one table, each value read whole: cheap on a small table.
+    QString problemeLecture(const QString &table);
+    // A file shorter than the pages its header counts lost its end.
+    QString problemeTaille();
     long long dernierRowid() const;
 
     // BEGIN IMMEDIATE: takes the write lock at once, so what is read next stays true until the

@@ -221,8 +221,19 @@ QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse)
 
 QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
 {
-    QString probleme = examiner(chemin, motDePasse, cles,
-                                {problemeColonnes, [](Base &b) { return integrite(b, Base::Verification::Rapide); }});
+    // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
+    // small tables are read whole here; the documents, the bulk of the file, are read whole at
+    // login, where a damaged page gets the same advice.
+    const auto petitesTables = [](Base &b) {
+        QString probleme = b.problemeTaille();
+        for (const char *table : {"Compte", "Dossiers", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeLecture(QString::fromLatin1(table));
+        if (!probleme.isEmpty())
+            probleme += QLatin1Char('.');
+        return probleme;
+    };
+    QString probleme = examiner(chemin, motDePasse, cles, {problemeColonnes, petitesTables});
     if (probleme.isEmpty())
         return {};
     probleme[0] = probleme.at(0).toUpper();

@@ -73,8 +73,8 @@ QStringList DossiersModeles();
 QString ProblemeBase(const QString &chemin, const QString &motDePasse);
 // Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only.
 QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse);
-// The check at start, cheap enough for every launch: the tables and columns, and SQLite's quick
-// check of every page. Read-only. Empty when the file passes, otherwise the whole French message
+// The check at start, cheap enough for every launch: the tables and columns, the file's length,
+// every page of the accounts, folders and icons. Read-only. Empty when the file passes, otherwise the whole French message
 // (the file, the problem, and that a saved copy can be put in its place). A file that does not
 // open at all throws ErreurBase.
 QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);

@@ -103,8 +103,6 @@ private Q_SLOTS:
                               "Fichier TEXT, DateDebut TEXT, DateFin TEXT, NumIcone INTEGER)")
             << -1 << QStringLiteral("la colonne Remarques de la table Documents manque");
         QTest::newRow("zéros dans une page de Icones") << QString() << int(Abimage::ZerosPageIcones) << QStringLiteral("endommagé");
-        QTest::newRow("zéros dans une page de Documents") << QString() << int(Abimage::ZerosPageDocuments)
-                                                          << QStringLiteral("endommagé");
         QTest::newRow("fichier tronqué") << QString() << int(Abimage::Tronque) << QStringLiteral("endommagé");
     }
 
@@ -134,6 +132,40 @@ private Q_SLOTS:
         QVERIFY(!app.fenetreCourante());
         QCOMPARE(empreinteFichier(cheminBase()), avant);
         QCOMPARE(QDir(dossierProgramme()).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(NomBase)});
+    }
+
+    // The documents, the bulk of the file, are not read at start: a damaged page among them
+    // ends the login with the same advice, and the file stays as it is.
+    void pageDeDocumentsAbimeeALaConnexion()
+    {
+        QDir().mkpath(dossierProgramme());
+        const QString motDePasse = Reglages().motDePasseBase();
+        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+        }
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte")), 1, 500);
+        QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage::ZerosPageDocuments));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        login->Login()->setEditText(QStringLiteral("jean"));
+        login->Pass()->selectAll();
+        QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, login->ChercherLogin());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("endommagé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
+                 qPrintable(texte));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
     // A database file or folder that cannot be written stops the program at start, with a
