@@ -1,12 +1,15 @@
 // Figures of the store: cipher throughput next to a plain copy of the same text, and the cost
-// of one operation (open + one single-row update) with the raw key and with the passphrase.
+// of one operation (open + one single-row update) with the raw key and with the passphrase, and
+// the checks of a large file at start and before it is taken in or copied.
 #include "base.h"
+#include "basebanc.h"
 #include "chiffre.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -89,5 +92,34 @@ int main(int argc, char **argv)
     std::printf("  première ouverture (clé dérivée par OpenSSL) : %8.2f ms\n", tDerivation * 1000);
     std::printf("  clé du trousseau (programme) : %8.2f ms\n", tOp * 1000 / ops);
     std::printf("  phrase de passe (pour voir) : %8.2f ms\n", tPhrase * 1000 / 10);
+
+    // The checks of a large file, its key already in the ring as at start.
+    const int documents = 100000;
+    QFile::remove(cheminBase());
+    CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
+    {
+        Base b = OuvrirBase(&cles);
+        RemplirBaseBanc(b, 200, documents);
+    }
+    const double mio = double(QFileInfo(cheminBase()).size()) / (1024.0 * 1024.0);
+    const int tours = 5;
+    const double tOuverture = secondes([&] { OuvrirBase(&cles); }, tours);
+    QString probleme;
+    const double tDemarrage = secondes([&] { probleme += ProblemeBaseDemarrage(cheminBase(), QStringLiteral("Tegrin"), &cles); }, tours);
+    const double tRapide = secondes([&] {
+        Base b = OuvrirBase(&cles);
+        probleme += b.problemeIntegrite(Base::Verification::Rapide);
+    }, tours);
+    const double tComplete = secondes([&] {
+        Base b = OuvrirBase(&cles);
+        probleme += b.problemeIntegrite(Base::Verification::Complete);
+    }, tours);
+    if (!probleme.isEmpty())
+        std::printf("ERREUR : %s\n", qPrintable(probleme));
+    std::printf("Vérification d'une base de %d documents (%.1f Mio)\n", documents, mio);
+    std::printf("  ouverture seule                          : %8.1f ms\n", tOuverture * 1000 / tours);
+    std::printf("  au démarrage (colonnes, longueur, petites tables) : %8.1f ms\n", tDemarrage * 1000 / tours);
+    std::printf("  quick_check (écarté du démarrage)        : %8.1f ms\n", tRapide * 1000 / tours);
+    std::printf("  integrity_check (ouvrir, enregistrer sous) : %8.1f ms\n", tComplete * 1000 / tours);
     return 0;
 }

@@ -128,6 +128,18 @@ bool MemeFichier(const QString &a, const QString &b)
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
+namespace {
+
+// A refusal's first line, then the problem found as a sentence of its own.
+QString refus(const QString &entete, const QString &probleme)
+{
+    QString raison = probleme;
+    raison[0] = raison.at(0).toUpper();
+    return entete + QStringLiteral("\n\n") + raison;
+}
+
+} // namespace
+
 QString RefusOuverture(const QString &choisi, const QString &cheminBase, const QString &motDePasse)
 {
     if (MemeFichier(choisi, cheminBase))
@@ -135,9 +147,7 @@ QString RefusOuverture(const QString &choisi, const QString &cheminBase, const Q
     const QString probleme = ProblemeBase(choisi, motDePasse);
     if (probleme.isEmpty())
         return {};
-    QString raison = probleme;
-    raison[0] = raison.at(0).toUpper();
-    return QStringLiteral("Cette base n'a pas été ouverte, la base actuelle reste inchangée.\n\n") + raison;
+    return refus(QStringLiteral("Cette base n'a pas été ouverte, la base actuelle reste inchangée."), probleme);
 }
 
 ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse)
@@ -153,10 +163,17 @@ ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, co
     return {ResultatCopie::Etat::Copiee, {}};
 }
 
-ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &destination)
+ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &destination, const QString &motDePasse)
 {
     if (MemeFichier(destination, cheminBase))
         return {ResultatCopie::Etat::MemeFichier, {}};
+    // A copy of a damaged file would only be found useless the day it is needed.
+    if (QFileInfo::exists(cheminBase)) {
+        if (const QString probleme = ProblemeIntegrite(cheminBase, motDePasse); !probleme.isEmpty())
+            return {ResultatCopie::Etat::Refusee,
+                    refus(QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 ».").arg(nomNatif(destination)),
+                          probleme)};
+    }
     if (const QString raison = copier(cheminBase, destination); !raison.isEmpty())
         return {ResultatCopie::Etat::Refusee,
                 QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 » : %2.")

@@ -19,7 +19,7 @@ struct ResultatCopie
 };
 
 // Puts the chosen file in place of the database file. Nothing is replaced unless the chosen
-// file opens with the database password and holds the four tables; the copy goes to a
+// file passes ProblemeBase (opens with the database password, holds the four tables, is whole); the copy goes to a
 // temporary file beside the database and is then renamed over it, so a failed copy leaves the
 // current file whole. The database file itself copies nothing.
 ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse);
@@ -29,7 +29,8 @@ ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, co
 QString RefusOuverture(const QString &choisi, const QString &cheminBase, const QString &motDePasse);
 
 // Saves a copy of the database file under `destination`, through a temporary file beside it
-// renamed over it. Saving onto the database file itself copies nothing.
-ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &destination);
+// renamed over it. Saving onto the database file itself copies nothing. A database that SQLite's
+// integrity check finds damaged is not copied.
+ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &destination, const QString &motDePasse);
 
 } // namespace cofrelis

@@ -54,6 +54,13 @@ void Application::demarrer()
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
+    // A file that lacks a table or a column, or is found damaged, stops the program now and
+    // stays as it is: the login dialog would only fail later.
+    const QString probleme = Garder(m_contexte.ui, nullptr, [&] {
+        return ProblemeBaseDemarrage(chemin, Reglages().motDePasseBase(), &m_contexte.session.Cles);
+    });
+    if (!probleme.isEmpty())
+        m_contexte.ui.erreurFatale(nullptr, probleme);
     // A file that cannot be written stops the program now, before anything is typed and lost.
     Garder(m_contexte.ui, nullptr, [&] { VerifierEcriture(chemin, Reglages().motDePasseBase(), &m_contexte.session.Cles); });
     afficherLogin();

@@ -27,7 +27,8 @@ public:
     Contexte &contexte() { return m_contexte; }
 
     // Makes the process non-dumpable, removes export files left by a crash, creates the database
-    // file when it is missing, then shows the login dialog.
+    // file when it is missing, checks it (tables, columns, length, small tables) and that it can
+    // be written, then shows the login dialog.
     void demarrer();
 
     void afficherPrincipale() override;

@@ -215,6 +215,12 @@ void FrmLogin::ChercherLogin()
             }
             return;
         }
+        // A hash another hand wrote with a huge cost is never computed: the user learns why
+        // this account does not open.
+        if (HachageHorsLimites(compte->Pass)) {
+            c.ui.informer(this, MessageHachageHorsLimites(compte->Login));
+            return;
+        }
         // The placeholder is not a password: it is never compared with the stored one.
         if (!m_substitut->arme()) {
             if (c.navigation)

@@ -1072,7 +1072,7 @@ void frmMain::enregistrerCopie()
     ServiceUi &ui = contexte().ui;
     const QString destination = ui.enregistrerFichier(this, FiltreBases());
     if (!destination.isEmpty()) {
-        const ResultatCopie resultat = EnregistrerCopieBase(cheminBase(), destination);
+        const ResultatCopie resultat = EnregistrerCopieBase(cheminBase(), destination, Reglages().motDePasseBase());
         if (resultat.reussie())
             ui.informer(this, Res(142));
         else

@@ -4,6 +4,7 @@
 #include "reglages.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -45,6 +46,9 @@ QString raisonSqlite(sqlite3 *db)
         return QStringLiteral("le fichier ne peut pas être écrit");
     case SQLITE_FULL:
         return QStringLiteral("le disque est plein");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("le fichier est endommagé");
     default:
         return QString::fromUtf8(sqlite3_errmsg(db));
     }
@@ -53,6 +57,26 @@ QString raisonSqlite(sqlite3 *db)
 bool verrouille(int rc)
 {
     return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
+bool endommage(int rc)
+{
+    return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
+}
+
+// The program's own database is the one file the user can mend by putting a copy in its place.
+QString avecConseil(const QString &message, const QString &chemin)
+{
+    if (QFileInfo(chemin).absoluteFilePath() != QFileInfo(cheminBase()).absoluteFilePath())
+        return message;
+    return message + QStringLiteral("\n\n") + ConseilBaseEndommagee(chemin);
+}
+
+// The message of a failed step on an open file.
+QString messageEchec(sqlite3 *db, const QString &chemin, const QString &etape)
+{
+    const QString message = QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.").arg(chemin, etape, raisonSqlite(db));
+    return db && endommage(sqlite3_errcode(db)) ? avecConseil(message, chemin) : message;
 }
 
 QString messageVerrou(const QString &chemin)
@@ -277,10 +301,11 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     }
     if (!ok) {
         sqlite3_close(db);
-        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
-                                        "ne l'ouvre pas, ou le fichier n'est pas une base Cofrelis, "
-                                        "ou il est endommagé.")
-                             .arg(chemin));
+        throw ErreurBase(avecConseil(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
+                                                    "ne l'ouvre pas, ou le fichier n'est pas une base Cofrelis, "
+                                                    "ou il est endommagé.")
+                                         .arg(chemin),
+                                     chemin));
     }
     return Base(db, chemin);
 }
@@ -338,10 +363,68 @@ Base OuvrirBase(TrousseauCles *cles)
 
 void Base::echec(const QString &etape) const
 {
-    const QString message = QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.").arg(m_chemin, etape, raisonSqlite(m_db));
+    const QString message = messageEchec(m_db, m_chemin, etape);
     if (verrouille(sqlite3_errcode(m_db)))
         throw BaseOccupee(message);
     throw ErreurBase(message);
+}
+
+QString Base::problemeIntegrite(Verification verification)
+{
+    const char *sql = verification == Verification::Rapide ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)";
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    bool entiere = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        // One row: "ok", or the first fault found.
+        const auto *t = rc == SQLITE_ROW ? reinterpret_cast<const char *>(sqlite3_column_text(st, 0)) : nullptr;
+        entiere = t && qstrcmp(t, "ok") == 0;
+    }
+    sqlite3_finalize(st);
+    if (verrouille(rc))
+        throw ErreurBase(messageVerrou(m_chemin));
+    if (entiere)
+        return {};
+    return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(m_chemin);
+}
+
+QString Base::problemeLecture(const QString &table)
+{
+    // The table name is one of the program's own, never outside input.
+    const QByteArray sql = "SELECT * FROM " + table.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        // Each value read whole, so that the pages a long value spills onto are read too.
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                sqlite3_column_blob(st, i);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE)
+        return {};
+    if (verrouille(rc))
+        throw ErreurBase(messageVerrou(m_chemin));
+    return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(m_chemin);
+}
+
+QString Base::problemeTaille()
+{
+    long long pages = 0, taillePage = 0;
+    valeurEntiere(QStringLiteral("PRAGMA page_count"), pages);
+    valeurEntiere(QStringLiteral("PRAGMA page_size"), taillePage);
+    if (QFileInfo(m_chemin).size() >= pages * taillePage)
+        return {};
+    return QStringLiteral("le fichier « %1 » est endommagé : il est plus court que son contenu, sa fin manque").arg(m_chemin);
+}
+
+QString ConseilBaseEndommagee(const QString &chemin)
+{
+    const QFileInfo info(chemin);
+    return QStringLiteral("Vous pouvez mettre à sa place une copie de la base que vous avez enregistrée : "
+                          "copiez-la sous le nom « %1 » dans le dossier « %2 ».")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
 }
 
 Requete Base::preparer(const QString &sql)
@@ -501,8 +584,7 @@ bool Requete::pas(const char *etape)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QStringLiteral("Erreur de la base « %1 » pendant %2 : %3.")
-                                .arg(m_base->chemin(), QString::fromUtf8(etape), raisonSqlite(m_base->handle()));
+    const QString message = messageEchec(m_base->handle(), m_base->chemin(), QString::fromUtf8(etape));
     if (verrouille(rc))
         throw BaseOccupee(message);
     throw ErreurBase(message);

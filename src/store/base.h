@@ -84,6 +84,15 @@ public:
     // One number from a query such as "select max(Num) ...": false when the value is Null.
     bool valeurEntiere(const QString &sql, long long &valeur);
     bool tableExiste(const QString &nom);
+
+    // Why SQLite finds the file damaged, in French and naming it; empty when it is whole. The
+    // quick check reads every page; the complete one also compares each index with its table.
+    enum class Verification { Rapide, Complete };
+    QString problemeIntegrite(Verification verification);
+    // The same for every page of one table, each value read whole: cheap on a small table.
+    QString problemeLecture(const QString &table);
+    // A file shorter than the pages its header counts lost its end.
+    QString problemeTaille();
     long long dernierRowid() const;
 
     // BEGIN IMMEDIATE: takes the write lock at once, so what is read next stays true until the
@@ -142,6 +151,10 @@ private:
     Base &m_base;
     bool m_tenue = false;
 };
+
+// What the user can do about a damaged database file: put a saved copy in its place. Names the
+// file and its folder.
+QString ConseilBaseEndommagee(const QString &chemin);
 
 // Fails with ErreurBase, naming the file and saying it cannot be written, when the file or its
 // folder refuses writing; changes nothing.

@@ -1,8 +1,10 @@
 #include "donnees.h"
 
 #include "chiffre.h"
+#include "motdepasse.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -116,10 +118,28 @@ QStringList DossiersModeles()
             QStringLiteral("Travail"), QStringLiteral("Personnel")};
 }
 
+namespace {
+
+// The file a path names once its links are followed, even when the last one leads nowhere yet.
+QString cibleDesLiens(const QString &chemin)
+{
+    QString cible = QFileInfo(chemin).absoluteFilePath();
+    // As many links as the system itself follows; a loop ends in a file that cannot be created.
+    for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
+        cible = QFileInfo(cible).symLinkTarget();
+    return cible;
+}
+
+} // namespace
+
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones)
 {
+    // A database path that is a link to a file not made yet is created where the link points,
+    // with the database's own mode: renamed onto the link, the file would have been copied
+    // through it with the umask's mode.
+    const QString cible = cibleDesLiens(chemin);
     // Built under another name and renamed, so a failure never leaves a half-made database.
-    const QString provisoire = chemin + QStringLiteral(".creation");
+    const QString provisoire = cible + QStringLiteral(".creation");
     QFile::remove(provisoire);
     try {
         Base b = Base::creer(provisoire, motDePasse);
@@ -154,14 +174,17 @@ void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Ico
         QFile::remove(provisoire);
         throw;
     }
-    if (!QFile::rename(provisoire, chemin)) {
+    if (!QFile::rename(provisoire, cible)) {
         QFile::remove(provisoire);
         throw ErreurBase(QStringLiteral("Impossible de créer la base « %1 » : le fichier ne peut pas être écrit.")
                              .arg(chemin));
     }
 }
 
-QString ProblemeBase(const QString &chemin, const QString &motDePasse)
+namespace {
+
+// Why the open file lacks a table or a column the program reads or writes; empty when none.
+QString problemeColonnes(Base &b)
 {
     // Every column the program reads or writes, by table.
     static const QList<std::pair<const char *, QStringList>> tables = {
@@ -175,27 +198,97 @@ QString ProblemeBase(const QString &chemin, const QString &motDePasse)
          }()},
         {"Icones", {QStringLiteral("Num"), QStringLiteral("ico"), QStringLiteral("Libelle")}},
     };
+    for (const auto &[table, colonnes] : tables) {
+        const QString nom = QString::fromLatin1(table);
+        if (!b.tableExiste(nom))
+            return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.").arg(b.chemin(), nom);
+        QStringList presentes;
+        // The table name is one of the four above, never outside input.
+        Requete r = b.preparer(QStringLiteral("PRAGMA table_info(%1)").arg(nom));
+        while (r.suivante())
+            presentes.append(r.texte(1));
+        for (const QString &c : colonnes)
+            if (!presentes.contains(c, Qt::CaseInsensitive))
+                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la colonne %2 de la table %3 manque.")
+                    .arg(b.chemin(), c, nom);
+    }
+    return {};
+}
+
+// An account whose stored hash would cost too much to check: such a file was made to hurt.
+QString problemeHachages(Base &b)
+{
+    Requete r = b.preparer(QStringLiteral("SELECT Login, Pass FROM Compte ORDER BY NumCompte"));
+    while (r.suivante())
+        if (HachageHorsLimites(r.texte(1)))
+            return QStringLiteral("le fichier « %1 » n'est pas accepté : le mot de passe maître du compte « %2 » "
+                                  "y est enregistré sous une forme qui demande un calcul démesuré.")
+                .arg(b.chemin(), r.texte(0));
+    return {};
+}
+
+// Opens the file read-only (it is never changed) and runs the checks in turn; the first
+// problem found, or the reason it does not open.
+QString examiner(const QString &chemin, const QString &motDePasse, TrousseauCles *cles,
+                 std::initializer_list<std::function<QString(Base &)>> controles)
+{
+    Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture, cles);
+    for (const auto &controle : controles)
+        if (QString probleme = controle(b); !probleme.isEmpty())
+            return probleme;
+    return {};
+}
+
+QString integrite(Base &b, Base::Verification v)
+{
+    QString probleme = b.problemeIntegrite(v);
+    if (!probleme.isEmpty())
+        probleme += QLatin1Char('.');
+    return probleme;
+}
+
+} // namespace
+
+QString ProblemeBase(const QString &chemin, const QString &motDePasse)
+{
     try {
-        // Only looked at: the chosen file is never changed.
-        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
-        for (const auto &[table, colonnes] : tables) {
-            const QString nom = QString::fromLatin1(table);
-            if (!b.tableExiste(nom))
-                return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la table %2 manque.").arg(chemin, nom);
-            QStringList presentes;
-            // The table name is one of the four above, never outside input.
-            Requete r = b.preparer(QStringLiteral("PRAGMA table_info(%1)").arg(nom));
-            while (r.suivante())
-                presentes.append(r.texte(1));
-            for (const QString &c : colonnes)
-                if (!presentes.contains(c, Qt::CaseInsensitive))
-                    return QStringLiteral("le fichier « %1 » n'est pas une base Cofrelis : la colonne %2 de la table %3 manque.")
-                        .arg(chemin, c, nom);
-        }
+        return examiner(chemin, motDePasse, nullptr,
+                        {problemeColonnes, problemeHachages,
+                         [](Base &b) { return integrite(b, Base::Verification::Complete); }});
     } catch (const ErreurBase &e) {
         return e.message();
     }
-    return {};
+}
+
+QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse)
+{
+    try {
+        return examiner(chemin, motDePasse, nullptr, {[](Base &b) { return integrite(b, Base::Verification::Complete); }});
+    } catch (const ErreurBase &e) {
+        return e.message();
+    }
+}
+
+QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
+    // small tables are read whole here; the documents, the bulk of the file, are read whole at
+    // login, where a damaged page gets the same advice.
+    const auto petitesTables = [](Base &b) {
+        QString probleme = b.problemeTaille();
+        for (const char *table : {"Compte", "Dossiers", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeLecture(QString::fromLatin1(table));
+        if (!probleme.isEmpty())
+            probleme += QLatin1Char('.');
+        return probleme;
+    };
+    QString probleme = examiner(chemin, motDePasse, cles, {problemeColonnes, petitesTables});
+    if (probleme.isEmpty())
+        return {};
+    probleme[0] = probleme.at(0).toUpper();
+    return QStringLiteral("La base « %1 » ne peut pas être utilisée ; elle n'a pas été modifiée.\n\n%2\n\n%3")
+        .arg(chemin, probleme, ConseilBaseEndommagee(chemin));
 }
 
 QList<Compte> ListeComptes(Base &b)

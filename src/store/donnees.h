@@ -61,15 +61,24 @@ enum ChampDocument {
 // --- The database file -----------------------------------------------------------------
 
 // Creates the four tables, the template folders of account 0 and the given icon library in
-// a new file. Nothing is left behind when it fails.
+// a new file, readable by its owner only. Nothing is left behind when it fails. A path that is a
+// link to a missing file creates that file.
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones);
 
 // Template folders of a new file.
 QStringList DossiersModeles();
 
-// Why a file cannot serve as the database: empty when it opens with the password and holds
-// the four tables with every column the program uses. The file is opened read-only.
+// Why a file cannot serve as the database: empty when it opens with the password, holds the
+// four tables with every column the program uses, no account whose master-password hash costs
+// beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only.
 QString ProblemeBase(const QString &chemin, const QString &motDePasse);
+// Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only.
+QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse);
+// The check at start, cheap enough for every launch: the tables and columns, the file's length,
+// every page of the accounts, folders and icons. Read-only. Empty when the file passes, otherwise the whole French message
+// (the file, the problem, and that a saved copy can be put in its place). A file that does not
+// open at all throws ErreurBase.
+QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
 // --- Accounts --------------------------------------------------------------------------
 

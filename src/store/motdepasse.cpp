@@ -2,6 +2,9 @@
 
 #include "base.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <sodium.h>
 
 namespace cofrelis {
@@ -15,7 +18,56 @@ void initialiser()
         throw ErreurBase(QStringLiteral("La bibliothèque de chiffrement libsodium ne démarre pas."));
 }
 
+// Reads "m=<memory>,t=<passes>,p=<lanes>" strictly; false on anything else.
+bool lireCouts(const QByteArray &texte, unsigned long long &memoire, unsigned long long &passes,
+               unsigned long long &voies)
+{
+    const QList<QByteArray> parties = texte.split(',');
+    if (parties.size() != 3)
+        return false;
+    const char *cles[3] = {"m=", "t=", "p="};
+    unsigned long long *valeurs[3] = {&memoire, &passes, &voies};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray &p = parties.at(i);
+        // Ten digits at most: no value read here may wrap around.
+        if (!p.startsWith(cles[i]) || p.size() < 3 || p.size() > 12)
+            return false;
+        for (qsizetype j = 2; j < p.size(); ++j)
+            if (p.at(j) < '0' || p.at(j) > '9')
+                return false;
+        *valeurs[i] = p.mid(2).toULongLong();
+    }
+    return true;
+}
+
 } // namespace
+
+bool HachageHorsLimites(const QString &hachage)
+{
+    const QByteArray h = hachage.toLatin1();
+    if (!h.startsWith("$argon2"))
+        return false;
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash": the cost is the first part that starts
+    // with "m=".
+    for (const QByteArray &partie : h.split('$')) {
+        if (!partie.startsWith("m="))
+            continue;
+        unsigned long long memoire = 0, passes = 0, voies = 0;
+        if (!lireCouts(partie, memoire, passes, voies))
+            return true;
+        return memoire > PlafondHachage::MemoireKio || passes > PlafondHachage::Passes
+            || voies > PlafondHachage::Voies;
+    }
+    return true;
+}
+
+QString MessageHachageHorsLimites(const QString &login)
+{
+    return QStringLiteral("Le mot de passe maître du compte « %1 » est enregistré sous une forme qui demande "
+                          "un calcul démesuré (mémoire, passes ou voies) : il n'est pas vérifié, et ce compte "
+                          "ne peut pas être ouvert.")
+        .arg(login);
+}
 
 LimitesHachage LimitesHachage::interactives()
 {
@@ -44,7 +96,7 @@ bool VerifierMotDePasse(const QString &hachage, const QString &motDePasse)
 {
     initialiser();
     const QByteArray h = hachage.toLatin1();
-    if (!h.startsWith("$argon2"))
+    if (!h.startsWith("$argon2") || HachageHorsLimites(hachage))
         return false;
     QByteArray clair = motDePasse.toUtf8();
     const bool ok = crypto_pwhash_str_verify(h.constData(), clair.constData(),

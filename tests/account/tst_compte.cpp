@@ -636,12 +636,12 @@ private Q_SLOTS:
         QVERIFY(refus.message.contains(QStringLiteral("introuvable")));
         QCOMPARE(LireBibliotheque().size(), 2);
 
-        const ResultatCopie copie = EnregistrerCopieBase(cheminBase(), d.filePath(QStringLiteral("copie.cfl")));
+        const ResultatCopie copie = EnregistrerCopieBase(cheminBase(), d.filePath(QStringLiteral("copie.cfl")), mdp);
         QVERIFY(copie.reussie());
         QVERIFY(ProblemeBase(d.filePath(QStringLiteral("copie.cfl")), mdp).isEmpty());
-        QCOMPARE(EnregistrerCopieBase(cheminBase(), cheminBase()).etat, ResultatCopie::Etat::MemeFichier);
+        QCOMPARE(EnregistrerCopieBase(cheminBase(), cheminBase(), mdp).etat, ResultatCopie::Etat::MemeFichier);
         const ResultatCopie absent = EnregistrerCopieBase(d.filePath(QStringLiteral("pas-de-base.cfl")),
-                                                          d.filePath(QStringLiteral("x.cfl")));
+                                                          d.filePath(QStringLiteral("x.cfl")), mdp);
         QCOMPARE(absent.etat, ResultatCopie::Etat::Refusee);
         QVERIFY(absent.message.contains(QStringLiteral("ne peut pas être lu")));
         QVERIFY(!QFileInfo::exists(d.filePath(QStringLiteral("x.cfl"))));
@@ -660,7 +660,7 @@ private Q_SLOTS:
         ::chmod(QFile::encodeName(cheminBase()).constData(), 0644);
         const mode_t ancien = ::umask(0);
         const bool remplacee = RemplacerBase(autre, cheminBase(), Reglages().motDePasseBase()).reussie();
-        const bool copiee = EnregistrerCopieBase(cheminBase(), copie).reussie();
+        const bool copiee = EnregistrerCopieBase(cheminBase(), copie, Reglages().motDePasseBase()).reussie();
         ::umask(ancien);
         QVERIFY(remplacee);
         QVERIFY(copiee);

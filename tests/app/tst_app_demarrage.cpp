@@ -1,4 +1,5 @@
 #include "application.h"
+#include "basesabimees.h"
 #include "base.h"
 #include "chiffre.h"
 #include "donnees.h"
@@ -26,6 +27,7 @@
 
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
+using namespace cofrelis::test;
 
 // A file in place of the database that is no database at all.
 static bool ecrireFichierEtranger()
@@ -87,6 +89,86 @@ private Q_SLOTS:
         QCOMPARE(ui.erreursFatales.size(), 1);
         QVERIFY(ui.erreursFatales.at(0).contains(cheminBase()));
         QCOMPARE(QFile(cheminBase()).size(), qint64(12));
+    }
+
+    // A database that lacks a table or a column, or that is damaged, stops the program at start
+    // with a message naming the file and its folder and saying a saved copy can take its place;
+    // the file stays as it is.
+    void baseInutilisableArreteLeProgramme_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<int>("abimage");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("table manquante") << QStringLiteral("DROP TABLE Icones") << -1 << QStringLiteral("la table Icones manque");
+        QTest::newRow("colonne manquante")
+            << QStringLiteral("DROP TABLE Documents; CREATE TABLE Documents (NumCompte INTEGER, Num INTEGER, "
+                              "NumDossier INTEGER, Titre TEXT, LoginDocument TEXT, MotDePasse TEXT, Url TEXT, "
+                              "Fichier TEXT, DateDebut TEXT, DateFin TEXT, NumIcone INTEGER)")
+            << -1 << QStringLiteral("la colonne Remarques de la table Documents manque");
+        QTest::newRow("zéros dans une page de Icones") << QString() << int(Abimage::ZerosPageIcones) << QStringLiteral("endommagé");
+        QTest::newRow("fichier tronqué") << QString() << int(Abimage::Tronque) << QStringLiteral("endommagé");
+    }
+
+    void baseInutilisableArreteLeProgramme()
+    {
+        QFETCH(QString, changement);
+        QFETCH(int, abimage);
+        QFETCH(QString, raison);
+        QDir().mkpath(dossierProgramme());
+        const QString motDePasse = Reglages().motDePasseBase();
+        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+        if (!changement.isEmpty())
+            OuvrirBase().executer(changement);
+        else
+            QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage(abimage)));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(raison), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("copie")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
+                 qPrintable(texte));
+        QVERIFY(!app.fenetreCourante());
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+        QCOMPARE(QDir(dossierProgramme()).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(NomBase)});
+    }
+
+    // The documents, the bulk of the file, are not read at start: a damaged page among them
+    // ends the login with the same advice, and the file stays as it is.
+    void pageDeDocumentsAbimeeALaConnexion()
+    {
+        QDir().mkpath(dossierProgramme());
+        const QString motDePasse = Reglages().motDePasseBase();
+        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+        }
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte")), 1, 500);
+        QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage::ZerosPageDocuments));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        login->Login()->setEditText(QStringLiteral("jean"));
+        login->Pass()->selectAll();
+        QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, login->ChercherLogin());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("endommagé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
+                 qPrintable(texte));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
     // A database file or folder that cannot be written stops the program at start, with a

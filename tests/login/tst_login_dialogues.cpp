@@ -463,6 +463,40 @@ private Q_SLOTS:
         QVERIFY(f.isNull());
     }
 
+    // An account whose stored hash asks for a huge cost: the silent attempt at start does not
+    // compute it, and a typed password is answered with a message naming the account.
+    void hachageDemesureJamaisCalcule_data()
+    {
+        QTest::addColumn<QString>("couts");
+        QTest::newRow("passes") << QStringLiteral("m=8,t=4294967295,p=1");
+        QTest::newRow("mémoire") << QStringLiteral("m=4194304,t=2,p=1");
+    }
+
+    void hachageDemesureJamaisCalcule()
+    {
+        QFETCH(QString, couts);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        QStringList parties = hachageDe(QStringLiteral("jean")).split(QLatin1Char('$'));
+        parties[3] = couts;
+        {
+            Base b = OuvrirBase();
+            ModifierPass(b, 1, parties.join(QLatin1Char('$')));
+        }
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QVERIFY(f);
+        QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
+        QVERIFY(e.ui.messages.isEmpty());
+        remplacer(f->Pass(), QStringLiteral("abcd"));
+        QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(), QStringList{MessageHachageHorsLimites(QStringLiteral("jean"))});
+        QVERIFY(e.ui.textes().at(0).contains(QStringLiteral("« jean »")));
+        QCOMPARE(e.navigation.principale, 0);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 0);
+        delete f;
+    }
+
     void loginEnMajusculesAvecEspaces()
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));

@@ -1,5 +1,6 @@
 // The main window's in-place editors, date panel and toolbar commands.
 #include "bancprincipale.h"
+#include "basesabimees.h"
 #include "modal.h"
 #include "boutonbascule.h"
 #include "fichiersbase.h"
@@ -581,6 +582,7 @@ private Q_SLOTS:
         QTest::newRow("autre clé") << QStringLiteral("cle") << QStringLiteral("ne l'ouvre pas");
         QTest::newRow("table manquante") << QStringLiteral("table") << QStringLiteral("la table Icones manque");
         QTest::newRow("fichier absent") << QStringLiteral("absent") << QStringLiteral("introuvable");
+        QTest::newRow("hachage démesuré") << QStringLiteral("hachage") << QStringLiteral("du compte « marie »");
     }
 
     void fichierRefuse()
@@ -599,6 +601,13 @@ private Q_SLOTS:
         } else if (genre == QLatin1String("table")) {
             CreerBase(choisi, motDePasse, {});
             Base::ouvrir(choisi, motDePasse).executer(QStringLiteral("DROP TABLE Icones"));
+        } else if (genre == QLatin1String("hachage")) {
+            // Checking this master password would run four billion passes.
+            CreerBase(choisi, motDePasse, {});
+            Base b = Base::ouvrir(choisi, motDePasse);
+            AjouterCompte(b, 1, QStringLiteral("marie"),
+                          QStringLiteral("$argon2id$v=19$m=8,t=4294967295,p=1$c2VsZGVtYXJpZTEyMzQ1Ng$"
+                                         "YWJjZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXphYmNkZWY"));
         }
         const QByteArray avant = empreinte(cheminBase());
         const QByteArray choisiAvant = empreinte(choisi);
@@ -613,6 +622,62 @@ private Q_SLOTS:
         QCOMPARE(empreinte(choisi), choisiAvant);
         QCOMPARE(banc->navigation.logins, 0);
         QVERIFY(!w->Boutons(1)->Value());
+        QVERIFY(banc->fenetre && w->isVisible());
+    }
+
+    // A damaged file is neither taken in by "Ouvrir une base" nor copied by "Enregistrer Sous":
+    // each is refused with a message naming it, and no file changes.
+    void fichierAbimeRefuse_data()
+    {
+        QTest::addColumn<int>("bouton");
+        QTest::addColumn<Abimage>("abimage");
+        const std::pair<const char *, Abimage> abimages[] = {
+            {"zéros dans une page de Icones", Abimage::ZerosPageIcones},
+            {"zéros dans une page de Documents", Abimage::ZerosPageDocuments},
+            {"fichier tronqué", Abimage::Tronque},
+            {"base SQLite étrangère", Abimage::SqliteEtranger},
+        };
+        for (const auto &[nom, abimage] : abimages) {
+            QTest::addRow("ouvrir, %s", nom) << 1 << abimage;
+            QTest::addRow("enregistrer sous, %s", nom) << 2 << abimage;
+        }
+    }
+
+    void fichierAbimeRefuse()
+    {
+        QFETCH(int, bouton);
+        QFETCH(Abimage, abimage);
+        ouvrir();
+        const QString motDePasse = Reglages().motDePasseBase();
+        const QString choisi = banc->env.dossier->filePath(QStringLiteral("choisi.cfl"));
+        const QString copie = banc->env.dossier->filePath(QStringLiteral("copie.cfl"));
+        CreerBase(choisi, motDePasse, {});
+        {
+            // An earlier copy, which a refused save must leave as it is.
+            QFile f(copie);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("copie d'avant");
+        }
+        const QString abime = bouton == 1 ? choisi : cheminBase();
+        QVERIFY(abimerBase(abime, motDePasse, abimage));
+        const QByteArray base = empreinteFichier(cheminBase());
+        const QByteArray autre = empreinteFichier(choisi);
+        const QByteArray ancienneCopie = empreinteFichier(copie);
+        banc->ui.fichiersOuverts = {choisi};
+        banc->ui.fichiersEnregistres = {copie};
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(bouton);
+        QCOMPARE(banc->ui.messages.size(), 1);
+        const auto &m = banc->ui.messages.first();
+        QVERIFY2(m.texte.contains(QStringLiteral("« %1 »").arg(abime)), qPrintable(m.texte));
+        QVERIFY2(m.texte.contains(QStringLiteral("endommagé")), qPrintable(m.texte));
+        QCOMPARE(m.icone, ServiceUi::Icone::Erreur);
+        QCOMPARE(empreinteFichier(cheminBase()), base);
+        QCOMPARE(empreinteFichier(choisi), autre);
+        QCOMPARE(empreinteFichier(copie), ancienneCopie);
+        QCOMPARE(QDir(banc->env.dossier->path()).entryList({QStringLiteral("copie*")}, QDir::Files).size(), 1);
+        QCOMPARE(banc->navigation.logins, 0);
+        QVERIFY(!w->Boutons(bouton)->Value());
         QVERIFY(banc->fenetre && w->isVisible());
     }
 

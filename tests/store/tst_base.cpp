@@ -5,6 +5,7 @@
 #include "reglages.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace cofrelis;
 using namespace cofrelis::test;
@@ -191,6 +194,41 @@ private Q_SLOTS:
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("x")), 1, 2);
         ::umask(ancien);
         QCOMPARE(modeFichier(cheminBase()), 0600);
+    }
+
+    // A database path that is a link to a file not made yet: the file is made where the link
+    // points, the user's only, and the link stays.
+    void fichierPriveAuBoutDUnLien_data()
+    {
+        QTest::addColumn<QStringList>("liens"); // what each link holds, from the database path on
+        QTest::newRow("lien absolu") << QStringList{QStringLiteral("%1/ailleurs/vraie.cfl")};
+        QTest::newRow("lien relatif") << QStringList{QStringLiteral("../ailleurs/vraie.cfl")};
+        QTest::newRow("deux liens") << QStringList{QStringLiteral("%1/relais.cfl"), QStringLiteral("ailleurs/vraie.cfl")};
+    }
+
+    void fichierPriveAuBoutDUnLien()
+    {
+        QFETCH(QStringList, liens);
+        const QDir tmp(m_tmp->dir.path());
+        QVERIFY(tmp.mkpath(QStringLiteral("ailleurs")));
+        QFile::remove(cheminBase());
+        QString lien = cheminBase();
+        for (const QString &l : liens) {
+            const QString contenu = l.contains(QLatin1String("%1")) ? l.arg(tmp.path()) : l;
+            QVERIFY(::symlink(QFile::encodeName(contenu).constData(), QFile::encodeName(lien).constData()) == 0);
+            lien = QFileInfo(QFileInfo(lien).absolutePath(), contenu).absoluteFilePath();
+        }
+        const QString cible = tmp.filePath(QStringLiteral("ailleurs/vraie.cfl"));
+        QVERIFY(!QFileInfo::exists(cheminBase()));
+        const mode_t ancien = ::umask(022);
+        creerBaseDeTest();
+        ::umask(ancien);
+        QVERIFY(QFileInfo(cheminBase()).isSymLink());
+        QCOMPARE(modeFichier(cible), 0600);
+        QCOMPARE(QFileInfo(cheminBase()).canonicalFilePath(), QFileInfo(cible).canonicalFilePath());
+        QCOMPARE(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")), QString());
+        QCOMPARE(QDir(tmp.filePath(QStringLiteral("ailleurs"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("vraie.cfl")});
     }
 
     void fichierChiffreSurLeDisque()

@@ -36,6 +36,38 @@ private Q_SLOTS:
         QVERIFY(!VerifierMotDePasse(QString(), QString()));
     }
 
+    // A stored hash whose cost another hand set beyond reason is never computed: it does not
+    // match, and the program says so. Costs up to the ceiling are checked as usual.
+    void coutDuHachage_data()
+    {
+        QTest::addColumn<QString>("couts");
+        QTest::addColumn<bool>("horsLimites");
+        QTest::newRow("passes démesurées") << QStringLiteral("m=8,t=4294967295,p=1") << true;
+        QTest::newRow("mémoire démesurée") << QStringLiteral("m=4194304,t=2,p=1") << true;
+        QTest::newRow("voies démesurées") << QStringLiteral("m=65536,t=1,p=16777215") << true;
+        QTest::newRow("nombre sans fin") << QStringLiteral("m=8,t=99999999999999999999999,p=1") << true;
+        QTest::newRow("coût illisible") << QStringLiteral("m=8,t=2,p=1,x=3") << true;
+        QTest::newRow("au plafond") << QStringLiteral("m=262144,t=8,p=8") << false;
+        QTest::newRow("minimal") << QStringLiteral("m=8,t=1,p=1") << false;
+    }
+
+    void coutDuHachage()
+    {
+        QFETCH(QString, couts);
+        QFETCH(bool, horsLimites);
+        const QString juste = HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales());
+        QStringList parties = juste.split(QLatin1Char('$'));
+        QVERIFY(parties.size() == 6 && parties.at(3).startsWith(QLatin1String("m=")));
+        parties[3] = couts;
+        const QString h = parties.join(QLatin1Char('$'));
+        QCOMPARE(HachageHorsLimites(h), horsLimites);
+        if (horsLimites)
+            QVERIFY(!VerifierMotDePasse(h, QStringLiteral("secret")));
+        // What the program itself writes is always within.
+        QVERIFY(!HachageHorsLimites(juste));
+        QVERIFY(!HachageHorsLimites(HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::interactives())));
+    }
+
     void passCourantRemplace()
     {
         EtatSession s;
