@@ -34,6 +34,7 @@
 #include <numeric>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace cofrelis;
@@ -160,6 +161,21 @@ double pic()
     return -1;
 }
 
+// CPU time of every thread of this process, and the pages it faulted in.
+struct Ressources
+{
+    double cpuMs = 0;
+    double defauts = 0;
+};
+
+Ressources ressources()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return {(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3,
+            double(r.ru_minflt + r.ru_majflt)};
+}
+
 // The program's own path in a fresh process, as a user goes through it: the login dialog with
 // the last login preselected, the password typed, Enter, the main window painted; then a
 // document deleted and the grid reloaded and painted.
@@ -194,15 +210,18 @@ int programme()
     mg->SelectLine(ligne);
     QCoreApplication::processEvents();
     const int avant = mg->RowCount;
+    const Ressources debut = ressources();
     chrono.restart();
     principale->Boutons(13)->click(); // latches the button, which then acts
     principale->repaint();
     const double suppression = chrono.nsecsElapsed() / 1e6;
+    const Ressources fin = ressources();
     if (mg->RowCount != avant - 1) {
         std::printf("document non supprimé\n");
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %d\n", connexion, suppression, pic(), mg->RowCount);
+    std::printf("%.1f %.1f %.1f %d %.1f %.0f\n", connexion, suppression, pic(), mg->RowCount, fin.cpuMs - debut.cpuMs,
+                fin.defauts - debut.defauts);
     return 0;
 }
 
@@ -319,7 +338,7 @@ QList<double> lancerProgramme(int documents)
     QList<double> v;
     for (const QByteArray &m : p.readAllStandardOutput().trimmed().split(' '))
         v.append(m.toDouble());
-    return v.size() == 4 ? v : QList<double>{};
+    return v.size() == 6 ? v : QList<double>{};
 }
 
 void cheminProgramme(int dossiers, int documents)
@@ -360,7 +379,7 @@ void cheminProgramme(int dossiers, int documents)
     }
     const double plancher = mediane(planchers);
 
-    QList<double> connexions, suppressions, pics;
+    QList<double> connexions, suppressions, pics, cpus, defauts;
     for (int t = 0; t < 3; ++t) {
         const QList<double> v = lancerProgramme(documents);
         if (v.isEmpty()) {
@@ -370,6 +389,8 @@ void cheminProgramme(int dossiers, int documents)
         connexions.append(v[0]);
         suppressions.append(v[1]);
         pics.append(v[2]);
+        cpus.append(v[4]);
+        defauts.append(v[5]);
     }
     const double c = mediane(connexions), s = mediane(suppressions);
     std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
@@ -379,6 +400,8 @@ void cheminProgramme(int dossiers, int documents)
                 plancher, c / plancher);
     std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 30 à 10000, <= 250 à 100000)\n",
                 documents, s);
+    std::printf("   temps de processeur de tous les fils %.1f ms, %.0f pages touchées pour la première fois\n", mediane(cpus),
+                mediane(defauts));
     std::printf("Pic de mémoire du programme, %6d documents : %.1f Mio (objectif <= 150 à 100000)\n", documents,
                 *std::max_element(pics.begin(), pics.end()));
 }
