@@ -19,8 +19,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <QLineEdit>
 #include <QProcess>
@@ -256,14 +254,8 @@ protected:
 // the time from the parent's launch, in ms.
 int lancement(long long depart)
 {
-    QApplication::setApplicationName(QStringLiteral("Cofrelis"));
-    QApplication::setOrganizationName(QStringLiteral("Cofrelis"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QTranslator qtFrancais;
-    if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtFrancais);
+    PreparerApplication(qtFrancais);
     DernierePeinture peinture;
     // The first state is the one before the preselected entry is tried.
     peinture.fini = [&peinture] {

@@ -9,9 +9,25 @@
 #include "iconesdefaut.h"
 #include "reglages.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace cofrelis {
+
+void PreparerApplication(QTranslator &qtFrancais)
+{
+    QApplication::setApplicationName(QStringLiteral("Cofrelis"));
+    QApplication::setOrganizationName(QStringLiteral("Cofrelis"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrancais);
+}
 
 QList<Icone> IconesNouvelleBase()
 {
