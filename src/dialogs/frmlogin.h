@@ -29,7 +29,7 @@ public:
     // it silently: the slow check of that attempt never holds back the first paint, runs off
     // the interface thread, and is dropped as soon as the user types, presses Enter, clicks OK
     // or picks an entry. Returns once that check is over or dropped: the dialog, or nullptr when
-    // a login succeeded meanwhile (the dialog is then gone).
+    // a login succeeded or the dialog was closed meanwhile (it is then gone).
     static FrmLogin *Afficher(Contexte &contexte);
 
     // Lists the accounts and selects the last login's entry, or the first one (each selection
