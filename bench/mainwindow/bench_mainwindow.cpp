@@ -1,5 +1,6 @@
 // Figures of the main window: loading an account into the grid against the same reading and
-// deciphering without any grid, and the time from a successful login to the window shown.
+// deciphering without any grid, the time from a successful login to the window shown against
+// its floor, and the program's launch up to the login dialog against a minimal window.
 #include "base.h"
 #include "basebanc.h"
 #include "chiffre.h"
@@ -16,17 +17,23 @@
 #include "serviceui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <numeric>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace cofrelis;
@@ -129,6 +136,21 @@ double pic()
     return -1;
 }
 
+// CPU time of every thread of this process, and the pages it faulted in.
+struct Ressources
+{
+    double cpuMs = 0;
+    double defauts = 0;
+};
+
+Ressources ressources()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return {(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3,
+            double(r.ru_minflt + r.ru_majflt)};
+}
+
 // The program's own path in a fresh process, as a user goes through it: the login dialog with
 // the last login preselected, the password typed, Enter, the main window painted; then a
 // document deleted and the grid reloaded and painted.
@@ -163,16 +185,106 @@ int programme()
     mg->SelectLine(ligne);
     QCoreApplication::processEvents();
     const int avant = mg->RowCount;
+    const Ressources debut = ressources();
     chrono.restart();
     principale->Boutons(13)->click(); // latches the button, which then acts
     principale->repaint();
     const double suppression = chrono.nsecsElapsed() / 1e6;
+    const Ressources fin = ressources();
     if (mg->RowCount != avant - 1) {
         std::printf("document non supprimé\n");
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %d\n", connexion, suppression, pic(), mg->RowCount);
+    std::printf("%.1f %.1f %.1f %d %.1f %.0f\n", connexion, suppression, pic(), mg->RowCount, fin.cpuMs - debut.cpuMs,
+                fin.defauts - debut.defauts);
     return 0;
+}
+
+// Nanoseconds on the clock that every process of the machine shares.
+long long maintenantNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Notes the time of the last paint of the first window painted (and its children) until
+// `fini` says that window has shown its first state.
+class DernierePeinture : public QObject
+{
+public:
+    std::function<bool()> fini;
+    QWidget *fenetre = nullptr;
+    long long ns = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::Paint && w && (!fenetre || w->window() == fenetre) && !(fini && fini())) {
+            fenetre = w->window();
+            ns = maintenantNs();
+        }
+        return false;
+    }
+};
+
+// The program's start as main() does it, up to the login dialog painted with its first state:
+// the time from the parent's launch, in ms.
+int lancement(long long depart)
+{
+    QTranslator qtFrancais;
+    PreparerApplication(qtFrancais);
+    DernierePeinture peinture;
+    // The first state is the one before the preselected entry is tried.
+    peinture.fini = [&peinture] {
+        auto *login = qobject_cast<FrmLogin *>(peinture.fenetre);
+        return login && login->Login()->currentIndex() >= 0;
+    };
+    qApp->installEventFilter(&peinture);
+    ServiceUiScripte ui;
+    Application application(ui);
+    application.demarrer();
+    qApp->removeEventFilter(&peinture);
+    if (!qobject_cast<FrmLogin *>(peinture.fenetre)) {
+        std::printf("boîte de connexion non peinte\n");
+        return 1;
+    }
+    std::printf("%.1f\n", (peinture.ns - depart) / 1e6);
+    return 0;
+}
+
+// Runs a child program and reads the ms it prints, measured from just before its launch.
+double chronometrer(const QString &programme, QStringList arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    arguments.append(QString::number(maintenantNs()));
+    p.start(programme, arguments);
+    p.waitForFinished(60000);
+    bool ok = false;
+    const double ms = p.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+// Launch -> login dialog painted, beside a minimal Qt Widgets window started the same way;
+// the two interleaved.
+void lancements()
+{
+    const QString minimale = QCoreApplication::applicationDirPath() + QStringLiteral("/fenetre_minimale");
+    chronometrer(minimale, {});                                           // the libraries in the
+    chronometrer(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement")}); // system's cache
+    QList<double> programme, reference;
+    for (int t = 0; t < 7; ++t) {
+        reference.append(chronometrer(minimale, {}));
+        programme.append(chronometrer(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement")}));
+    }
+    if (programme.contains(-1) || reference.contains(-1)) {
+        std::printf("ERREUR : un lancement n'a pas donné sa mesure\n");
+        return;
+    }
+    const double p = mediane(programme), r = mediane(reference);
+    std::printf("Lancement -> boîte de connexion peinte : %.1f ms   fenêtre Qt Widgets minimale : %.1f ms   rapport %.2f"
+                " (objectif <= 1.3)\n",
+                p, r, p / r);
 }
 
 void ajouterCompte()
@@ -195,7 +307,7 @@ QList<double> lancerProgramme(int documents)
     QList<double> v;
     for (const QByteArray &m : p.readAllStandardOutput().trimmed().split(' '))
         v.append(m.toDouble());
-    return v.size() == 4 ? v : QList<double>{};
+    return v.size() == 6 ? v : QList<double>{};
 }
 
 void cheminProgramme(int dossiers, int documents)
@@ -223,8 +335,20 @@ void cheminProgramme(int dossiers, int documents)
     }
     const double argon = mediane(argons);
     const double passe = mediane(passes);
+    // The floor of Enter -> painted: the file read and deciphered in as many parts as a load
+    // uses, while one Argon2id check runs beside it, as the program overlaps them.
+    QList<double> planchers;
+    for (int t = 0; t < 5; ++t) {
+        QElapsedTimer chrono;
+        chrono.start();
+        std::thread lecture([&cles] { unePasseEnParties(1, cles); });
+        VerifierMotDePasse(hachage, QStringLiteral("secret"));
+        lecture.join();
+        planchers.append(chrono.nsecsElapsed() / 1e6);
+    }
+    const double plancher = mediane(planchers);
 
-    QList<double> connexions, suppressions, pics;
+    QList<double> connexions, suppressions, pics, cpus, defauts;
     for (int t = 0; t < 3; ++t) {
         const QList<double> v = lancerProgramme(documents);
         if (v.isEmpty()) {
@@ -234,13 +358,19 @@ void cheminProgramme(int dossiers, int documents)
         connexions.append(v[0]);
         suppressions.append(v[1]);
         pics.append(v[2]);
+        cpus.append(v[4]);
+        defauts.append(v[5]);
     }
     const double c = mediane(connexions), s = mediane(suppressions);
     std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
                 "   une passe %.1f ms, rapport %.2f (hors Argon2id)\n",
                 documents, c, argon, c - argon, passe, (c - argon) / passe);
-    std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 800 à 100000)\n",
+    std::printf("   plancher (lecture en parties + Argon2id à côté) %.1f ms, rapport %.2f (objectif <= 2, et <= 300 ms à 100000)\n",
+                plancher, c / plancher);
+    std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 30 à 10000, <= 250 à 100000)\n",
                 documents, s);
+    std::printf("   temps de processeur de tous les fils %.1f ms, %.0f pages touchées pour la première fois\n", mediane(cpus),
+                mediane(defauts));
     std::printf("Pic de mémoire du programme, %6d documents : %.1f Mio (objectif <= 150 à 100000)\n", documents,
                 *std::max_element(pics.begin(), pics.end()));
 }
@@ -251,6 +381,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_BANC_REGLAGES"));
+        return lancement(QByteArray(argv[2]).toLongLong());
+    }
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
         return programme();
@@ -264,6 +398,7 @@ int main(int argc, char **argv)
     Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Demarrage"), QStringLiteral("1"));
 
     cheminProgramme(100, 10000);
+    lancements(); // on an account with a master password, as most are
     cheminProgramme(1000, 100000);
 
     ServiceUiReel ui;

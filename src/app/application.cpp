@@ -10,13 +10,29 @@
 #include "iconesdefaut.h"
 #include "reglages.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
 
 namespace cofrelis {
+
+void PreparerApplication(QTranslator &qtFrancais)
+{
+    QApplication::setApplicationName(QStringLiteral("Cofrelis"));
+    QApplication::setOrganizationName(QStringLiteral("Cofrelis"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrancais);
+}
 
 QList<Icone> IconesNouvelleBase()
 {

@@ -6,10 +6,16 @@
 #include <QObject>
 #include <QPointer>
 
+class QTranslator;
+
 namespace cofrelis {
 
 class FenetreHabillee;
 struct Icone;
+
+// What the program sets up once its QApplication exists: its names, and a French interface
+// whatever the system's language (dates, times and Qt's own buttons, through `qtFrancais`).
+void PreparerApplication(QTranslator &qtFrancais);
 
 // The icon library a new database file receives: the program's default icons.
 QList<Icone> IconesNouvelleBase();

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,12 +59,14 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
     m_login->setFont(police(8));
     placer(m_login, 480, 920, 2800, 315);
     connect(m_login, &QComboBox::activated, this, [this] { Login_Click(); });
+    connect(m_login->lineEdit(), &QLineEdit::textEdited, this, &FrmLogin::abandonnerEssai);
 
     m_pass = CreerChampMotDePasse(this);
     m_pass->setObjectName(QStringLiteral("Pass"));
     placer(m_pass, 480, 1600, 2800, 285);
     SelectionnerAuFocus(m_pass);
     m_substitut = new TexteARemplacer(m_pass);
+    connect(m_pass, &QLineEdit::textEdited, this, &FrmLogin::abandonnerEssai); // the user's typing wins over the silent check
 
     m_ok = new BoutonBascule(this);
     m_ok->setObjectName(QStringLiteral("OK"));
@@ -98,11 +101,24 @@ FrmLogin *FrmLogin::Afficher(Contexte &contexte)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     f->repaint();
     f->FlagSelection = true;
+    f->m_essaiDiffere = true;
     f->selectionnerPreselection();
+    f->m_essaiDiffere = false;
     f->FlagSelection = false;
-    if (f->connecte())
+    // The dialog takes input while the check runs; a login meanwhile may unload it.
+    const QPointer<FrmLogin> garde(f);
+    while (garde && garde->m_essaiEnCours)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!garde || garde->connecte() || garde->dechargementDemande())
         return nullptr; // already on its way out
     return f;
+}
+
+FrmLogin::~FrmLogin()
+{
+    // The check only reads its own copies; its result, posted to this object, goes with it.
+    if (m_filEssai.joinable())
+        m_filEssai.join();
 }
 
 void FrmLogin::ChargerLogin()
@@ -156,6 +172,7 @@ void FrmLogin::Login_Click()
 {
     if (m_tentativeEnCours)
         return;
+    abandonnerEssai();
     FlagSelection = true;
     m_ok->setValue(true);
     OK_Click();
@@ -171,6 +188,8 @@ void FrmLogin::OK_Click()
         m_ok->setValue(false);
         return;
     }
+    if (!FlagSelection)
+        abandonnerEssai(); // the user's own attempt: the silent check no longer counts
     // Marks the attempt as running for as long as it lasts, whatever way it ends.
     const QScopedValueRollback<bool> enCours(m_tentativeEnCours, true);
     m_numCompteValide = 1;
@@ -206,13 +225,10 @@ void FrmLogin::ChercherLogin()
         if (silencieux) {
             // A silent attempt can only open an account whose master password is empty; it
             // never learns anything about another one (not even its length).
-            if (correspond(QString())) {
-                m_pass->clear();
-                m_substitut->desarmer();
-                connecter(compte->NumCompte);
-            } else {
-                afficherSubstitut();
-            }
+            if (m_essaiDiffere)
+                lancerEssai(compte->NumCompte, compte->Pass);
+            else
+                conclureEssai(compte->NumCompte, correspond(QString()));
             return;
         }
         // A hash another hand wrote with a huge cost is never computed: the user learns why
@@ -253,6 +269,46 @@ void FrmLogin::ChercherLogin()
     m_login->insertItem(qBound(0, numero - 1, m_login->count()), saisi);
 }
 
+void FrmLogin::conclureEssai(int numCompte, bool vide)
+{
+    if (vide) {
+        m_pass->clear();
+        m_substitut->desarmer();
+        connecter(numCompte);
+    } else {
+        afficherSubstitut();
+    }
+}
+
+void FrmLogin::lancerEssai(int numCompte, const QString &hachage)
+{
+    if (m_filEssai.joinable())
+        m_filEssai.join();
+    m_essaiEnCours = true;
+    const int generation = ++m_generationEssai;
+    m_filEssai = std::thread([this, generation, numCompte, hachage] {
+        const bool vide = VerifierMotDePasse(hachage, QString());
+        QMetaObject::invokeMethod(this, [this, generation, numCompte, vide] { finirEssai(generation, numCompte, vide); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void FrmLogin::finirEssai(int generation, int numCompte, bool vide)
+{
+    if (!m_essaiEnCours || generation != m_generationEssai)
+        return; // dropped
+    m_essaiEnCours = false;
+    if (m_tentativeEnCours || m_connecte)
+        return;
+    const QScopedValueRollback<bool> enCours(m_tentativeEnCours, true);
+    conclureEssai(numCompte, vide);
+}
+
+void FrmLogin::abandonnerEssai()
+{
+    m_essaiEnCours = false;
+}
+
 void FrmLogin::afficherSubstitut()
 {
     m_pass->setText(Substitut());
@@ -277,6 +333,7 @@ void FrmLogin::connecter(int numCompte)
 
 void FrmLogin::Im_Commande_Click()
 {
+    abandonnerEssai();
     if (contexte().session.ModeLogin == 0) {
         ConfirmerQuitter(contexte(), this);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 #include "fenetrehabillee.h"
 
+#include <thread>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,10 +24,13 @@ public:
     // Builds and loads the dialog and lists the accounts; the entry to preselect is chosen but
     // not yet tried (see Afficher).
     explicit FrmLogin(Contexte &contexte, QWidget *parent = nullptr);
+    ~FrmLogin() override;
 
     // Creates the dialog, shows and paints it, then selects the preselected entry, which tries
-    // it silently: the slow check of that attempt never holds back the first paint. Returns
-    // the dialog, or nullptr when that attempt logged in (the dialog is then gone).
+    // it silently: the slow check of that attempt never holds back the first paint, runs off
+    // the interface thread, and is dropped as soon as the user types, presses Enter, clicks OK
+    // or picks an entry. Returns once that check is over or dropped: the dialog, or nullptr when
+    // a login succeeded or the dialog was closed meanwhile (it is then gone).
     static FrmLogin *Afficher(Contexte &contexte);
 
     // Lists the accounts and selects the last login's entry, or the first one (each selection
@@ -63,6 +68,12 @@ private:
     void selectionner(int index);
     void connecter(int numCompte);
     void afficherSubstitut();
+    // The silent attempt's outcome: an empty password logs in, any other shows the placeholder.
+    void conclureEssai(int numCompte, bool vide);
+    // The start-up silent check, on its own thread; its result comes back to this thread.
+    void lancerEssai(int numCompte, const QString &hachage);
+    void finirEssai(int generation, int numCompte, bool vide);
+    void abandonnerEssai();
 
     QComboBox *m_login = nullptr;
     QLineEdit *m_pass = nullptr;
@@ -76,6 +87,10 @@ private:
     bool FlagSelection = false;
     bool m_tentativeEnCours = false;
     bool m_connecte = false;
+    bool m_essaiDiffere = false; // a silent attempt starts its check on its own thread
+    bool m_essaiEnCours = false;
+    int m_generationEssai = 0; // a result of an earlier, dropped check is ignored
+    std::thread m_filEssai;
 };
 
 } // namespace cofrelis

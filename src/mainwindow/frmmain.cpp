@@ -55,10 +55,6 @@
 #include <cstring>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace cofrelis {
 
 namespace {
@@ -544,11 +540,8 @@ void frmMain::ChargerMG()
 
 void frmMain::ChargerTreeview(int NumCompteEncours)
 {
-#ifdef __GLIBC__
-    // On a reload the grid was just cleared: its memory goes back to the system before the
-    // account is read again, so that the old and the new rows do not add up.
-    malloc_trim(0);
-#endif
+    // On a reload the grid was just cleared: the read takes the memory it freed back from the
+    // allocator, rather than handing it to the system and faulting it in again.
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
     std::optional<CompteLu> lu;

@@ -497,6 +497,74 @@ private Q_SLOTS:
         delete f;
     }
 
+    // The silent check at start-up runs while the dialog keeps taking input: typing or Enter
+    // meanwhile drops it, and an empty password left alone still logs in by itself.
+    void saisiePendantLEssaiSilencieux_data()
+    {
+        QTest::addColumn<QString>("motDePasse"); // the account's master password
+        QTest::addColumn<QString>("frappe");     // typed while the silent check runs
+        QTest::addColumn<bool>("entree");        // then Enter, still during the check
+        QTest::addColumn<bool>("connecte");      // logged in when the dialog's showing returns
+        QTest::addColumn<QString>("texte");      // otherwise, the password box's text then
+        QTest::newRow("vide, rien tapé") << QString() << QString() << false << true << QString();
+        QTest::newRow("vide, tapé") << QString() << "abc" << false << false << "abc";
+        QTest::newRow("vide, Entrée") << QString() << QString() << true << true << QString();
+        QTest::newRow("mot de passe, tapé") << "abcd" << "abcd" << false << false << "abcd";
+        QTest::newRow("mot de passe, tapé et Entrée") << "abcd" << "abcd" << true << true << QString();
+    }
+
+    void saisiePendantLEssaiSilencieux()
+    {
+        QFETCH(QString, motDePasse);
+        QFETCH(QString, frappe);
+        QFETCH(bool, entree);
+        QFETCH(bool, connecte);
+        QFETCH(QString, texte);
+        {
+            // The program's own cost, so that the check outlasts many turns of the event loop.
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(motDePasse, LimitesHachage::interactives()));
+        }
+        Environnement e;
+        // Acts once the entry is selected and its check runs: the box still empty, no placeholder.
+        int tours = 0;
+        bool agi = false;
+        QTimer pendant;
+        pendant.setInterval(0);
+        connect(&pendant, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *f = qobject_cast<FrmLogin *>(w);
+                if (!f || !f->isVisible() || f->connecte() || f->Login()->currentIndex() < 0 || !f->Pass()->text().isEmpty())
+                    continue;
+                ++tours;
+                if (agi)
+                    return;
+                agi = true;
+                taper(f->Pass(), frappe);
+                if (entree)
+                    QTest::keyClick(f->Pass(), Qt::Key_Return);
+            }
+        });
+        pendant.start();
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        pendant.stop();
+        QVERIFY(tours > 0); // the dialog took events while the check ran
+        QCOMPARE(f.isNull() || f->connecte(), connecte);
+        QCOMPARE(e.navigation.principale, connecte ? 1 : 0);
+        if (connecte) {
+            QVERIFY(e.ui.messages.isEmpty());
+            QCOMPARE(e.contexte.session.PassCourant(), motDePasse);
+            return;
+        }
+        // Neither the placeholder nor a login came over what was typed.
+        QCOMPARE(f->Pass()->text(), texte);
+        QVERIFY(e.ui.messages.isEmpty());
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.navigation.principale, texte == motDePasse ? 1 : 0);
+        QCOMPARE(e.ui.textes(), texte == motDePasse ? QStringList() : res({103}));
+        delete f;
+    }
+
     void loginEnMajusculesAvecEspaces()
     {
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
