@@ -117,6 +117,8 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
+    // Overwrites what every in-place editor holds before the window goes.
+    void ecraserSaisies();
     void creerControles();
     void appliquerDisposition();
     void relacher(int index);

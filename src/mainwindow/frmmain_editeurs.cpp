@@ -1,0 +1,279 @@
+// The main window's in-place editors over the selected document's row, and its date panel.
+#include "frmmain.h"
+
+#include "champs.h"
+#include "chiffre.h"
+#include "donnees.h"
+#include "garde.h"
+#include "lecturemycoolgrid.h"
+#include "operationsgrille.h"
+#include "pieceskin.h"
+#include "textesprincipale.h"
+#include "vuecellules.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <cstring>
+#include <utility>
+
+namespace cofrelis {
+
+namespace {
+
+// Overwrites in place what an editor holds, a deciphered field: its text and the copy its
+// layout draws, both shared with the strings it gives. Done before the editor takes another
+// text or goes, so that the old one is not freed readable.
+void ecraserSaisie(const QLineEdit *e)
+{
+    for (const QString &t : {e->text(), e->displayText()}) {
+        if (!t.isEmpty() && t.data_ptr().isMutable())
+            explicit_bzero(const_cast<QChar *>(t.constData()), size_t(t.size()) * sizeof(QChar));
+    }
+}
+
+} // namespace
+
+void frmMain::ecraserSaisies()
+{
+    for (const QLineEdit *e : std::as_const(m_saisies))
+        ecraserSaisie(e);
+}
+
+void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
+{
+    m_mg->setRedraw(false);
+    m_saisieVisible = Visible;
+
+    if (!Visible) {
+        // The editor being typed in stores its text before the editors go away (the focus-out
+        // that follows finds it stored).
+        if (const int i = saisieEnCours(); i > 0) {
+            Saisie_LostFocus(i);
+            m_saisies[i]->clearFocus();
+        }
+    }
+
+    if (FlagDebut == 0 && m_saisies.size() == 1) {
+        QLineEdit *modele = m_saisies[0];
+        for (int i = 1; i < NombreEditeurs; ++i) {
+            auto *e = new QLineEdit(this);
+            e->setObjectName(QStringLiteral("Saisie%1").arg(i));
+            e->setFrame(modele->hasFrame());
+            e->setPalette(modele->palette());
+            e->setFont(modele->font());
+            e->hide();
+            if (i >= ChampTitre)
+                // Once the user leaves the field, the status line shows the selection again.
+                LimiterChamp(e, [this](const QString &texte) { definirStatut(texte.isEmpty() ? m_texteStatut : texte); });
+            e->installEventFilter(this);
+            m_saisies.append(e);
+        }
+    }
+    if (m_saisies.size() != NombreEditeurs) {
+        m_mg->setRedraw(true);
+        return;
+    }
+
+    const int ligne = contexte().session.LigneDocumentCourante;
+    // Laid out again over the same row (a resize): the editor being typed in keeps its text.
+    const int enCours = Visible && ligne == m_ligneSaisie ? saisieEnCours() : -1;
+    // Only the area that shows the cells counts, not the scroll bars under it and beside it.
+    const QWidget *cellules = m_mg->vue()->viewport();
+    const QPoint coinVue = cellules->mapTo(m_mg, QPoint(cellules->width(), cellules->height()));
+    // Without a scroll bar beside it the area ends with the grid (not a pixel's rounding before).
+    const int largeurVue = coinVue.x() < m_mg->width() ? VersTwips(coinVue.x()) : -1;
+    m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible, VersTwips(coinVue.y()),
+                                      largeurVue);
+    if (Visible)
+        m_ligneSaisie = ligne;
+    // The editor being typed in scrolled out of view: its text is stored before it hides.
+    if (enCours > 0 && !m_placesEditeurs.at(enCours).visible) {
+        Saisie_LostFocus(enCours);
+        m_saisies[enCours]->clearFocus();
+    }
+    for (int i = 0; i < NombreEditeurs; ++i) {
+        QLineEdit *e = m_saisies[i];
+        const PlaceEditeur &p = m_placesEditeurs.at(i);
+        if (i != enCours) {
+            ecraserSaisie(e);
+            e->setText(p.texte);
+            e->setCursorPosition(0);
+        }
+        placer(e, p.rect.gauche, p.rect.haut, p.rect.largeur, p.rect.hauteur);
+        e->setProperty("Tag", p.tag);
+        if (p.visible) {
+            e->show();
+            e->raise();
+        } else {
+            e->hide();
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        m_saisies[i]->hide();
+    m_mg->setRedraw(true);
+}
+
+void frmMain::MG_Defilement()
+{
+    if (!m_saisieVisible || m_saisies.size() != NombreEditeurs)
+        return;
+    RendreSaisieVisible(true, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
+}
+
+void frmMain::RendreSaisieVisibleCalendrier(bool Visible)
+{
+    m_panCal->setVisible(Visible);
+    if (Visible)
+        m_panCal->raise();
+    m_mg->setRedraw(true);
+}
+
+int frmMain::saisieEnCours() const
+{
+    // The window's own focus widget: it stays the editor while another window is active, when
+    // the application's focus widget is elsewhere.
+    const int i = int(m_saisies.indexOf(qobject_cast<QLineEdit *>(focusWidget())));
+    return i > 0 && !m_saisies[i]->isHidden() ? i : -1;
+}
+
+bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
+{
+    const int index = m_saisies.indexOf(qobject_cast<QLineEdit *>(objet));
+    if (index > 0) {
+        // Switching to another window, or a popup, leaves the editor its focus.
+        const auto changeDeFenetre = [evenement] {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(evenement)->reason();
+            return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+        };
+        switch (evenement->type()) {
+        case QEvent::FocusIn:
+            if (!changeDeFenetre() && !m_retourCalendrier)
+                Saisie_GotFocus(index);
+            break;
+        case QEvent::FocusOut:
+            if (!changeDeFenetre())
+                Saisie_LostFocus(index);
+            break;
+        case QEvent::KeyPress: {
+            const auto *touche = static_cast<QKeyEvent *>(evenement);
+            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
+                Saisie_KeyPress(index, 13);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    return FenetreHabillee::eventFilter(objet, evenement);
+}
+
+void frmMain::Saisie_GotFocus(int Index)
+{
+    if (Index != ChampDateDebut && Index != ChampDateFin) {
+        RendreSaisieVisibleCalendrier(false);
+        return;
+    }
+    int l = 0, haut = 0, h = 0;
+    m_mg->GetColumnInfos(m_ligneSaisie, 0, l, haut, h);
+    m_placePanCal = PlacePanneauDate(m_placesEditeurs.value(Index).rect, m_dispo.grille.haut, haut);
+    placer(m_panCal, m_placePanCal.gauche, m_placePanCal.haut, m_placePanCal.largeur, m_placePanCal.hauteur);
+    // A text that is not a date opens the calendar on today's date.
+    const QDate date = QDate::fromString(m_saisies[Index]->text().trimmed(), FormatDate());
+    m_calendrier->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    m_tagPanCal = Index;
+    RendreSaisieVisibleCalendrier(true);
+}
+
+void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    m_saisieGardee = false;
+    Saisie_LostFocus(Index);
+    // The user gave up storing while the base was in use: the editor stays, with the text.
+    if (std::exchange(m_saisieGardee, false))
+        return;
+    RendreSaisieVisible(false, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
+}
+
+void frmMain::Saisie_LostFocus(int Index)
+{
+    // The date fields are stored only from the calendar.
+    if (m_sansEcriture || Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut
+        || Index == ChampDateFin)
+        return;
+    const QString texte = m_saisies[Index]->text();
+    if (texteCellule(m_ligneSaisie, Index) == texte)
+        return;
+    enregistrerChamp(Index, texte);
+}
+
+bool frmMain::enregistrerChamp(int index, const QString &texte)
+{
+    // The keys are those of the row the editors stand over, read before anything else runs.
+    const LectureMyCoolGrid grille(*m_mg, m_ligneSaisie);
+    if (!ClesDocument(grille, m_ligneSaisie))
+        return false;
+    const int ligne = m_ligneSaisie;
+    const QString chiffre = Crypter(texte);
+    const auto ecriture = GarderEcriture(contexte().ui, this, [&] {
+        return MajDocument(contexte().session, grille, index, chiffre);
+    });
+    if (!ecriture) {
+        // Nothing stored: the cell keeps the stored text, the editor what was typed.
+        m_saisieGardee = true;
+        return false;
+    }
+    if (ecriture->issue == IssueEcriture::Refusee) {
+        documentChangeAilleurs();
+        return false;
+    }
+    m_mg->MajColumnInfos(ligne, index, texte);
+    m_mg->MajColumnInfos(ligne, ColonneEmpreinte, ecriture->empreinte);
+    return true;
+}
+
+void frmMain::documentChangeAilleurs()
+{
+    // The editors stand over rows that are about to change: they store nothing more.
+    const QScopedValueRollback<bool> sansEcriture(m_sansEcriture, true);
+    contexte().ui.message(this, TexteDocumentChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    m_mg->setRedraw(false);
+    RendreSaisieVisible(false, 1, 0);
+    RendreSaisieVisibleCalendrier(false);
+    MemoriserMG();
+    m_mg->Clear();
+    ChargerMG();
+    RaffraichirMG();
+    m_mg->setRedraw(true);
+}
+
+void frmMain::Calendrier_Click()
+{
+    const int k = m_tagPanCal;
+    if (k != ChampDateDebut && k != ChampDateFin)
+        return;
+    const QString texte = m_calendrier->selectedDate().toString(FormatDate());
+    m_saisies[k]->setText(texte);
+    if (!enregistrerChamp(k, texte) && !m_saisieVisible)
+        return; // another program changed the document: the grid was loaded again
+    // The focus goes back to the date editor before the panel hides, or it would move on to
+    // the next editor and the next key would replace that one's text. The panel stays shut.
+    if (!m_saisies[k]->isHidden()) {
+        const QScopedValueRollback<bool> retour(m_retourCalendrier, true);
+        m_saisies[k]->setFocus(Qt::OtherFocusReason);
+        m_saisies[k]->deselect();
+        m_saisies[k]->end(false);
+    }
+    RendreSaisieVisibleCalendrier(false);
+}
+
+} // namespace cofrelis
