@@ -190,16 +190,19 @@ QFont FenetreHabillee::police(double points, bool gras)
     return f;
 }
 
-void FenetreHabillee::showEvent(QShowEvent *event)
+void FenetreHabillee::setVisible(bool visible)
 {
-    if (!testAttribute(Qt::WA_Moved)) {
+    // Placed before the window system shows it: a window moved while it is being shown is
+    // drawn in the middle, but Qt keeps believing it sits at the screen's corner until the user
+    // first clicks it, and a combo box's list opened before then appears in that corner.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved)) {
         if (const QScreen *ecran = screen()) {
             QRect cadre = frameGeometry();
             cadre.moveCenter(ecran->availableGeometry().center());
             move(cadre.topLeft());
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 void FenetreHabillee::afficherModal()

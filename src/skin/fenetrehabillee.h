@@ -98,7 +98,7 @@ protected:
 
     bool eventFilter(QObject *objet, QEvent *evenement) override;
     // A window that has not been placed opens in the middle of the screen.
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "serviceui.h"
 #include "twips.h"
 
+#include <QWindow>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,21 @@ void formeDialogue(FenetreHabillee &w, int hauteur = 2940)
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.creerPiecesDialogue(3840, hauteur);
 }
+
+// Sees the events of the objects it filters, lets them through.
+class Observateur : public QObject
+{
+public:
+    explicit Observateur(std::function<void(QObject *, QEvent *)> voir) : m_voir(std::move(voir)) {}
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        m_voir(objet, evenement);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_voir;
+};
 
 // A dialog-shaped skinned window, shown at a known place.
 struct Fixture
@@ -130,8 +146,18 @@ private Q_SLOTS:
         Contexte c(ui);
         FenetreHabillee w(c);
         formeDialogue(w);
+        // The place is the window system's before the window shows: a window moved while it
+        // shows is drawn in the middle, but Qt believes it at the corner until the first click,
+        // and a combo box's list opens there.
+        QPoint placeAuMontrer(-1, -1);
+        Observateur observateur([&](QObject *, QEvent *e) {
+            if (e->type() == QEvent::Show && w.windowHandle())
+                placeAuMontrer = w.windowHandle()->position();
+        });
+        w.installEventFilter(&observateur);
         w.show();
         QCOMPARE(w.frameGeometry().center(), w.screen()->availableGeometry().center());
+        QCOMPARE(placeAuMontrer, w.pos());
         // A window its owner placed stays where it was put.
         FenetreHabillee placee(c);
         formeDialogue(placee);
