@@ -167,14 +167,24 @@ ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &des
 {
     if (MemeFichier(destination, cheminBase))
         return {ResultatCopie::Etat::MemeFichier, {}};
-    // A copy of a damaged file would only be found useless the day it is needed.
+    // A copy of a damaged file would only be found useless the day it is needed. The copy is
+    // made while the check's read lock is held, so that another program's write cannot come
+    // between the two and leave a torn copy.
+    QString raison;
     if (QFileInfo::exists(cheminBase)) {
-        if (const QString probleme = ProblemeIntegrite(cheminBase, motDePasse); !probleme.isEmpty())
+        bool copiee = false;
+        const QString probleme = ProblemeIntegrite(cheminBase, motDePasse, [&] {
+            raison = copier(cheminBase, destination);
+            copiee = true;
+        });
+        if (!copiee)
             return {ResultatCopie::Etat::Refusee,
                     refus(QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 ».").arg(nomNatif(destination)),
                           probleme)};
+    } else {
+        raison = copier(cheminBase, destination);
     }
-    if (const QString raison = copier(cheminBase, destination); !raison.isEmpty())
+    if (!raison.isEmpty())
         return {ResultatCopie::Etat::Refusee,
                 QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 » : %2.")
                     .arg(nomNatif(destination), raison)};

@@ -260,10 +260,15 @@ QString ProblemeBase(const QString &chemin, const QString &motDePasse)
     }
 }
 
-QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse)
+QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou)
 {
     try {
-        return examiner(chemin, motDePasse, nullptr, {[](Base &b) { return integrite(b, Base::Verification::Complete); }});
+        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
+        const LectureFigee gel(b);
+        QString probleme = integrite(b, Base::Verification::Complete);
+        if (probleme.isEmpty() && sousLeVerrou)
+            sousLeVerrou();
+        return probleme;
     } catch (const ErreurBase &e) {
         return e.message();
     }

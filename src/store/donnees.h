@@ -72,8 +72,11 @@ QStringList DossiersModeles();
 // four tables with every column the program uses, no account whose master-password hash costs
 // beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only.
 QString ProblemeBase(const QString &chemin, const QString &motDePasse);
-// Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only.
-QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse);
+// Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only. When the
+// file passes, `sousLeVerrou` runs before the read lock of the check is let go: no other program
+// writes the file in between, so a copy made there is of the file that was checked.
+QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse,
+                          const std::function<void()> &sousLeVerrou = {});
 // The check at start, cheap enough for every launch: the tables and columns, the file's length,
 // every page of the accounts, folders and icons. Read-only. Empty when the file passes, otherwise the whole French message
 // (the file, the problem, and that a saved copy can be put in its place). A file that does not

@@ -29,12 +29,17 @@ QByteArray empreinte(const QString &chemin)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-int compter(const QString &sql)
+int compterDans(Base &b, const QString &sql)
 {
-    Base b = OuvrirBase();
     long long n = 0;
     b.valeurEntiere(sql, n);
     return int(n);
+}
+
+int compter(const QString &sql)
+{
+    Base b = OuvrirBase();
+    return compterDans(b, sql);
 }
 
 // Another program's connection that holds the file locked in a transaction of its own, then,
@@ -447,6 +452,24 @@ private Q_SLOTS:
             b.executer(QStringLiteral("DROP TABLE Icones; CREATE TABLE ICONES (NUM INTEGER, ICO BLOB, LIBELLE TEXT)"));
         }
         QCOMPARE(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")), QString());
+    }
+
+    // What runs after the integrity check, a copy, sees the file that was checked: another
+    // program's commit waits until it is done, then goes through.
+    void copieSousLeVerrouDuControle()
+    {
+        const QString copie = QFileInfo(cheminBase()).absolutePath() + QStringLiteral("/copie.cfl");
+        AutreProgramme autre("BEGIN IMMEDIATE");
+        autre.puis({QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 77, 'Ecrit ailleurs')")});
+        const QString probleme = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the other commit is due meanwhile
+            QVERIFY(QFile::copy(cheminBase(), copie));
+        });
+        QCOMPARE(probleme, QString());
+        QCOMPARE(autre.attendre(), QString());
+        Base b = Base::ouvrir(copie, QStringLiteral("Tegrin"));
+        QCOMPARE(compterDans(b, QStringLiteral("SELECT count(*) FROM Dossiers WHERE Num = 77")), 0);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Num = 77")), 1);
     }
 
     // A file another program keeps locked is reported as such, never as a wrong password; a lock
