@@ -79,6 +79,11 @@ QString messageEchec(sqlite3 *db, const QString &chemin, const QString &etape)
     return db && endommage(sqlite3_errcode(db)) ? avecConseil(message, chemin) : message;
 }
 
+QString messageIllisible(const QString &chemin)
+{
+    return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(chemin);
+}
+
 QString messageVerrou(const QString &chemin)
 {
     return QStringLiteral("Impossible d'ouvrir la base « %1 » : la base est utilisée par un autre programme.").arg(chemin);
@@ -383,10 +388,10 @@ QString Base::problemeIntegrite(Verification verification)
     }
     sqlite3_finalize(st);
     if (verrouille(rc))
-        throw ErreurBase(messageVerrou(m_chemin));
+        throw BaseOccupee(messageVerrou(m_chemin));
     if (entiere)
         return {};
-    return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(m_chemin);
+    return messageIllisible(m_chemin);
 }
 
 QString Base::problemeLecture(const QString &table)
@@ -405,8 +410,8 @@ QString Base::problemeLecture(const QString &table)
     if (rc == SQLITE_DONE)
         return {};
     if (verrouille(rc))
-        throw ErreurBase(messageVerrou(m_chemin));
-    return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(m_chemin);
+        throw BaseOccupee(messageVerrou(m_chemin));
+    return messageIllisible(m_chemin);
 }
 
 QString Base::problemeTaille()
