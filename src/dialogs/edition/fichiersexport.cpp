@@ -374,12 +374,22 @@ QString NettoyerTexte(const QString &v)
     return s;
 }
 
+namespace {
+
+// A writer of one format, its bytes handed to `sortie` piece by piece, or kept when none.
+Ecrivain ecrivain(FormatExport format, const SortieExport *sortie)
+{
+    Format f = formatExport(format);
+    const HorsWindows1252 hors = f.hors;
+    return {std::move(f), Octets(sortie, hors)};
+}
+
+} // namespace
+
 QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format)
 {
     std::vector<Ecrivain> un;
-    Format f = formatExport(format);
-    const HorsWindows1252 hors = f.hors;
-    un.push_back({std::move(f), Octets(nullptr, hors)});
+    un.push_back(ecrivain(format, nullptr));
     parcourir(grille, un);
     return un.front().octets.prendre();
 }
@@ -389,11 +399,8 @@ CaracteresRemplaces EcrireFichiersExport(const VueGrille &grille,
 {
     std::vector<Ecrivain> ecrivains;
     ecrivains.reserve(fichiers.size());
-    for (const auto &[format, sortie] : fichiers) {
-        Format f = formatExport(format);
-        const HorsWindows1252 hors = f.hors;
-        ecrivains.push_back({std::move(f), Octets(&sortie, hors)});
-    }
+    for (const auto &[format, sortie] : fichiers)
+        ecrivains.push_back(ecrivain(format, &sortie));
     parcourir(grille, ecrivains);
     CaracteresRemplaces remplaces{};
     for (size_t i = 0; i < ecrivains.size(); ++i) {
