@@ -260,6 +260,11 @@ void FrmAjoutDoc::Im_Commande_Click()
     decharger();
 }
 
+FrmAjoutDoc::~FrmAjoutDoc()
+{
+    lacherFocus();
+}
+
 void FrmAjoutDoc::finDeplacement()
 {
     m_hote.MG()->setRedraw(true);

@@ -23,6 +23,7 @@ class FrmAjoutDoc : public FenetreHabillee
 
 public:
     FrmAjoutDoc(Contexte &contexte, HoteGrille &hote, QWidget *parent = nullptr);
+    ~FrmAjoutDoc() override;
 
     // The dialog's tag: the number of the icon chosen, empty until one is.
     QString Tag() const { return m_tag; }

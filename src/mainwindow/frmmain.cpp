@@ -131,6 +131,7 @@ frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran, LectureAntici
 
 frmMain::~frmMain()
 {
+    lacherFocus();
     // The grid overwrites its own rows as it goes.
     ecraserSaisies();
 }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QScreen>
 
 namespace cofrelis {
@@ -212,6 +213,12 @@ void FenetreHabillee::afficherModal()
     connect(this, &FenetreHabillee::fermee, &boucle, &QEventLoop::quit);
     show();
     boucle.exec();
+}
+
+void FenetreHabillee::lacherFocus()
+{
+    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
 }
 
 void FenetreHabillee::decharger()

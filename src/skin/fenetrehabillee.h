@@ -81,6 +81,10 @@ public:
     void afficherModal();
     // Closes the window and frees it ("unloads" it).
     void decharger();
+    // Takes the focus from the window's fields. Called first by a window's destructor: a field
+    // that loses the focus as the window goes (its handlers write to the status line) must
+    // still find the window whole.
+    void lacherFocus();
 
 Q_SIGNALS:
     // A drag ended (every release on a drag surface).
