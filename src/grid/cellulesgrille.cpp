@@ -45,6 +45,20 @@ size_t CellulesGrille::HachageDerivee::operator()(const CleDerivee &c) const noe
     return std::hash<qint64>()(c.valeur) ^ (size_t(c.ancien) * 0x9e3779b97f4a7c15ull) ^ (size_t(c.attribut) << 58);
 }
 
+size_t CellulesGrille::HachageProfil::operator()(const Profil &p) const noexcept
+{
+    size_t h = 0;
+    for (quint32 n : p)
+        h = (h ^ n) * 0x100000001b3ull;
+    return h;
+}
+
+size_t CellulesGrille::HachageTransition::operator()(const CleTransition &c) const noexcept
+{
+    return (size_t(c.profil) * 0x9e3779b97f4a7c15ull) ^ (size_t(c.style) << 20) ^ (size_t(c.premiere) << 8)
+           ^ size_t(c.derniere);
+}
+
 CellulesGrille::CellulesGrille()
 {
     vider();
@@ -79,6 +93,10 @@ void CellulesGrille::vider()
     m_indexStyles.clear();
     m_indexStyles.emplace(cle(m_styles.front()), 0);
     m_derivees.clear();
+    m_profils.assign(1, Profil{});
+    m_indexProfils.clear();
+    m_indexProfils.emplace(Profil{}, 0);
+    m_transitions.clear();
 }
 
 void CellulesGrille::reserver(int lignes)
@@ -181,6 +199,71 @@ void CellulesGrille::insererLigne(int numero)
     }
 }
 
+CellulesGrille::Apparence CellulesGrille::apparence(Apparence depart, int premiere, int derniere,
+                                                   const StyleCellule &style)
+{
+    if (premiere < 0 || derniere >= NombreColonnes)
+        throw std::out_of_range("colonne hors de la grille");
+    Apparence a;
+    a.profil = profilAvec(depart.profil, premiere, derniere, numeroStyle(style));
+    return a;
+}
+
+void CellulesGrille::insererLignes(int numero, std::span<const LigneEnBloc> lignes)
+{
+    if (numero < 0 || numero > m_lignes)
+        throw std::out_of_range("ligne hors de la grille");
+    for (const LigneEnBloc &l : lignes)
+        verifierDecoupe(*l.paquet, *l.fins);
+    if (lignes.empty())
+        return;
+
+    std::vector<quint32> poignees;
+    poignees.reserve(lignes.size());
+    for (const LigneEnBloc &l : lignes) {
+        quint32 poignee;
+        if (!m_libres.empty()) {
+            poignee = m_libres.back();
+            m_libres.pop_back();
+            m_reserve[poignee] = Ligne();
+        } else {
+            poignee = quint32(m_reserve.size());
+            m_reserve.emplace_back();
+        }
+        Ligne &ligne = m_reserve[poignee];
+        ligne.paquet = *l.paquet;
+        ligne.fins = *l.fins;
+        ligne.profil = l.apparence.profil;
+        poignees.push_back(poignee);
+    }
+
+    const Place p = numero == m_lignes ? Place{m_blocs.size() - 1, m_blocs.back().poignees.size()} : trouver(numero);
+    Bloc &bloc = m_blocs[p.bloc];
+    bloc.poignees.insert(bloc.poignees.begin() + std::ptrdiff_t(p.rang), poignees.begin(), poignees.end());
+    const long long hauteur = HauteurDefaut * (long long)lignes.size();
+    bloc.hauteur += hauteur;
+    m_lignes += int(lignes.size());
+    m_hauteurTotale += hauteur;
+    invalider(p.bloc + 1);
+    if (bloc.poignees.size() <= TailleMaxBloc)
+        return;
+    // Cut in blocks of half the largest size, as a block split in two leaves them.
+    const std::vector<quint32> tout = std::move(bloc.poignees);
+    std::vector<Bloc> morceaux;
+    for (size_t debut = 0; debut < tout.size(); debut += TailleMaxBloc / 2) {
+        Bloc morceau;
+        morceau.poignees.assign(tout.begin() + std::ptrdiff_t(debut),
+                                tout.begin() + std::ptrdiff_t(std::min(tout.size(), debut + TailleMaxBloc / 2)));
+        for (quint32 h : morceau.poignees)
+            morceau.hauteur += m_reserve[h].hauteur;
+        morceaux.push_back(std::move(morceau));
+    }
+    m_blocs[p.bloc] = std::move(morceaux.front());
+    m_blocs.insert(m_blocs.begin() + std::ptrdiff_t(p.bloc + 1), std::make_move_iterator(morceaux.begin() + 1),
+                   std::make_move_iterator(morceaux.end()));
+    invalider(p.bloc);
+}
+
 void CellulesGrille::supprimerLigne(int numero)
 {
     if (numero < 0 || numero >= m_lignes)
@@ -251,11 +334,16 @@ void CellulesGrille::definirTextes(int numero, const std::array<QString, NombreC
     l.paquet = std::move(paquet);
 }
 
+void CellulesGrille::verifierDecoupe(const QString &paquet, const std::array<qint32, NombreColonnes> &fins)
+{
+    if (fins.back() != paquet.size() || !std::is_sorted(fins.begin(), fins.end()) || fins.front() < 0)
+        throw std::invalid_argument("textes de ligne mal découpés");
+}
+
 void CellulesGrille::definirPaquet(int numero, QString &&paquet, const std::array<qint32, NombreColonnes> &fins)
 {
     verifier(numero, 0);
-    if (fins.back() != paquet.size() || !std::is_sorted(fins.begin(), fins.end()) || fins.front() < 0)
-        throw std::invalid_argument("textes de ligne mal découpés");
+    verifierDecoupe(paquet, fins);
     Ligne &l = ligne(numero);
     EcraserTexte(l.paquet);
     l.paquet = std::move(paquet);
@@ -266,7 +354,29 @@ const StyleCellule &CellulesGrille::style(int numero, int colonne) const
 {
     verifier(numero, colonne);
     const Ligne &l = ligne(numero);
-    return m_styles[l.styles ? l.styles[size_t(colonne)] : 0];
+    return m_styles[m_profils[l.profil][size_t(colonne)]];
+}
+
+quint32 CellulesGrille::numeroProfil(const Profil &profil)
+{
+    const auto [it, nouveau] = m_indexProfils.try_emplace(profil, quint32(m_profils.size()));
+    if (nouveau)
+        m_profils.push_back(profil);
+    return it->second;
+}
+
+quint32 CellulesGrille::profilAvec(quint32 profil, int premiere, int derniere, quint32 n)
+{
+    if (premiere > derniere)
+        return profil;
+    const CleTransition k{profil, n, premiere, derniere};
+    if (const auto it = m_transitions.find(k); it != m_transitions.end())
+        return it->second;
+    Profil p = m_profils[profil];
+    std::fill(p.begin() + premiere, p.begin() + derniere + 1, n);
+    const quint32 nouveau = numeroProfil(p);
+    m_transitions.emplace(k, nouveau);
+    return nouveau;
 }
 
 quint32 CellulesGrille::numeroStyle(const StyleCellule &s)
@@ -288,13 +398,7 @@ void CellulesGrille::definirStyles(int numero, int premiere, int derniere, const
     verifier(numero, derniere);
     const quint32 n = numeroStyle(s);
     Ligne &l = ligne(numero);
-    if (!l.styles) {
-        if (n == 0)
-            return;
-        l.styles = std::make_unique<quint32[]>(NombreColonnes);
-    }
-    for (int c = premiere; c <= derniere; ++c)
-        l.styles[size_t(c)] = n;
+    l.profil = profilAvec(l.profil, premiere, derniere, n);
 }
 
 template<class F>
@@ -304,7 +408,7 @@ void CellulesGrille::deriver(int numero, int premiere, int derniere, Attribut at
     verifier(numero, derniere);
     Ligne &l = ligne(numero);
     for (int c = premiere; c <= derniere; ++c) {
-        const quint32 ancien = l.styles ? l.styles[size_t(c)] : 0;
+        const quint32 ancien = m_profils[l.profil][size_t(c)];
         const CleDerivee k{ancien, attribut, valeur};
         auto it = m_derivees.find(k);
         quint32 nouveau;
@@ -316,11 +420,8 @@ void CellulesGrille::deriver(int numero, int premiere, int derniere, Attribut at
             nouveau = numeroStyle(s);
             m_derivees.emplace(k, nouveau);
         }
-        if (nouveau == ancien)
-            continue;
-        if (!l.styles)
-            l.styles = std::make_unique<quint32[]>(NombreColonnes);
-        l.styles[size_t(c)] = nouveau;
+        if (nouveau != ancien)
+            l.profil = profilAvec(l.profil, c, c, nouveau);
     }
 }
 

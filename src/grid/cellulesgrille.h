@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <array>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,24 @@ public:
     // end of each. The row keeps the string itself.
     void definirPaquet(int ligne, QString &&paquet, const std::array<qint32, NombreColonnes> &fins);
 
+    // The look of a row's cells, to give many rows at once: built as definirStyles sets styles
+    // on a row that has none of its own yet.
+    class Apparence
+    {
+        friend class CellulesGrille;
+        quint32 profil = 0;
+    };
+    Apparence apparence(Apparence depart, int premiere, int derniere, const StyleCellule &style);
+    // Rows before row `ligne`, in the order given, each sharing its packed texts (see
+    // definirPaquet) and taking its look; nothing changes when one is badly cut.
+    struct LigneEnBloc
+    {
+        const QString *paquet;
+        const std::array<qint32, NombreColonnes> *fins;
+        Apparence apparence;
+    };
+    void insererLignes(int ligne, std::span<const LigneEnBloc> lignes);
+
     const StyleCellule &style(int ligne, int colonne) const;
     void definirStyle(int ligne, int colonne, const StyleCellule &style);
     // Same style for columns premiere to derniere of a row.
@@ -104,7 +123,7 @@ private:
     {
         QString paquet;
         std::array<qint32, NombreColonnes> fins{};     // end of each cell's text in paquet
-        std::unique_ptr<quint32[]> styles;            // style numbers, null while all default
+        quint32 profil = 0;                           // its cells' style numbers, in m_profils
         qint32 hauteur = HauteurDefaut;
         bool fusion = false;
     };
@@ -126,6 +145,7 @@ private:
     Ligne &ligne(int numero);
     const Ligne &ligne(int numero) const;
     void verifier(int ligne, int colonne) const;
+    static void verifierDecoupe(const QString &paquet, const std::array<qint32, NombreColonnes> &fins);
     quint32 numeroStyle(const StyleCellule &style);
 
     struct CleStyle
@@ -168,7 +188,31 @@ private:
     int m_lignes = 0;
     long long m_hauteurTotale = 0;
 
+    // The style numbers of a row's 20 cells. Rows share them: most rows of a grid look alike,
+    // and a row then costs no allocation of its own.
+    using Profil = std::array<quint32, NombreColonnes>;
+    struct HachageProfil
+    {
+        size_t operator()(const Profil &p) const noexcept;
+    };
+    quint32 numeroProfil(const Profil &profil);
+    // The row's profile with columns premiere to derniere set to style n.
+    quint32 profilAvec(quint32 profil, int premiere, int derniere, quint32 n);
+    struct CleTransition
+    {
+        quint32 profil, style;
+        qint32 premiere, derniere;
+        bool operator==(const CleTransition &) const = default;
+    };
+    struct HachageTransition
+    {
+        size_t operator()(const CleTransition &c) const noexcept;
+    };
+
     std::vector<StyleCellule> m_styles;       // 0 is the default style
+    std::vector<Profil> m_profils;            // 0 is every cell in the default style
+    std::unordered_map<Profil, quint32, HachageProfil> m_indexProfils;
+    std::unordered_map<CleTransition, quint32, HachageTransition> m_transitions;
     std::unordered_map<CleStyle, quint32, HachageStyle> m_indexStyles;
     std::unordered_map<CleDerivee, quint32, HachageDerivee> m_derivees;
 

@@ -440,6 +440,48 @@ void MyCoolGrid::AddFils(const PaquetFils &paquet)
     m_cellules->definirPaquet(r, QString(paquet.texte()), paquet.fins());
 }
 
+void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)
+{
+    if (paquets.empty())
+        return;
+    const int idParent = paquets.front()->idParent();
+    if (idParent < 0 || idParent >= m_tabParents.size())
+        throw std::out_of_range("index de dossier inconnu");
+    for (const PaquetFils *paquet : paquets)
+        if (paquet->idParent() != idParent)
+            throw std::invalid_argument("documents de plusieurs dossiers");
+    DessinSuspendu suspendu(m_vue);
+    // The looks insererFils gives a row, once for each icon.
+    StyleCellule info;
+    info.alignement = GaucheCentre;
+    info.couleurTexte = nombreCouleur(m_couleurFils);
+    constexpr int TextesZone = 13;
+    const CellulesGrille::Apparence texte = m_cellules->apparence({}, 3, 3 + TextesZone - 1, info);
+    std::vector<std::pair<int, CellulesGrille::Apparence>> parIcone;
+    const auto apparence = [&](int icone1) {
+        if (icone1 <= 0)
+            return texte;
+        for (const auto &[icone, a] : parIcone)
+            if (icone == icone1)
+                return a;
+        StyleCellule icone;
+        if (m_imgContenu.contient(icone1))
+            icone.image = m_imgContenu.image(icone1);
+        icone.alignementImage = Qt::AlignCenter;
+        parIcone.emplace_back(icone1, m_cellules->apparence(texte, 1, 1, icone));
+        return parIcone.back().second;
+    };
+    // The last one given ends right under the folder.
+    std::vector<CellulesGrille::LigneEnBloc> lignes;
+    lignes.reserve(paquets.size());
+    for (auto it = paquets.rbegin(); it != paquets.rend(); ++it)
+        lignes.push_back({&(*it)->texte(), &(*it)->fins(), apparence((*it)->icone1())});
+    m_cellules->insererLignes(m_tabParents.at(idParent) + 1, lignes);
+    RowCount += int(paquets.size());
+    for (qsizetype i = idParent + 1; i < m_tabParents.size(); ++i)
+        m_tabParents[i] += int(paquets.size());
+}
+
 int MyCoolGrid::insererFils(int idParent, int textesZone, int icone1)
 {
     const int r = m_tabParents.at(idParent) + 1;

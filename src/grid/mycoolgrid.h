@@ -11,6 +11,7 @@
 #include <QVector>
 #include <array>
 #include <memory>
+#include <span>
 
 namespace cofrelis {
 
@@ -77,6 +78,9 @@ public:
     // The same for a document whose texts were packed beforehand (a zone of 13 texts); the row
     // shares the packet's string, with no copy.
     void AddFils(const PaquetFils &paquet);
+    // Many documents of one folder at once, packed beforehand: the grid ends as AddFils called
+    // for each in turn leaves it (each goes right under its folder).
+    void AddFils(std::span<const PaquetFils *const> paquets);
     // Room for this many rows in all, before a large grid is built.
     void ReserverLignes(int lignes);
     void DelParent(int pintId);

@@ -523,10 +523,19 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
     const CompteLu &compte = *lu;
     m_mg->ReserverLignes(m_mg->RowCount + int(compte.dossiers().size() + compte.nombreDocuments()));
     QStringList zone;
+    std::vector<const PaquetFils *> paquets;
     for (int i = 0; i < compte.dossiers().size(); ++i) {
         const CompteLu::Dossier &dossier = compte.dossiers().at(i);
         QVariant id = dossier.id;
         m_mg->AddParent(dossier.titre, id);
+        // Packed for this folder, as all but a hand-made file's are: added in one go.
+        paquets.clear();
+        for (qsizetype k = dossier.premier; k < dossier.fin; ++k)
+            paquets.push_back(&compte.document(k).paquet);
+        if (std::all_of(paquets.begin(), paquets.end(), [i](const PaquetFils *p) { return p->idParent() == i; })) {
+            m_mg->AddFils(paquets);
+            continue;
+        }
         for (qsizetype k = dossier.premier; k < dossier.fin; ++k) {
             const CompteLu::Document &doc = compte.document(k);
             // Packed for the first folder of its number; a second folder of the same number

@@ -426,6 +426,98 @@ private Q_SLOTS:
         QCOMPARE(g->GetParentEtat(5), attendue->GetParentEtat(5));
     }
 
+    // Many packed documents of one folder at once leave the grid as AddFils for each in turn:
+    // texts, looks, heights, folder rows; also under a folder that is not the last one, and for
+    // more rows than one storage block holds.
+    void documentsEmpaquetesEnBloc_data()
+    {
+        QTest::addColumn<QList<int>>("avant");  // documents of each folder before
+        QTest::addColumn<int>("dossier");        // the folder that receives them
+        QTest::addColumn<int>("nombre");
+        QTest::newRow("dernier dossier, vide") << QList<int>{0, 0} << 1 << 5;
+        QTest::newRow("premier dossier, suivi d'autres") << QList<int>{3, 2, 4} << 0 << 40;
+        QTest::newRow("plus d'un bloc") << QList<int>{2, 700} << 1 << 1300;
+    }
+
+    void documentsEmpaquetesEnBloc()
+    {
+        QFETCH(QList<int>, avant);
+        QFETCH(int, dossier);
+        QFETCH(int, nombre);
+        std::vector<PaquetFils> paquets;
+        for (int k = 0; k < nombre; ++k) {
+            // Icons with a picture, none, and beyond the library.
+            const int icone = QList<int>{2, 0, 9, 3}.at(k % 4);
+            const QStringList zone = textesDocument(QStringLiteral("Doc %1 é").arg(k));
+            ConstructeurPaquet paquet;
+            paquet.commencer(dossier, icone, 0, 1, 5000 + k, 100 + dossier);
+            for (int c = 0; c < 8; ++c) {
+                const QString &champ = zone.at(c);
+                std::copy(champ.utf16(), champ.utf16() + champ.size(), paquet.suite(champ.size()));
+                paquet.finirChamp(champ.size());
+            }
+            paquets.push_back(paquet.terminer());
+        }
+        auto attendue = nouvelleGrille();
+        construire(*attendue, avant);
+        for (const PaquetFils &p : paquets)
+            attendue->AddFils(p);
+        auto g = nouvelleGrille();
+        construire(*g, avant);
+        std::vector<const PaquetFils *> pointeurs;
+        for (const PaquetFils &p : paquets)
+            pointeurs.push_back(&p);
+        g->AddFils(pointeurs);
+
+        QCOMPARE(g->RowCount, attendue->RowCount);
+        const CellulesGrille &a = attendue->cellules(), &c = g->cellules();
+        QCOMPARE(c.lignes(), a.lignes());
+        QCOMPARE(c.hauteurTotale(), a.hauteurTotale());
+        for (int l = 0; l < c.lignes(); ++l) {
+            QCOMPARE(c.haut(l), a.haut(l));
+            QCOMPARE(g->IsLigneParent(l), attendue->IsLigneParent(l));
+            for (int col = 0; col < CellulesGrille::NombreColonnes; ++col) {
+                QCOMPARE(c.texte(l, col), a.texte(l, col));
+                StyleCellule sc = c.style(l, col), sa = a.style(l, col);
+                QCOMPARE(sc.image.toImage(), sa.image.toImage());
+                sc.image = sa.image = QPixmap();
+                QVERIFY(sc == sa);
+            }
+        }
+        // A row added afterwards under the same folder lands where it would have.
+        g->AddFils(paquets.front());
+        attendue->AddFils(paquets.front());
+        QCOMPARE(g->TexteCellule(g->RowCount - 1, 3), attendue->TexteCellule(attendue->RowCount - 1, 3));
+        for (int l = 0; l < c.lignes(); ++l)
+            QCOMPARE(c.texte(l, 16), a.texte(l, 16));
+    }
+
+    // Documents of two folders, or of a folder the grid does not have, are refused whole.
+    void documentsEnBlocRefuses_data()
+    {
+        QTest::addColumn<QList<int>>("dossiers");
+        QTest::newRow("deux dossiers") << QList<int>{0, 1};
+        QTest::newRow("dossier inconnu") << QList<int>{2, 2};
+    }
+
+    void documentsEnBlocRefuses()
+    {
+        QFETCH(QList<int>, dossiers);
+        auto g = nouvelleGrille();
+        construire(*g, {1, 1});
+        std::vector<PaquetFils> paquets;
+        for (int d : dossiers) {
+            ConstructeurPaquet paquet;
+            paquet.commencer(d, 0, 0, 1, 2, 3);
+            paquets.push_back(paquet.terminer());
+        }
+        const std::vector<const PaquetFils *> pointeurs{&paquets[0], &paquets[1]};
+        const int lignes = g->RowCount;
+        QVERIFY_THROWS_EXCEPTION(std::exception, g->AddFils(pointeurs));
+        QCOMPARE(g->RowCount, lignes);
+        QCOMPARE(g->cellules().lignes(), lignes);
+    }
+
     // A field that does not fit the room asked for, or a ninth field, is refused.
     void paquetHorsDeSaPlace()
     {
