@@ -31,19 +31,23 @@ struct Rang
     int numDossier;
     int num;
     long long rowid;
-    const char *titre; // in its part's titles
+    const char *titre; // in its part's titles, its ASCII letters in lower case
     qint32 longueur;
     bool nul;
+    bool ascii; // nothing beyond ASCII: bytes compare as they are
     qint32 partie;
     qint32 index; // in its part's documents
 };
 
-// The stored titles of a part, kept for the sort only, in blocks that never move.
+// The stored titles of a part, kept for the sort only, in blocks that never move. They are kept
+// with their ASCII letters in lower case, which the French order folds anyway: an ASCII title,
+// as every stored one is, then compares as plain bytes.
 class Titres
 {
 public:
-    const char *garder(QByteArrayView titre)
+    const char *garder(QByteArrayView titre, bool &ascii)
     {
+        ascii = true;
         if (titre.isEmpty())
             return nullptr;
         if (titre.size() > m_libre) {
@@ -53,7 +57,13 @@ public:
             m_libre = taille;
         }
         char *place = m_suivant;
-        std::memcpy(place, titre.data(), size_t(titre.size()));
+        unsigned hors = 0;
+        for (qsizetype i = 0; i < titre.size(); ++i) {
+            const unsigned c = static_cast<unsigned char>(titre[i]);
+            hors |= c;
+            place[i] = char(c - 'A' < 26u ? c + 32 : c);
+        }
+        ascii = hors < 0x80;
         m_suivant += titre.size();
         m_libre -= titre.size();
         return place;
@@ -75,7 +85,15 @@ bool avant(const Rang &a, const Rang &b)
     if (a.nul != b.nul)
         return a.nul;
     if (!a.nul) {
-        const int c = ComparerFrancais(QByteArrayView(a.titre, a.longueur), QByteArrayView(b.titre, b.longueur));
+        int c;
+        if (a.ascii && b.ascii) {
+            const size_t n = size_t(std::min(a.longueur, b.longueur));
+            c = n == 0 ? 0 : std::memcmp(a.titre, b.titre, n);
+            if (c == 0)
+                c = a.longueur - b.longueur;
+        } else {
+            c = ComparerFrancais(QByteArrayView(a.titre, a.longueur), QByteArrayView(b.titre, b.longueur));
+        }
         if (c != 0)
             return c < 0;
     }
@@ -122,7 +140,7 @@ struct Partie
 
     ConstructeurPaquet paquet;
     CompteLu::Troncons documents;
-    std::vector<Rang> rangs;
+    std::vector<std::vector<Rang>> rangs; // by group of folders (see lire)
     Titres titres;
 };
 
@@ -246,6 +264,8 @@ struct LectureCompte
         std::stable_sort(places.begin(), places.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
 
         std::vector<Partie> parties(autres.size() + 1);
+        for (Partie &p : parties)
+            p.rangs.resize(parties.size());
         ParcourirDocumentsEnParties(b, numCompte, autres, [&](int k, const LigneDocument &l) {
             // A document of a folder the account does not have is never shown.
             const auto place = std::lower_bound(places.begin(), places.end(), l.NumDossier,
@@ -267,43 +287,45 @@ struct LectureCompte
                 paquet.finirChamp(l.Null[c] ? 0 : DecrypterVers(l.Champs[c], paquet.suite(l.Champs[c].size())));
             }
             d.paquet = paquet.terminer();
-            p.rangs.push_back({l.NumDossier, l.Num, l.rowid, p.titres.garder(l.Champs[0]), qint32(l.Champs[0].size()),
-                               l.Null[0], k, qint32(p.documents.size())});
+            bool ascii = true;
+            const char *titre = p.titres.garder(l.Champs[0], ascii);
+            const size_t groupe = size_t(place - places.begin()) * p.rangs.size() / places.size();
+            p.rangs[groupe].push_back({l.NumDossier, l.Num, l.rowid, titre, qint32(l.Champs[0].size()), l.Null[0], ascii,
+                                       k, qint32(p.documents.size())});
             if (frein)
                 frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + l.Champs[0].size()
                                + 2 * d.paquet.texte().size() + 32);
             p.documents.ajouter(std::move(d));
         });
 
-        // Each part sorts its own documents on a thread of its own; the sorted parts are then
-        // merged, two by two, which gives the same order as one sort of them all.
-        std::vector<std::vector<Rang>> listes;
-        for (Partie &p : parties) {
-            listes.push_back(std::move(p.rangs));
+        // Each group of folders gathers its documents from every part and sorts them on a thread
+        // of its own; the groups follow one another in the order of their folders, so that put
+        // end to end they give the order one sort of them all would give.
+        const size_t groupes = parties.size();
+        std::vector<std::vector<Rang>> listes(groupes);
+        std::vector<size_t> debuts(groupes + 1, 0);
+        for (size_t g = 0; g < groupes; ++g) {
+            debuts[g + 1] = debuts[g];
+            for (const Partie &p : parties)
+                debuts[g + 1] += p.rangs[g].size();
         }
-        enParallele(listes.size(), [&](size_t k) { std::sort(listes[k].begin(), listes[k].end(), avant); });
-        while (listes.size() > 1) {
-            std::vector<std::vector<Rang>> fusions((listes.size() + 1) / 2);
-            enParallele(fusions.size(), [&](size_t k) {
-                if (2 * k + 1 == listes.size()) {
-                    fusions[k] = std::move(listes[2 * k]);
-                    return;
-                }
-                const std::vector<Rang> &x = listes[2 * k], &y = listes[2 * k + 1];
-                fusions[k].resize(x.size() + y.size());
-                std::merge(x.begin(), x.end(), y.begin(), y.end(), fusions[k].begin(), avant);
-            });
-            listes = std::move(fusions);
-        }
-        const std::vector<Rang> rangs = listes.empty() ? std::vector<Rang>() : std::move(listes.front());
-        const size_t total = rangs.size();
         compte.m_parties.reserve(parties.size());
         for (Partie &p : parties)
             compte.m_parties.push_back(std::move(p.documents));
+        compte.m_ordre.resize(debuts.back());
+        enParallele(groupes, [&](size_t g) {
+            std::vector<Rang> &liste = listes[g];
+            liste.reserve(debuts[g + 1] - debuts[g]);
+            for (Partie &p : parties) {
+                liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
+                std::vector<Rang>().swap(p.rangs[g]);
+            }
+            std::sort(liste.begin(), liste.end(), avant);
+            CompteLu::Document **ordre = compte.m_ordre.data() + debuts[g];
+            for (const Rang &r : liste)
+                *ordre++ = &compte.m_parties[size_t(r.partie)][size_t(r.index)];
+        });
         parties.clear();
-        compte.m_ordre.reserve(total);
-        for (const Rang &r : rangs)
-            compte.m_ordre.push_back(&compte.m_parties[size_t(r.partie)][size_t(r.index)]);
 
         compte.m_dossiers.reserve(dossiers.size());
         for (const Dossier &d : dossiers) {

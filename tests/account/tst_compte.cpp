@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace cofrelis;
 using namespace cofrelis::test;
@@ -260,6 +261,84 @@ private Q_SLOTS:
             QStringLiteral(" zèbre/ 33"), QStringLiteral("  été #8"), QStringLiteral("  Banque #9"),
             QStringLiteral("  Banque #12"), QStringLiteral("  zoo #11"), QStringLiteral("  a #10"),
             QStringLiteral("  eric #7")}));
+    }
+
+    // Stored titles as a hand-made file may hold them (capitals, accents, marks, empty, Null),
+    // most of them in one folder: read in parts, each folder's documents come in the order one
+    // sort of them by the French order of their stored titles, then by number, gives.
+    void ordreDesTitresStockesEnParties_data()
+    {
+        QTest::addColumn<int>("parties");
+        QTest::newRow("une") << 1;
+        QTest::newRow("deux") << 2;
+        QTest::newRow("quatre") << 4;
+    }
+
+    void ordreDesTitresStockesEnParties()
+    {
+        QFETCH(int, parties);
+        env->creerBase();
+        const QList<int> dossiers{40, 41, 42, 43, 44};
+        for (int d : dossiers)
+            EnregistrerDossier(1, QStringLiteral("D%1").arg(d), d);
+        const QStringList bruts{QStringLiteral("Zoo"), QStringLiteral("zoo"), QStringLiteral("abc"),
+                                QStringLiteral("ABC"), QStringLiteral("ab"), QStringLiteral("Éte"),
+                                QStringLiteral("ete"), QStringLiteral("e\u0301te"), QString(),
+                                QStringLiteral("abc\u00e9"), QStringLiteral("[x"), QStringLiteral("_y")};
+        struct Ligne
+        {
+            int num;
+            int dossier;
+            std::optional<QString> titre;
+        };
+        QList<Ligne> lignes;
+        {
+            Base b = OuvrirBase();
+            b.debuter();
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, ?1, ?2, ?3)"));
+            for (int n = 0; n < 3000; ++n) {
+                // Numbers out of row order; nine documents in ten in the first folder.
+                const int num = (n * 7919) % 3001 + 1;
+                const int dossier = n % 10 ? 40 : dossiers.at(1 + (n / 10) % 4);
+                std::optional<QString> titre;
+                if (n % 23 != 0)
+                    titre = bruts.at(n % bruts.size()) + (n % 3 ? QString::number(n % 11) : QString());
+                r.lier(1, num).lier(2, dossier);
+                if (titre)
+                    r.lier(3, *titre);
+                else
+                    r.lierNull(3);
+                r.executer();
+                r.reinitialiser();
+                lignes.append({num, dossier, titre});
+            }
+            b.valider();
+        }
+        Base b = OuvrirBase();
+        const CompteLu lu = LireCompteLu(b, 1, [] { return OuvrirBase(); }, parties);
+        QCOMPARE(lu.nombreDocuments(), lignes.size());
+        for (const CompteLu::Dossier &d : lu.dossiers()) {
+            QList<Ligne> attendues;
+            for (const Ligne &l : lignes)
+                if (l.dossier == d.num)
+                    attendues.append(l);
+            std::sort(attendues.begin(), attendues.end(), [](const Ligne &x, const Ligne &y) {
+                if (x.titre.has_value() != y.titre.has_value())
+                    return !x.titre.has_value();
+                if (x.titre) {
+                    const int c = ComparerFrancais(QByteArrayView(x.titre->toUtf8()), QByteArrayView(y.titre->toUtf8()));
+                    if (c != 0)
+                        return c < 0;
+                }
+                return x.num < y.num;
+            });
+            QList<int> attendus, obtenus;
+            for (const Ligne &l : attendues)
+                attendus.append(l.num);
+            for (qsizetype i = d.premier; i < d.fin; ++i)
+                obtenus.append(lu.document(i).num);
+            QCOMPARE(obtenus, attendus);
+        }
     }
 
     // Read in parts on several connections, the account gives the same folders and documents
