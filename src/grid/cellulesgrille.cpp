@@ -67,6 +67,13 @@ CellulesGrille::CellulesGrille()
 CellulesGrille::~CellulesGrille()
 {
     ecraserTextes();
+    attendreRebut();
+}
+
+void CellulesGrille::attendreRebut()
+{
+    if (m_rebut.joinable())
+        m_rebut.join();
 }
 
 void CellulesGrille::ecraserTextes()
@@ -77,9 +84,14 @@ void CellulesGrille::ecraserTextes()
 
 void CellulesGrille::vider()
 {
+    attendreRebut();
     ecraserTextes();
-    m_reserve.clear();
-    m_reserve.shrink_to_fit();
+    // Freeing a large grid's rows takes tens of milliseconds, which the load that usually
+    // follows need not wait for: they are overwritten already and no one else holds them. The
+    // thread's callable, and the rows with it, are destroyed on that thread.
+    if (!m_reserve.empty())
+        m_rebut = std::thread([lignes = std::move(m_reserve)] {});
+    m_reserve = {};
     m_libres.clear();
     m_blocs.clear();
     m_blocs.emplace_back();

@@ -1,0 +1,59 @@
+#include "memoiregrande.h"
+
+#include <cstdint>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace cofrelis {
+
+namespace {
+
+constexpr std::size_t Grande = std::size_t(2) << 20;
+
+std::size_t arrondi(std::size_t octets)
+{
+    return (octets + Grande - 1) & ~(Grande - 1);
+}
+
+} // namespace
+
+void *AllouerGrand(std::size_t octets)
+{
+#ifdef __linux__
+    if (octets >= Grande && octets <= std::size_t(-1) / 2) {
+        const std::size_t taille = arrondi(octets);
+        // One huge page more, so that an aligned block fits; the ends are given back at once.
+        void *m = mmap(nullptr, taille + Grande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto debut = reinterpret_cast<std::uintptr_t>(m);
+        const std::uintptr_t aligne = (debut + Grande - 1) & ~std::uintptr_t(Grande - 1);
+        if (aligne > debut)
+            munmap(m, aligne - debut);
+        if (const std::size_t fin = Grande - (aligne - debut); fin > 0)
+            munmap(reinterpret_cast<void *>(aligne + taille), fin);
+        void *bloc = reinterpret_cast<void *>(aligne);
+        madvise(bloc, taille, MADV_HUGEPAGE); // a hint: without huge pages it works as before
+        return bloc;
+    }
+#endif
+    return ::operator new(octets);
+}
+
+void LibererGrand(void *bloc, std::size_t octets) noexcept
+{
+    if (!bloc)
+        return;
+#ifdef __linux__
+    if (octets >= Grande && octets <= std::size_t(-1) / 2) {
+        munmap(bloc, arrondi(octets));
+        return;
+    }
+#endif
+    ::operator delete(bloc);
+}
+
+} // namespace cofrelis

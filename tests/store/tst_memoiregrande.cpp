@@ -1,0 +1,57 @@
+#include "memoiregrande.h"
+
+#include <QTest>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using namespace cofrelis;
+
+class TstMemoireGrande : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every byte asked for can be written and read back; a large block starts on a huge-page
+    // boundary, so that none of its huge pages is shared with another allocation.
+    void blocUtilisable_data()
+    {
+        QTest::addColumn<qulonglong>("octets");
+        QTest::newRow("petit") << qulonglong(24);
+        QTest::newRow("juste sous 2 Mio") << qulonglong((2u << 20) - 1);
+        QTest::newRow("2 Mio") << qulonglong(2u << 20);
+        QTest::newRow("plus de 5 Mio, impair") << qulonglong((5u << 20) + 3);
+    }
+
+    void blocUtilisable()
+    {
+        QFETCH(qulonglong, octets);
+        auto *bloc = static_cast<unsigned char *>(AllouerGrand(size_t(octets)));
+        QVERIFY(bloc);
+        if (octets >= (2u << 20))
+            QCOMPARE(reinterpret_cast<std::uintptr_t>(bloc) % (2u << 20), std::uintptr_t(0));
+        for (size_t i = 0; i < octets; ++i)
+            bloc[i] = static_cast<unsigned char>(i * 31);
+        for (size_t i = 0; i < octets; i += 4093)
+            QCOMPARE(bloc[i], static_cast<unsigned char>(i * 31));
+        QCOMPARE(bloc[octets - 1], static_cast<unsigned char>((octets - 1) * 31));
+        LibererGrand(bloc, size_t(octets));
+    }
+
+    // A vector on this room keeps its elements as it grows from small blocks to large ones.
+    void vecteurQuiGrandit()
+    {
+        std::vector<int, AllocateurGrand<int>> v;
+        for (int i = 0; i < 1500000; ++i)
+            v.push_back(i);
+        QCOMPARE(v.size(), size_t(1500000));
+        for (int i = 0; i < 1500000; i += 997)
+            QCOMPARE(v[size_t(i)], i);
+        v.clear();
+        v.shrink_to_fit();
+        QCOMPARE(v.capacity(), size_t(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMemoireGrande)
+#include "tst_memoiregrande.moc"
