@@ -420,8 +420,8 @@ void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)
 }
 
 // Rows a part is worth starting a thread for.
-constexpr long long LignesParPartie = 4096;
-constexpr int PartiesMax = 4;
+constexpr long long LignesParPartie = 1024;
+constexpr int PartiesMax = 6;
 constexpr int PagesCachePassage = 64;
 
 } // namespace
