@@ -8,6 +8,7 @@
 #include "reglages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -173,6 +174,16 @@ public:
     void liberer() { annoncer(m_libre); }
     void arreter() { annoncer(m_abandon); }
 
+    // The read's connections are open (or could not be).
+    void ouvertes() { annoncer(m_ouvertes); }
+    // Waits for that, at most `delai`: the master-password check that follows maps its large
+    // memory at once, and the system lets no other thread of the process map memory meanwhile.
+    void attendreOuvertes(std::chrono::milliseconds delai)
+    {
+        std::unique_lock verrou(m_mutex);
+        m_signal.wait_for(verrou, delai, [this] { return m_ouvertes.load() || m_abandon.load(); });
+    }
+
 private:
     void annoncer(std::atomic<bool> &drapeau)
     {
@@ -187,6 +198,7 @@ private:
     std::atomic<qsizetype> m_octets{0};
     std::atomic<bool> m_libre{false};
     std::atomic<bool> m_abandon{false};
+    std::atomic<bool> m_ouvertes{false};
     std::mutex m_mutex;
     std::condition_variable m_signal;
 };
@@ -249,6 +261,8 @@ struct LectureCompte
         if (autre)
             for (int k = connexions > 0 ? connexions : PartiesLecture(b); k > 1; --k)
                 autres.push_back(autre());
+        if (frein)
+            frein->ouvertes();
         const LectureFigee figee(b);
 
         CompteLu compte;
@@ -403,7 +417,9 @@ void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles, qsizetype budg
         } catch (...) {
             // The usual load reads again, and reports what goes wrong.
         }
+        frein->ouvertes(); // when it failed before
     });
+    m_frein->attendreOuvertes(std::chrono::milliseconds(50));
 }
 
 void LectureAnticipee::liberer()

@@ -144,7 +144,8 @@ public:
     LectureAnticipee &operator=(const LectureAnticipee &) = delete;
 
     // Starts reading numCompte in "cofrelis.cfl", with the keys of `cles` (which must outlive
-    // the read); the settings are read here, on the calling thread.
+    // the read); the settings are read here, on the calling thread. Returns once the read's
+    // connections are open, or after 50 ms at most.
     void lancer(int numCompte, TrousseauCles *cles, qsizetype budget = BudgetPendantVerification);
     // The check succeeded: the read goes on past its budget.
     void liberer();
