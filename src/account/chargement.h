@@ -136,7 +136,7 @@ class FreinLecture;
 class LectureAnticipee
 {
 public:
-    static constexpr qsizetype BudgetPendantVerification = 32 * 1024 * 1024;
+    static constexpr qsizetype BudgetPendantVerification = 40 * 1024 * 1024;
 
     LectureAnticipee();
     ~LectureAnticipee();
