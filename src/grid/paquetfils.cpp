@@ -38,7 +38,8 @@ char16_t *ConstructeurPaquet::suite(qsizetype place)
         // The old buffer held deciphered texts: overwritten before it is freed.
         std::vector<char16_t> plusGrand(size_t(m_longueur + place) * 2);
         std::copy_n(m_tampon.data(), m_longueur, plusGrand.data());
-        explicit_bzero(m_tampon.data(), m_tampon.size() * sizeof(char16_t));
+        if (!m_tampon.empty())
+            explicit_bzero(m_tampon.data(), m_tampon.size() * sizeof(char16_t));
         m_tampon.swap(plusGrand);
     }
     return m_tampon.data() + m_longueur;
