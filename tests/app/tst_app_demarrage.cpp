@@ -37,6 +37,15 @@ static bool ecrireFichierEtranger()
     return f.open(QIODevice::WriteOnly) && f.write("pas une base") == 12;
 }
 
+// Login dialogs that exist, shown or not.
+static int CompterDialoguesConnexion()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<FrmLogin *>(w) != nullptr;
+    return n;
+}
+
 static int CompterDossiers(int numCompte)
 {
     Base b = OuvrirBase();
@@ -122,9 +131,11 @@ private Q_SLOTS:
         else
             QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage(abimage)));
         const QByteArray avant = empreinteFichier(cheminBase());
+        const int dialogues = CompterDialoguesConnexion();
         ServiceUiScripte ui;
         Application app(ui);
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(CompterDialoguesConnexion(), dialogues); // not even a hidden one is left
         QCOMPARE(ui.erreursFatales.size(), 1);
         const QString texte = ui.erreursFatales.at(0);
         QVERIFY2(texte.contains(raison), qPrintable(texte));
@@ -188,6 +199,7 @@ private Q_SLOTS:
         LectureSeule lectureSeule(dossier ? dossierProgramme() : cheminBase());
         if (!lectureSeule.effective())
             QSKIP("this machine lets every file be written");
+        const int dialogues = CompterDialoguesConnexion();
         ServiceUiScripte ui;
         Application app(ui);
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
@@ -195,6 +207,28 @@ private Q_SLOTS:
         QVERIFY2(ui.erreursFatales.at(0).contains(cheminBase()), qPrintable(ui.erreursFatales.at(0)));
         QVERIFY2(ui.erreursFatales.at(0).contains(QStringLiteral("ne peut pas être écrite")), qPrintable(ui.erreursFatales.at(0)));
         QVERIFY(!app.fenetreCourante());
+        QCOMPARE(CompterDialoguesConnexion(), dialogues);
+    }
+
+    // The start's checks derive the file's key; the login dialog lists the accounts with that
+    // key, never deriving it again.
+    void cleDesControlesServieAuDialogue()
+    {
+        QDir().mkpath(dossierProgramme());
+        CreerBase(cheminBase(), Reglages().motDePasseBase(), IconesNouvelleBase());
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+        }
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        QCOMPARE(login->Login()->count(), 1);
+        QCOMPARE(app.contexte().session.Cles.nombreDerivations(), 1);
+        QVERIFY(ui.erreursFatales.isEmpty());
     }
 
     // With no screen, a fatal error prints its French text on the standard error and ends the
