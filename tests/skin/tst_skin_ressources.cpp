@@ -58,6 +58,10 @@ private Q_SLOTS:
         QCOMPARE(bitsParPixel(bmp), 24);
         const QPixmap p = ImageSkin(nom);
         QCOMPARE(p.size(), taille);
+        // Decoded as Qt's own reader decodes the file, pixel for pixel.
+        const QImage lue = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(LireImageSkin(nom), lue);
+        QCOMPARE(p.toImage().convertToFormat(QImage::Format_RGB32), lue);
         // Names are matched without regard to case.
         QCOMPARE(ImageSkin(nom.toUpper()).toImage(), p.toImage());
         QCOMPARE(OctetsImageSkin(nom.toLower()), bmp);
