@@ -46,6 +46,32 @@ static int CompterDialoguesConnexion()
     return n;
 }
 
+// A database whose account "jean" has the master password "secret"; its database password.
+static QString CreerBaseAvecJean()
+{
+    QDir().mkpath(dossierProgramme());
+    const QString motDePasse = Reglages().motDePasseBase();
+    CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+    Base b = OuvrirBase();
+    AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+    return motDePasse;
+}
+
+// The program started on the current folder as main() starts it, hashes at their cheapest;
+// its login dialog, if it shows one.
+struct ProgrammeDemarre
+{
+    ServiceUiScripte ui;
+    Application app{ui};
+
+    FrmLogin *demarrer()
+    {
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        return qobject_cast<FrmLogin *>(app.fenetreCourante());
+    }
+};
+
 static int CompterDossiers(int numCompte)
 {
     Base b = OuvrirBase();
@@ -152,22 +178,14 @@ private Q_SLOTS:
     // ends the login with the same advice, and the file stays as it is.
     void pageDeDocumentsAbimeeALaConnexion()
     {
-        QDir().mkpath(dossierProgramme());
-        const QString motDePasse = Reglages().motDePasseBase();
-        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
-        {
-            Base b = OuvrirBase();
-            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
-        }
+        const QString motDePasse = CreerBaseAvecJean();
         EnregistrerDossier(1, QStringLiteral("Banque"), 500);
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte")), 1, 500);
         QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage::ZerosPageDocuments));
         const QByteArray avant = empreinteFichier(cheminBase());
-        ServiceUiScripte ui;
-        Application app(ui);
-        app.contexte().limites = LimitesHachage::minimales();
-        app.demarrer();
-        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        ProgrammeDemarre programme;
+        ServiceUiScripte &ui = programme.ui;
+        FrmLogin *login = programme.demarrer();
         QVERIFY(login);
         login->Login()->setEditText(QStringLiteral("jean"));
         login->Pass()->selectAll();
@@ -214,21 +232,13 @@ private Q_SLOTS:
     // key, never deriving it again.
     void cleDesControlesServieAuDialogue()
     {
-        QDir().mkpath(dossierProgramme());
-        CreerBase(cheminBase(), Reglages().motDePasseBase(), IconesNouvelleBase());
-        {
-            Base b = OuvrirBase();
-            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
-        }
-        ServiceUiScripte ui;
-        Application app(ui);
-        app.contexte().limites = LimitesHachage::minimales();
-        app.demarrer();
-        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        CreerBaseAvecJean();
+        ProgrammeDemarre programme;
+        const FrmLogin *login = programme.demarrer();
         QVERIFY(login);
         QCOMPARE(login->Login()->count(), 1);
-        QCOMPARE(app.contexte().session.Cles.nombreDerivations(), 1);
-        QVERIFY(ui.erreursFatales.isEmpty());
+        QCOMPARE(programme.app.contexte().session.Cles.nombreDerivations(), 1);
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
     }
 
     // With no screen, a fatal error prints its French text on the standard error and ends the
