@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <future>
+
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -32,6 +34,21 @@ void PreparerApplication(QTranslator &qtFrancais)
     if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtFrancais);
+}
+
+QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    try {
+        // A file that lacks a table or a column, or is found damaged, stays as it is: the login
+        // dialog would only fail later.
+        if (QString probleme = ProblemeBaseDemarrage(chemin, motDePasse, cles); !probleme.isEmpty())
+            return probleme;
+        // A file that cannot be written would lose what is typed.
+        VerifierEcriture(chemin, motDePasse, cles);
+        return {};
+    } catch (const ErreurBase &e) {
+        return e.message();
+    }
 }
 
 QList<Icone> IconesNouvelleBase()
@@ -63,23 +80,25 @@ void Application::demarrer()
     // waits for the user.
     SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
+    const QString motDePasse = Reglages().motDePasseBase();
     if (!QFileInfo::exists(chemin)) {
         try {
-            CreerBase(chemin, Reglages().motDePasseBase(), IconesNouvelleBase());
+            CreerBase(chemin, motDePasse, IconesNouvelleBase());
         } catch (const ErreurBase &e) {
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
-    // A file that lacks a table or a column, or is found damaged, stops the program now and
-    // stays as it is: the login dialog would only fail later.
-    const QString probleme = Garder(m_contexte.ui, nullptr, [&] {
-        return ProblemeBaseDemarrage(chemin, Reglages().motDePasseBase(), &m_contexte.session.Cles);
+    // The file's checks run on their own thread while the login dialog is built: the dialog
+    // waits for them before it first reads the file, and a file they find unusable stops the
+    // program before the dialog ever shows.
+    std::future<QString> probleme = std::async(std::launch::async, [this, chemin, motDePasse] {
+        return ProblemeDemarrage(chemin, motDePasse, &m_contexte.session.Cles);
     });
-    if (!probleme.isEmpty())
-        m_contexte.ui.erreurFatale(nullptr, probleme);
-    // A file that cannot be written stops the program now, before anything is typed and lost.
-    Garder(m_contexte.ui, nullptr, [&] { VerifierEcriture(chemin, Reglages().motDePasseBase(), &m_contexte.session.Cles); });
-    afficherLogin();
+    ouvrirLogin([&] {
+        const QString p = probleme.get();
+        if (!p.isEmpty())
+            m_contexte.ui.erreurFatale(nullptr, p);
+    });
 }
 
 void Application::remplacer(QWidget *nouvelle)
@@ -101,9 +120,14 @@ void Application::afficherPrincipale()
 
 void Application::afficherLogin()
 {
+    ouvrirLogin({});
+}
+
+void Application::ouvrirLogin(const std::function<void()> &avantLecture)
+{
     // Loading the dialog may already log in an account whose master password is empty; the main
     // window is then up and the dialog gone.
-    FrmLogin *login = Garder(m_contexte.ui, nullptr, [&] { return FrmLogin::Afficher(m_contexte); });
+    FrmLogin *login = Garder(m_contexte.ui, nullptr, [&] { return FrmLogin::Afficher(m_contexte, avantLecture); });
     if (login)
         remplacer(login);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QTranslator;
 
@@ -16,6 +17,10 @@ struct Icone;
 // What the program sets up once its QApplication exists: its names, and a French interface
 // whatever the system's language (dates, times and Qt's own buttons, through `qtFrancais`).
 void PreparerApplication(QTranslator &qtFrancais);
+
+// Why the program cannot start on this database file, in French: a missing table or column, a
+// damaged file, or one that cannot be written; empty when it can. Safe on any thread.
+QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
 // The icon library a new database file receives: the program's default icons.
 QList<Icone> IconesNouvelleBase();
@@ -34,7 +39,8 @@ public:
 
     // Makes the process non-dumpable, removes export files left by a crash, creates the database
     // file when it is missing, checks it (tables, columns, length, small tables) and that it can
-    // be written, then shows the login dialog.
+    // be written, then shows the login dialog. The checks run while the dialog is built; it
+    // reads the file and shows only once they passed.
     void demarrer();
 
     void afficherPrincipale() override;
@@ -46,6 +52,7 @@ public:
 
 private:
     void remplacer(QWidget *nouvelle);
+    void ouvrirLogin(const std::function<void()> &avantLecture);
 
     Contexte m_contexte;
     QPointer<QWidget> m_fenetre;

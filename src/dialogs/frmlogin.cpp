@@ -32,7 +32,8 @@ constexpr int DelaiAffichageMs = 1000;
 
 } // namespace
 
-FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contexte, parent)
+FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent, const std::function<void()> &avantLecture)
+    : FenetreHabillee(contexte, parent)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QString::fromLatin1(TitreApplication));
@@ -80,6 +81,8 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
     associerEntreeOk(m_login, m_ok, [this] { OK_Click(); });
     associerEntreeOk(m_pass, m_ok, [this] { OK_Click(); });
 
+    if (avantLecture)
+        avantLecture();
     FlagSelection = true;
     listerComptes();
     FlagSelection = false;
@@ -89,9 +92,9 @@ FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent) : FenetreHabillee(contex
     habillerFond();
 }
 
-FrmLogin *FrmLogin::Afficher(Contexte &contexte)
+FrmLogin *FrmLogin::Afficher(Contexte &contexte, const std::function<void()> &avantLecture)
 {
-    auto *f = new FrmLogin(contexte);
+    auto *f = new FrmLogin(contexte, nullptr, avantLecture);
     f->show();
     // The window system shows a window a moment later: wait for it (without taking the user's
     // input yet), so that the dialog is on screen before the attempt's slow check.

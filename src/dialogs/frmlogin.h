@@ -1,6 +1,7 @@
 #pragma once
 #include "fenetrehabillee.h"
 
+#include <functional>
 #include <thread>
 
 class QComboBox;
@@ -22,8 +23,9 @@ class FrmLogin : public FenetreHabillee
 
 public:
     // Builds and loads the dialog and lists the accounts; the entry to preselect is chosen but
-    // not yet tried (see Afficher).
-    explicit FrmLogin(Contexte &contexte, QWidget *parent = nullptr);
+    // not yet tried (see Afficher). `avantLecture`, when given, runs once the controls are built
+    // and before the dialog first reads the file: the start's checks end there.
+    explicit FrmLogin(Contexte &contexte, QWidget *parent = nullptr, const std::function<void()> &avantLecture = {});
     ~FrmLogin() override;
 
     // Creates the dialog, shows and paints it, then selects the preselected entry, which tries
@@ -31,7 +33,7 @@ public:
     // the interface thread, and is dropped as soon as the user types, presses Enter, clicks OK
     // or picks an entry. Returns once that check is over or dropped: the dialog, or nullptr when
     // a login succeeded or the dialog was closed meanwhile (it is then gone).
-    static FrmLogin *Afficher(Contexte &contexte);
+    static FrmLogin *Afficher(Contexte &contexte, const std::function<void()> &avantLecture = {});
 
     // Lists the accounts and selects the last login's entry, or the first one (each selection
     // is a silent attempt).

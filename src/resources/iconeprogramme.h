@@ -15,7 +15,7 @@ QList<int> TaillesIconeProgramme(); // 20, 48, 64, 128, 256
 QImage DessinerIconeProgramme(int taille);
 // PNG bytes per size, for the desktop files.
 QMap<int, QByteArray> IconeProgrammePng();
-// Every size in one icon, for windows.
+// Every size in one icon, for windows; each size is drawn the first time it is asked for.
 QIcon IconeProgramme();
 
 } // namespace cofrelis

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,11 @@ namespace cofrelis {
 // The five skin bitmaps, 24 bits per pixel, embedded in the program: "enteteh", "gauche",
 // "droit", "enteteb" and "Fond". Names are matched without regard to case.
 
-// The bitmap as a picture; a null picture for an unknown name. Needs a QGuiApplication.
+// The bitmap as a picture; a null picture for an unknown name. Needs a QGuiApplication; each
+// bitmap is decoded once and kept in Qt's picture cache.
 QPixmap ImageSkin(const QString &nom);
+// The same decoded as an image, on any thread.
+QImage LireImageSkin(const QString &nom);
 // The bitmap file's bytes ("BM..."); empty for an unknown name.
 QByteArray OctetsImageSkin(const QString &nom);
 // The five names, as the program writes them.

@@ -36,7 +36,7 @@ public:
 class Requete;
 
 // The keys of the database files this program has opened, by file salt and password. Deriving a
-// key costs tens of milliseconds and every operation opens the file, so the application keeps
+// key costs over ten milliseconds and every operation opens the file, so the application keeps
 // one ring for its whole run; an open without a ring lets the engine derive the key itself.
 // Threads may share a ring: a read started ahead opens the file while the window is built.
 class TrousseauCles

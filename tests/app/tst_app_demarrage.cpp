@@ -37,6 +37,41 @@ static bool ecrireFichierEtranger()
     return f.open(QIODevice::WriteOnly) && f.write("pas une base") == 12;
 }
 
+// Login dialogs that exist, shown or not.
+static int CompterDialoguesConnexion()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<FrmLogin *>(w) != nullptr;
+    return n;
+}
+
+// A database whose account "jean" has the master password "secret"; its database password.
+static QString CreerBaseAvecJean()
+{
+    QDir().mkpath(dossierProgramme());
+    const QString motDePasse = Reglages().motDePasseBase();
+    CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+    Base b = OuvrirBase();
+    AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+    return motDePasse;
+}
+
+// The program started on the current folder as main() starts it, hashes at their cheapest;
+// its login dialog, if it shows one.
+struct ProgrammeDemarre
+{
+    ServiceUiScripte ui;
+    Application app{ui};
+
+    FrmLogin *demarrer()
+    {
+        app.contexte().limites = LimitesHachage::minimales();
+        app.demarrer();
+        return qobject_cast<FrmLogin *>(app.fenetreCourante());
+    }
+};
+
 static int CompterDossiers(int numCompte)
 {
     Base b = OuvrirBase();
@@ -122,9 +157,11 @@ private Q_SLOTS:
         else
             QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage(abimage)));
         const QByteArray avant = empreinteFichier(cheminBase());
+        const int dialogues = CompterDialoguesConnexion();
         ServiceUiScripte ui;
         Application app(ui);
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(CompterDialoguesConnexion(), dialogues); // not even a hidden one is left
         QCOMPARE(ui.erreursFatales.size(), 1);
         const QString texte = ui.erreursFatales.at(0);
         QVERIFY2(texte.contains(raison), qPrintable(texte));
@@ -141,22 +178,14 @@ private Q_SLOTS:
     // ends the login with the same advice, and the file stays as it is.
     void pageDeDocumentsAbimeeALaConnexion()
     {
-        QDir().mkpath(dossierProgramme());
-        const QString motDePasse = Reglages().motDePasseBase();
-        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
-        {
-            Base b = OuvrirBase();
-            AjouterCompte(b, 1, QStringLiteral("jean"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
-        }
+        const QString motDePasse = CreerBaseAvecJean();
         EnregistrerDossier(1, QStringLiteral("Banque"), 500);
         EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte")), 1, 500);
         QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage::ZerosPageDocuments));
         const QByteArray avant = empreinteFichier(cheminBase());
-        ServiceUiScripte ui;
-        Application app(ui);
-        app.contexte().limites = LimitesHachage::minimales();
-        app.demarrer();
-        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        ProgrammeDemarre programme;
+        ServiceUiScripte &ui = programme.ui;
+        FrmLogin *login = programme.demarrer();
         QVERIFY(login);
         login->Login()->setEditText(QStringLiteral("jean"));
         login->Pass()->selectAll();
@@ -188,6 +217,7 @@ private Q_SLOTS:
         LectureSeule lectureSeule(dossier ? dossierProgramme() : cheminBase());
         if (!lectureSeule.effective())
             QSKIP("this machine lets every file be written");
+        const int dialogues = CompterDialoguesConnexion();
         ServiceUiScripte ui;
         Application app(ui);
         QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
@@ -195,6 +225,20 @@ private Q_SLOTS:
         QVERIFY2(ui.erreursFatales.at(0).contains(cheminBase()), qPrintable(ui.erreursFatales.at(0)));
         QVERIFY2(ui.erreursFatales.at(0).contains(QStringLiteral("ne peut pas être écrite")), qPrintable(ui.erreursFatales.at(0)));
         QVERIFY(!app.fenetreCourante());
+        QCOMPARE(CompterDialoguesConnexion(), dialogues);
+    }
+
+    // The start's checks derive the file's key; the login dialog lists the accounts with that
+    // key, never deriving it again.
+    void cleDesControlesServieAuDialogue()
+    {
+        CreerBaseAvecJean();
+        ProgrammeDemarre programme;
+        const FrmLogin *login = programme.demarrer();
+        QVERIFY(login);
+        QCOMPARE(login->Login()->count(), 1);
+        QCOMPARE(programme.app.contexte().session.Cles.nombreDerivations(), 1);
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
     }
 
     // With no screen, a fatal error prints its French text on the standard error and ends the

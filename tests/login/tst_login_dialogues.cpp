@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -794,6 +795,44 @@ private Q_SLOTS:
         Reglages().supprimer(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"));
         QCOMPARE(e.ui.erreursFatales.size(), 1);
         QVERIFY(e.ui.erreursFatales.first().contains(QLatin1String(NomBase)));
+    }
+
+    // What runs before the dialog first reads the file finds the controls built and nothing
+    // listed yet; the accounts it leaves are the ones listed. A stop there leaves no dialog.
+    void avantLaPremiereLecture()
+    {
+        const auto dialogues = [] {
+            QSet<FrmLogin *> d;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<FrmLogin *>(w))
+                    d.insert(f);
+            return d;
+        };
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        const QSet<FrmLogin *> avant = dialogues();
+        int appels = 0;
+        bool construit = false;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte, [&] {
+            ++appels;
+            const QSet<FrmLogin *> nouveaux = dialogues() - avant;
+            FrmLogin *d = nouveaux.size() == 1 ? *nouveaux.begin() : nullptr;
+            construit = d && d->Pass() && d->OK() && d->Login()->count() == 0 && !d->isVisible();
+            creerCompte(2, QStringLiteral("marie"), QStringLiteral("efgh"));
+        });
+        QCOMPARE(appels, 1);
+        QVERIFY(construit);
+        QVERIFY(f);
+        QCOMPARE(f->Login()->count(), 2);
+        QCOMPARE(f->Login()->itemText(1), QStringLiteral("marie"));
+        delete f;
+
+        Environnement arret;
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, FrmLogin::Afficher(arret.contexte, [&] {
+            arret.ui.erreurFatale(nullptr, QStringLiteral("arrêt"));
+        }));
+        QCOMPARE(dialogues(), avant);
+        QCOMPARE(arret.ui.erreursFatales, QStringList{QStringLiteral("arrêt")});
     }
 
     void confirmerQuitter()

@@ -58,6 +58,10 @@ private Q_SLOTS:
         QCOMPARE(bitsParPixel(bmp), 24);
         const QPixmap p = ImageSkin(nom);
         QCOMPARE(p.size(), taille);
+        // Decoded as Qt's own reader decodes the file, pixel for pixel.
+        const QImage lue = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(LireImageSkin(nom), lue);
+        QCOMPARE(p.toImage().convertToFormat(QImage::Format_RGB32), lue);
         // Names are matched without regard to case.
         QCOMPARE(ImageSkin(nom.toUpper()).toImage(), p.toImage());
         QCOMPARE(OctetsImageSkin(nom.toLower()), bmp);
@@ -141,6 +145,46 @@ private Q_SLOTS:
         }
         p.end();
         apercu(planche, QStringLiteral("icone-programme.png"));
+    }
+
+    // The icon draws its sizes when asked, and gives what an icon holding every size gives.
+    void iconeProgrammeCommeToutesSesTailles_data()
+    {
+        QTest::addColumn<int>("cote");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("16, titre d'un dialogue") << 16 << int(QIcon::Normal);
+        QTest::newRow("20, sa taille") << 20 << int(QIcon::Normal);
+        QTest::newRow("21, juste au-dessus") << 21 << int(QIcon::Normal);
+        QTest::newRow("32") << 32 << int(QIcon::Normal);
+        QTest::newRow("100") << 100 << int(QIcon::Normal);
+        QTest::newRow("300, plus grand que tout") << 300 << int(QIcon::Normal);
+        QTest::newRow("16 grisée") << 16 << int(QIcon::Disabled);
+        QTest::newRow("64 active") << 64 << int(QIcon::Active);
+    }
+
+    void iconeProgrammeCommeToutesSesTailles()
+    {
+        QFETCH(int, cote);
+        QFETCH(int, mode);
+        QIcon complete;
+        for (int t : TaillesIconeProgramme())
+            complete.addPixmap(QPixmap::fromImage(DessinerIconeProgramme(t)));
+        const QIcon icone = IconeProgramme();
+        const QSize taille(cote, cote);
+        const auto m = QIcon::Mode(mode);
+        QCOMPARE(icone.availableSizes(), complete.availableSizes());
+        QCOMPARE(icone.availableSizes(m), complete.availableSizes(m));
+        QCOMPARE(icone.actualSize(taille, m), complete.actualSize(taille, m));
+        QCOMPARE(icone.pixmap(taille, m).toImage(), complete.pixmap(taille, m).toImage());
+        // Painted into a rectangle that is not square, as a button does.
+        auto peint = [&](const QIcon &i) {
+            QImage image(cote + 7, cote, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            i.paint(&p, image.rect(), Qt::AlignCenter, m);
+            return image;
+        };
+        QCOMPARE(peint(icone), peint(complete));
     }
 
     void bibliothequeDIcones()

@@ -319,6 +319,34 @@ private Q_SLOTS:
         }
     }
 
+    // The ring's key is the one the engine derives from the passphrase, whatever the password:
+    // a file the engine keyed opens with it, and shows what the engine wrote.
+    void trousseauCommeLeMoteur_data()
+    {
+        QTest::addColumn<QString>("motDePasse");
+        QTest::newRow("court") << QStringLiteral("Tegrin");
+        QTest::newRow("un caractère") << QStringLiteral("x");
+        QTest::newRow("accents et apostrophe") << QStringLiteral("clé d'été ünï");
+        QTest::newRow("64 octets, un bloc plein") << QString(64, QLatin1Char('k'));
+        QTest::newRow("plus long qu'un bloc") << QStringLiteral("phrase de passe bien plus longue que le bloc de SHA-1, é à ç ; 0123456789");
+    }
+
+    void trousseauCommeLeMoteur()
+    {
+        QFETCH(QString, motDePasse);
+        const QString chemin = QDir(dossierProgramme()).filePath(QStringLiteral("autre.cfl"));
+        {
+            Base b = Base::creer(chemin, motDePasse);
+            b.executer(QStringLiteral("CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('écrit par le moteur')"));
+        }
+        TrousseauCles trousseau;
+        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture, &trousseau);
+        QCOMPARE(trousseau.nombreDerivations(), 1);
+        Requete r = b.preparer(QStringLiteral("SELECT x FROM t"));
+        QVERIFY(r.suivante());
+        QCOMPARE(r.texte(0), QStringLiteral("écrit par le moteur"));
+    }
+
     // Read in parts on several connections, an account gives exactly the rows of one pass,
     // each once; every part takes its share.
     void lectureEnParties_data()
