@@ -86,12 +86,17 @@ void CellulesGrille::vider()
 {
     attendreRebut();
     ecraserTextes();
-    // Freeing a large grid's rows takes tens of milliseconds, which the load that usually
+    // Freeing a large grid's texts takes tens of milliseconds, which the load that usually
     // follows need not wait for: they are overwritten already and no one else holds them. The
-    // thread's callable, and the rows with it, are destroyed on that thread.
-    if (!m_reserve.empty())
-        m_rebut = std::thread([lignes = std::move(m_reserve)] {});
-    m_reserve = {};
+    // thread's callable, and the texts with it, are destroyed on that thread. The rows' room is
+    // kept for that load, which would otherwise fault it in afresh.
+    std::vector<QString> textes;
+    textes.reserve(m_reserve.size());
+    for (Ligne &l : m_reserve)
+        textes.push_back(std::move(l.paquet));
+    m_reserve.clear();
+    if (!textes.empty())
+        m_rebut = std::thread([textes = std::move(textes)] {});
     m_libres.clear();
     m_blocs.clear();
     m_blocs.emplace_back();

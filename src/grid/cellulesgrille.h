@@ -56,8 +56,8 @@ public:
     void supprimerLigne(int ligne);
     // No row, no style left. The rows' texts are overwritten before they are freed, here, when a
     // row is removed or its texts replaced, and when the cells go: they hold deciphered secrets.
-    // Here the overwritten rows are then freed on a thread of its own, which the next vider()
-    // and the destructor wait for.
+    // Here the overwritten texts are then freed on a thread of its own, which the next vider()
+    // and the destructor wait for; the rows' room is kept for the rows that follow.
     void vider();
     // Room for this many rows in all, taken at once: a large grid built row by row then never
     // holds two copies of its rows while their storage grows.
@@ -186,7 +186,7 @@ private:
     void deriver(int ligne, int premiere, int derniere, Attribut attribut, qint64 valeur, F &&modifier);
 
     std::vector<Ligne, AllocateurGrand<Ligne>> m_reserve;
-    std::thread m_rebut; // frees the rows of the last vider()
+    std::thread m_rebut; // frees the texts of the last vider()
     std::vector<quint32> m_libres;
     std::vector<Bloc> m_blocs;
     mutable std::vector<int> m_debuts;        // first row of each block
