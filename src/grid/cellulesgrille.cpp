@@ -175,20 +175,24 @@ void CellulesGrille::verifier(int numero, int colonne) const
         throw std::out_of_range("cellule hors de la grille");
 }
 
+quint32 CellulesGrille::nouvellePoignee()
+{
+    if (!m_libres.empty()) {
+        const quint32 poignee = m_libres.back();
+        m_libres.pop_back();
+        m_reserve[poignee] = Ligne();
+        return poignee;
+    }
+    m_reserve.emplace_back();
+    return quint32(m_reserve.size() - 1);
+}
+
 void CellulesGrille::insererLigne(int numero)
 {
     if (numero < 0 || numero > m_lignes)
         throw std::out_of_range("ligne hors de la grille");
 
-    quint32 poignee;
-    if (!m_libres.empty()) {
-        poignee = m_libres.back();
-        m_libres.pop_back();
-        m_reserve[poignee] = Ligne();
-    } else {
-        poignee = quint32(m_reserve.size());
-        m_reserve.emplace_back();
-    }
+    const quint32 poignee = nouvellePoignee();
 
     Place p;
     if (numero == m_lignes)
@@ -238,15 +242,7 @@ void CellulesGrille::insererLignes(int numero, std::span<const LigneEnBloc> lign
     std::vector<quint32> poignees;
     poignees.reserve(lignes.size());
     for (const LigneEnBloc &l : lignes) {
-        quint32 poignee;
-        if (!m_libres.empty()) {
-            poignee = m_libres.back();
-            m_libres.pop_back();
-            m_reserve[poignee] = Ligne();
-        } else {
-            poignee = quint32(m_reserve.size());
-            m_reserve.emplace_back();
-        }
+        const quint32 poignee = nouvellePoignee();
         Ligne &ligne = m_reserve[poignee];
         ligne.paquet = *l.paquet;
         ligne.fins = *l.fins;

@@ -145,6 +145,8 @@ private:
 
     void ecraserTextes();
     void attendreRebut();
+    // A place in m_reserve for a new empty row: a freed one, or one more at the end.
+    quint32 nouvellePoignee();
     Place trouver(int ligne) const;
     void recalculer() const;
     void invalider(size_t bloc) { m_valides = std::min(m_valides, bloc); }

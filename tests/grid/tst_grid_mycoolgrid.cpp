@@ -89,6 +89,23 @@ qint64 cleImage(const QPixmap &p)
 
 } // namespace
 
+// The same texts and looks in every cell of row `l` of two grids; each grid loads its own
+// pictures, so they are compared by their pixels.
+bool memeLigne(const CellulesGrille &c, const CellulesGrille &a, int l)
+{
+    for (int col = 0; col < CellulesGrille::NombreColonnes; ++col) {
+        StyleCellule sc = c.style(l, col), sa = a.style(l, col);
+        const bool memesImages = sc.image.toImage() == sa.image.toImage();
+        sc.image = sa.image = QPixmap();
+        if (c.texte(l, col) != a.texte(l, col) || !memesImages || !(sc == sa)) {
+            qWarning("ligne %d, colonne %d : « %s » / « %s »", l, col, qPrintable(c.texte(l, col)),
+                     qPrintable(a.texte(l, col)));
+            return false;
+        }
+    }
+    return true;
+}
+
 class TstMyCoolGrid : public QObject
 {
     Q_OBJECT
@@ -412,16 +429,8 @@ private Q_SLOTS:
 
         QCOMPARE(g->RowCount, attendue->RowCount);
         const CellulesGrille &a = attendue->cellules(), &c = g->cellules();
-        for (int l = 0; l < g->RowCount; ++l) {
-            for (int col = 0; col < CellulesGrille::NombreColonnes; ++col) {
-                QCOMPARE(c.texte(l, col), a.texte(l, col));
-                // Each grid loads its own pictures: they are compared by their pixels.
-                StyleCellule sc = c.style(l, col), sa = a.style(l, col);
-                QCOMPARE(sc.image.toImage(), sa.image.toImage());
-                sc.image = sa.image = QPixmap();
-                QVERIFY(sc == sa);
-            }
-        }
+        for (int l = 0; l < g->RowCount; ++l)
+            QVERIFY(memeLigne(c, a, l));
         QCOMPARE(c.texte(6, 16), QString::number(cle));
         QCOMPARE(g->GetParentEtat(5), attendue->GetParentEtat(5));
     }
@@ -476,13 +485,7 @@ private Q_SLOTS:
         for (int l = 0; l < c.lignes(); ++l) {
             QCOMPARE(c.haut(l), a.haut(l));
             QCOMPARE(g->IsLigneParent(l), attendue->IsLigneParent(l));
-            for (int col = 0; col < CellulesGrille::NombreColonnes; ++col) {
-                QCOMPARE(c.texte(l, col), a.texte(l, col));
-                StyleCellule sc = c.style(l, col), sa = a.style(l, col);
-                QCOMPARE(sc.image.toImage(), sa.image.toImage());
-                sc.image = sa.image = QPixmap();
-                QVERIFY(sc == sa);
-            }
+            QVERIFY(memeLigne(c, a, l));
         }
         // A row added afterwards under the same folder lands where it would have.
         g->AddFils(paquets.front());
