@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 
 namespace cofrelis {
 
@@ -95,8 +96,13 @@ void CellulesGrille::vider()
     for (Ligne &l : m_reserve)
         textes.push_back(std::move(l.paquet));
     m_reserve.clear();
-    if (!textes.empty())
-        m_rebut = std::thread([textes = std::move(textes)] {});
+    if (!textes.empty()) {
+        try {
+            m_rebut = std::thread([textes = std::move(textes)] {});
+        } catch (const std::system_error &) {
+            // No thread to be had: they are freed here.
+        }
+    }
     m_libres.clear();
     m_blocs.clear();
     m_blocs.emplace_back();
