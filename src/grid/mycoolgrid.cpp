@@ -47,6 +47,10 @@ long long nombreCouleur(const QString &texte)
 
 // Switches the cell grid's drawing off for the duration of a member, and on when it ends,
 // also when it ends with a failure.
+// The host's zone for a packed document: the eight fields, the icon, the account, the number,
+// the folder and an empty text.
+constexpr int TextesZonePaquet = 13;
+
 class DessinSuspendu
 {
 public:
@@ -433,10 +437,7 @@ void MyCoolGrid::AddFils(const PaquetFils &paquet)
     if (paquet.idParent() < 0 || paquet.idParent() >= m_tabParents.size())
         throw std::out_of_range("index de dossier inconnu");
     DessinSuspendu suspendu(m_vue);
-    // The host's zone: the eight fields, the icon, the account, the number, the folder and
-    // an empty text.
-    constexpr int TextesZone = 13;
-    const int r = insererFils(paquet.idParent(), TextesZone, paquet.icone1());
+    const int r = insererFils(paquet.idParent(), TextesZonePaquet, paquet.icone1());
     m_cellules->definirPaquet(r, QString(paquet.texte()), paquet.fins());
 }
 
@@ -452,11 +453,7 @@ void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)
             throw std::invalid_argument("documents de plusieurs dossiers");
     DessinSuspendu suspendu(m_vue);
     // The looks insererFils gives a row, once for each icon.
-    StyleCellule info;
-    info.alignement = GaucheCentre;
-    info.couleurTexte = nombreCouleur(m_couleurFils);
-    constexpr int TextesZone = 13;
-    const CellulesGrille::Apparence texte = m_cellules->apparence({}, 3, 3 + TextesZone - 1, info);
+    const CellulesGrille::Apparence texte = m_cellules->apparence({}, 3, 3 + TextesZonePaquet - 1, styleTexteFils());
     std::vector<std::pair<int, CellulesGrille::Apparence>> parIcone;
     const auto apparence = [&](int icone1) {
         if (icone1 <= 0)
@@ -464,11 +461,7 @@ void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)
         for (const auto &[icone, a] : parIcone)
             if (icone == icone1)
                 return a;
-        StyleCellule icone;
-        if (m_imgContenu.contient(icone1))
-            icone.image = m_imgContenu.image(icone1);
-        icone.alignementImage = Qt::AlignCenter;
-        parIcone.emplace_back(icone1, m_cellules->apparence(texte, 1, 1, icone));
+        parIcone.emplace_back(icone1, m_cellules->apparence(texte, 1, 1, styleIconeFils(icone1)));
         return parIcone.back().second;
     };
     // The last one given ends right under the folder.
@@ -477,34 +470,45 @@ void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)
     for (auto it = paquets.rbegin(); it != paquets.rend(); ++it)
         lignes.push_back({&(*it)->texte(), &(*it)->fins(), apparence((*it)->icone1())});
     m_cellules->insererLignes(m_tabParents.at(idParent) + 1, lignes);
-    RowCount += int(paquets.size());
-    for (qsizetype i = idParent + 1; i < m_tabParents.size(); ++i)
-        m_tabParents[i] += int(paquets.size());
+    compterFils(idParent, int(paquets.size()));
 }
 
 int MyCoolGrid::insererFils(int idParent, int textesZone, int icone1)
 {
     const int r = m_tabParents.at(idParent) + 1;
     m_cellules->insererLigne(r);
-    if (textesZone > 0) {
-        StyleCellule info;
-        info.alignement = GaucheCentre;
-        info.couleurTexte = nombreCouleur(m_couleurFils);
-        m_cellules->definirStyles(r, 3, 3 + textesZone - 1, info);
-    }
+    if (textesZone > 0)
+        m_cellules->definirStyles(r, 3, 3 + textesZone - 1, styleTexteFils());
+    if (icone1 > 0)
+        m_cellules->definirStyle(r, 1, styleIconeFils(icone1));
+    compterFils(idParent, 1);
+    return r;
+}
+
+StyleCellule MyCoolGrid::styleTexteFils() const
+{
+    StyleCellule info;
+    info.alignement = GaucheCentre;
+    info.couleurTexte = nombreCouleur(m_couleurFils);
+    return info;
+}
+
+StyleCellule MyCoolGrid::styleIconeFils(int icone1) const
+{
     // An icon number beyond the library shows no picture for now; the cell is still set up
     // centred, so the icon stands like the others once a reloaded library has it.
-    if (icone1 > 0) {
-        StyleCellule icone;
-        if (m_imgContenu.contient(icone1))
-            icone.image = m_imgContenu.image(icone1);
-        icone.alignementImage = Qt::AlignCenter;
-        m_cellules->definirStyle(r, 1, icone);
-    }
-    ++RowCount;
+    StyleCellule icone;
+    if (m_imgContenu.contient(icone1))
+        icone.image = m_imgContenu.image(icone1);
+    icone.alignementImage = Qt::AlignCenter;
+    return icone;
+}
+
+void MyCoolGrid::compterFils(int idParent, int nombre)
+{
+    RowCount += nombre;
     for (qsizetype i = idParent + 1; i < m_tabParents.size(); ++i)
-        ++m_tabParents[i];
-    return r;
+        m_tabParents[i] += nombre;
 }
 
 void MyCoolGrid::ReserverLignes(int lignes)

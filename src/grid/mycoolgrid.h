@@ -16,6 +16,7 @@
 namespace cofrelis {
 
 class CellulesGrille;
+struct StyleCellule;
 class TrousseauCles;
 class VueCellules;
 
@@ -156,6 +157,11 @@ private:
     // A document row under folder idParent: inserted, styled for a zone of textesZone texts and
     // its icon, counted; returns its number.
     int insererFils(int idParent, int textesZone, int icone1);
+    // The looks of a document row's text cells and of its icon cell.
+    StyleCellule styleTexteFils() const;
+    StyleCellule styleIconeFils(int icone1) const;
+    // Rows added under folder idParent: counted, and the later folders moved down.
+    void compterFils(int idParent, int nombre);
 
     void flxGrd_Click();
     void flxGrd_DblClick();

@@ -18,12 +18,18 @@ std::size_t arrondi(std::size_t octets)
     return (octets + Grande - 1) & ~(Grande - 1);
 }
 
+// Mapped on its own (the bound keeps the rounding from overflowing).
+bool aPart(std::size_t octets)
+{
+    return octets >= Grande && octets <= std::size_t(-1) / 2;
+}
+
 } // namespace
 
 void *AllouerGrand(std::size_t octets)
 {
 #ifdef __linux__
-    if (octets >= Grande && octets <= std::size_t(-1) / 2) {
+    if (aPart(octets)) {
         const std::size_t taille = arrondi(octets);
         // One huge page more, so that an aligned block fits; the ends are given back at once.
         void *m = mmap(nullptr, taille + Grande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -48,7 +54,7 @@ void LibererGrand(void *bloc, std::size_t octets) noexcept
     if (!bloc)
         return;
 #ifdef __linux__
-    if (octets >= Grande && octets <= std::size_t(-1) / 2) {
+    if (aPart(octets)) {
         munmap(bloc, arrondi(octets));
         return;
     }
