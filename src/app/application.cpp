@@ -137,6 +137,11 @@ void Application::avantVerification(int numCompte)
     m_lecture.lancer(numCompte, &m_contexte.session.Cles);
 }
 
+void Application::verificationReussie()
+{
+    m_lecture.liberer();
+}
+
 void Application::verificationEchouee()
 {
     m_lecture.abandonner();

@@ -46,6 +46,7 @@ public:
     void afficherPrincipale() override;
     void afficherLogin() override;
     void avantVerification(int numCompte) override;
+    void verificationReussie() override;
     void verificationEchouee() override;
 
     QWidget *fenetreCourante() const;

@@ -245,6 +245,9 @@ void FrmLogin::ChercherLogin()
             if (c.navigation)
                 c.navigation->avantVerification(compte->NumCompte);
             if (correspond(m_pass->text())) {
+                // The read waiting beside the check goes on before the settings are written.
+                if (c.navigation)
+                    c.navigation->verificationReussie();
                 connecter(compte->NumCompte);
                 return;
             }

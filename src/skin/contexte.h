@@ -30,6 +30,8 @@ public:
     // The master password of this account is about to be checked: reading it may start, to
     // serve only if the check succeeds.
     virtual void avantVerification(int numCompte) { Q_UNUSED(numCompte); }
+    // The check succeeded: what was started for it may go on at full speed.
+    virtual void verificationReussie() {}
     // The check failed: what was started for it is dropped.
     virtual void verificationEchouee() {}
 };

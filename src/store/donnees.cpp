@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <exception>
 #include <thread>
@@ -449,6 +451,37 @@ void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const L
     parcourirLignes(r, visiter);
 }
 
+namespace {
+
+// For each page it reads, the engine has OpenSSL look its cipher and hash up again, under locks
+// of the library context. Threads reading side by side each take a context of their own for
+// the pass, so that they do not wait on one another's lookups; when none can be made, the
+// shared one serves.
+class CryptoDuFil
+{
+public:
+    CryptoDuFil() : m_propre(OSSL_LIB_CTX_new())
+    {
+        if (m_propre)
+            m_avant = OSSL_LIB_CTX_set0_default(m_propre);
+    }
+    ~CryptoDuFil()
+    {
+        if (!m_propre)
+            return;
+        OSSL_LIB_CTX_set0_default(m_avant);
+        OSSL_LIB_CTX_free(m_propre);
+    }
+    CryptoDuFil(const CryptoDuFil &) = delete;
+    CryptoDuFil &operator=(const CryptoDuFil &) = delete;
+
+private:
+    OSSL_LIB_CTX *m_propre;
+    OSSL_LIB_CTX *m_avant = nullptr;
+};
+
+} // namespace
+
 int PartiesLecture(Base &b)
 {
     long long etendue = 0;
@@ -492,6 +525,7 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
     std::vector<std::exception_ptr> echecs(static_cast<size_t>(parties));
     const auto lire = [&](int k) {
         try {
+            const CryptoDuFil crypto;
             Requete r = connexions[size_t(k)]->preparer(SelectionDocuments + QStringLiteral(" AND rowid BETWEEN ?2 AND ?3"));
             r.lier(1, numCompte).lier(2, premier + k * pas).lier(3, std::min(dernier, premier + (k + 1) * pas - 1));
             parcourirLignes(r, [&](const LigneDocument &l) { visiter(k, l); });
