@@ -236,6 +236,31 @@ void CompteLu::effacer()
         partie.pourChacun([](Document &d) { d.paquet.effacer(); });
 }
 
+bool CompteLu::retirer(int num, int numDossier, quint64 empreinte)
+{
+    // Equal rows of one folder show alike: any one of them stands for the one deleted.
+    for (qsizetype i = 0; i < m_dossiers.size(); ++i) {
+        const Dossier &dossier = m_dossiers.at(i);
+        if (dossier.num != numDossier)
+            continue;
+        for (qsizetype k = dossier.premier; k < dossier.fin; ++k) {
+            Document &d = *m_ordre[size_t(k)];
+            if (d.num != num || d.empreinte != empreinte)
+                continue;
+            d.paquet.effacer();
+            m_ordre.erase(m_ordre.begin() + k);
+            for (Dossier &autre : m_dossiers) {
+                if (autre.premier > k)
+                    --autre.premier;
+                if (autre.fin > k)
+                    --autre.fin;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 void CompteLu::zone(const Document &d, QStringList &zone) const
 {
     zone.resize(13);
@@ -267,6 +292,7 @@ struct LectureCompte
 
         CompteLu compte;
         compte.m_numCompte = numCompte;
+        compte.m_temoin = TemoinFichier(b);
         const QList<Dossier> dossiers = DossiersDuCompte(b, numCompte);
         if (dossiers.isEmpty())
             return compte;

@@ -82,8 +82,15 @@ public:
     void zone(const Document &d, QStringList &zone) const;
     static int icone(const Document &d) { return d.numIcone == 0 ? 2 : d.numIcone; }
 
-    // Overwrites every deciphered text, for a read that is dropped unused.
+    // Overwrites every deciphered text no grid shares, for a read that is dropped.
     void effacer();
+
+    // The file's first page as it was when this was read (TemoinFichier); empty when unknown.
+    const QByteArray &temoin() const { return m_temoin; }
+    void definirTemoin(const QByteArray &temoin) { m_temoin = temoin; }
+    // Takes out the document (number, folder, fingerprint), as a fresh read would find the file
+    // once that one document is deleted, and overwrites its texts; false when it holds none.
+    bool retirer(int num, int numDossier, quint64 empreinte);
 
     // Documents in chunks of their own: none moves once added, and a large account wastes little.
     class Troncons
@@ -109,6 +116,7 @@ private:
     friend struct LectureCompte;
 
     int m_numCompte = 0;
+    QByteArray m_temoin;
     QList<Dossier> m_dossiers;
     std::vector<Troncons> m_parties; // as each part of the read found them
     std::vector<Document *> m_ordre;

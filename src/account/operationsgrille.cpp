@@ -57,13 +57,16 @@ EcritureDocument MajDocument(const EtatSession &session, const LectureGrille &gr
     return {IssueEcriture::Faite, TexteEmpreinte(*nouvelle)};
 }
 
-IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille)
+IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille, QByteArray *temoin)
 {
     const auto cles = ClesDocument(grille, grille.ligneCourante());
+    if (temoin && (!cles || !cles->empreinte))
+        temoin->clear();
     if (!cles)
         return IssueEcriture::SansDocument;
     if (!cles->empreinte
-        || !SupprimerDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, *cles->empreinte, &session.Cles))
+        || !SupprimerDocument(session.NumCompteCourant, cles->numDocument, cles->numDossier, *cles->empreinte, &session.Cles,
+                              temoin))
         return IssueEcriture::Refusee;
     return IssueEcriture::Faite;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -37,8 +38,8 @@ struct EcritureDocument
 
 // One field (3 to 11) of the current row's document; a value already enciphered for 3 to 10.
 EcritureDocument MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur);
-// Deletes the current row's document.
-IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille);
+// Deletes the current row's document; `temoin` as the store's SupprimerDocument takes it.
+IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille, QByteArray *temoin = nullptr);
 // Deletes a folder row of the account (its documents stay in the table).
 void SupprimerDossier(const EtatSession &session, int numDossier);
 // Adds or fills one field of document `numDocument` in the folder of the current row (a folder

@@ -529,6 +529,7 @@ void MyCoolGrid::DelFils(int pintId)
 
 void MyCoolGrid::Clear()
 {
+    emit avantVidage();
     m_cellules->vider();
     RowCount = 0;
     m_tabParents = {0};

@@ -145,6 +145,9 @@ signals:
     void DblClick();
     // The saved properties changed (the host should save them).
     void proprietesModifiees();
+    // Clear is about to drop every row: what the host keeps of their texts goes first, so that
+    // the grid, then their last holder, overwrites them.
+    void avantVidage();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -131,6 +131,7 @@ frmMain::frmMain(Contexte &contexte, QWidget *parent, Ecran ecran, LectureAntici
 
 frmMain::~frmMain()
 {
+    oublierLu();
     lacherFocus();
     // The grid overwrites its own rows as it goes.
     ecraserSaisies();
@@ -254,6 +255,12 @@ void frmMain::creerControles()
     m_mg->setBorderStyle(0);
     m_mg->setAppearance(0);
     connect(m_mg, &MyCoolGrid::Click, this, &frmMain::MG_Click);
+    // A read kept for the next load goes before the grid lets go of the texts they share, unless
+    // that load takes it.
+    connect(m_mg, &MyCoolGrid::avantVidage, this, [this] {
+        if (!m_reprendreLu)
+            oublierLu();
+    });
     // The editors follow their row when the grid scrolls, as they do on a resize.
     for (QScrollBar *barre : {m_mg->vue()->verticalScrollBar(), m_mg->vue()->horizontalScrollBar()})
         connect(barre, &QScrollBar::valueChanged, this, &frmMain::MG_Defilement);
@@ -514,13 +521,21 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
     // allocator, rather than handing it to the system and faulting it in again.
     m_dossierCourant.clear();
     m_mg->setRedraw(false);
-    std::optional<CompteLu> lu;
-    // The first load may find the account already read during the login.
-    if (LectureAnticipee *anticipee = std::exchange(m_anticipee, nullptr))
-        lu = anticipee->prendre(NumCompteEncours);
-    if (!lu)
-        lu = Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
+    std::unique_ptr<CompteLu> lu;
+    if (std::exchange(m_reprendreLu, false) && m_lu && m_lu->numCompte() == NumCompteEncours)
+        lu = std::move(m_lu);
+    oublierLu();
+    if (!lu) {
+        std::optional<CompteLu> nouveau;
+        // The first load may find the account already read during the login.
+        if (LectureAnticipee *anticipee = std::exchange(m_anticipee, nullptr))
+            nouveau = anticipee->prendre(NumCompteEncours);
+        if (!nouveau)
+            nouveau = Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
+        lu = std::make_unique<CompteLu>(std::move(*nouveau));
+    }
     const CompteLu &compte = *lu;
+    bool enBloc = true;
     m_mg->ReserverLignes(m_mg->RowCount + int(compte.dossiers().size() + compte.nombreDocuments()));
     QStringList zone;
     std::vector<const PaquetFils *> paquets;
@@ -536,6 +551,7 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
             m_mg->AddFils(paquets);
             continue;
         }
+        enBloc = false;
         for (qsizetype k = dossier.premier; k < dossier.fin; ++k) {
             const CompteLu::Document &doc = compte.document(k);
             // Packed for the first folder of its number; a second folder of the same number
@@ -551,7 +567,21 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
             m_mg->AddFils(zone, i, CompteLu::icone(doc), 0, NumCompteEncours, doc.num, doc.numDossier);
         }
     }
+    // Kept when the grid holds its texts as they are, for a file that can tell it is unchanged.
+    if (enBloc && !compte.temoin().isEmpty())
+        m_lu = std::move(lu);
+    else
+        lu->effacer();
     m_mg->setRedraw(true);
+}
+
+void frmMain::oublierLu()
+{
+    m_reprendreLu = false;
+    if (!m_lu)
+        return;
+    m_lu->effacer();
+    m_lu.reset();
 }
 
 void frmMain::ChargerIconesDatabase()

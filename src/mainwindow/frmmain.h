@@ -19,6 +19,7 @@ class QTextBrowser;
 namespace cofrelis {
 
 class BoutonBascule;
+class CompteLu;
 class FrmPop;
 class LectureAnticipee;
 class MyCoolGrid;
@@ -156,8 +157,17 @@ private:
     void dialogueNouveauDocument();
     void menuIcones();
 
+    // Overwrites and drops the read kept in m_lu.
+    void oublierLu();
+
     Ecran m_ecran;
     LectureAnticipee *m_anticipee = nullptr;
+    // The read the grid was last built from, kept while it may serve again: a delete that finds
+    // the file otherwise unchanged has the grid built again from it, as a fresh read would give
+    // it, rather than reading the whole account again. It shares its texts with the grid; an
+    // in-place write drops it, so that no replaced text outlives the grid's own copy.
+    std::unique_ptr<CompteLu> m_lu;
+    bool m_reprendreLu = false; // the next load builds the grid from m_lu
     DispositionPrincipale m_dispo;
 
     MyCoolGrid *m_mg = nullptr;

@@ -158,11 +158,14 @@ void frmMain::supprimerDocument()
         return;
     const int ligne = m_mg->CurrentRow;
     const LectureMyCoolGrid grille(*m_mg, ligne);
-    if (!ClesDocument(grille, ligne))
+    const auto cles = ClesDocument(grille, ligne);
+    if (!cles)
         return;
     m_mg->setRedraw(false);
     MemoriserMG();
-    const auto issue = GarderEcriture(contexte().ui, this, [&] { return SupprimerDocument(contexte().session, grille); });
+    QByteArray temoin = m_lu ? m_lu->temoin() : QByteArray();
+    const auto issue = GarderEcriture(contexte().ui, this,
+                                      [&] { return SupprimerDocument(contexte().session, grille, &temoin); });
     if (!issue) {
         m_mg->setRedraw(true); // the base stayed in use: nothing deleted
         return;
@@ -172,6 +175,12 @@ void frmMain::supprimerDocument()
         return;
     }
     m_mg->DelFils(ligne);
+    // The file changed by this delete alone: the load that follows builds the grid from what was
+    // read before, less that document, exactly as reading the file again would give it.
+    if (!temoin.isEmpty() && m_lu && cles->empreinte && m_lu->retirer(cles->numDocument, cles->numDossier, *cles->empreinte)) {
+        m_lu->definirTemoin(temoin);
+        m_reprendreLu = true;
+    }
     m_mg->Clear();
     ChargerMG();
     RaffraichirMG();

@@ -238,6 +238,8 @@ bool frmMain::enregistrerChamp(int index, const QString &texte)
     }
     m_mg->MajColumnInfos(ligne, index, texte);
     m_mg->MajColumnInfos(ligne, ColonneEmpreinte, ecriture->empreinte);
+    // The file changed: the kept read can no longer serve, and the replaced text goes with it.
+    oublierLu();
     return true;
 }
 

@@ -590,6 +590,20 @@ constexpr const char *DebutLecture = "BEGIN; SELECT 1 FROM sqlite_master LIMIT 1
 
 } // namespace
 
+QByteArray TemoinFichier(Base &base)
+{
+    if (QFileInfo::exists(base.chemin() + QStringLiteral("-wal")))
+        return {};
+    sqlite3_file *fichier = nullptr;
+    if (sqlite3_file_control(base.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &fichier) != SQLITE_OK || !fichier
+        || !fichier->pMethods)
+        return {};
+    QByteArray page(1024, Qt::Uninitialized);
+    if (fichier->pMethods->xRead(fichier, page.data(), int(page.size()), 0) != SQLITE_OK)
+        return {};
+    return page;
+}
+
 LectureFigee::LectureFigee(Base &base) : m_base(base)
 {
     if (sqlite3_exec(base.handle(), DebutLecture, nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -152,6 +152,14 @@ private:
     bool m_tenue = false;
 };
 
+// The file's first page as it is stored. Every transaction that changes the file rewrites that
+// page (its change counter), enciphered again under a fresh random vector: the same bytes read
+// under two locks say that no other change came in between. Read through the connection's own
+// handle (closing another handle on the file would drop its locks), under a lock `base` holds.
+// Empty when it cannot be read, or when the file keeps a write-ahead log, whose changes leave
+// that page as it was.
+QByteArray TemoinFichier(Base &base);
+
 // What the user can do about a damaged database file: put a saved copy in its place. Names the
 // file and its folder.
 QString ConseilBaseEndommagee(const QString &chemin);

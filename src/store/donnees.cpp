@@ -562,17 +562,41 @@ std::optional<quint64> MajDocument(int numCompte, int numDocument, int numDossie
     return nouvelle;
 }
 
-bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles)
+bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles,
+                       QByteArray *temoin)
 {
     Base b = OuvrirBase(cles);
-    Transaction t(b);
-    const auto rowid = rowidVu(b, numCompte, numDocument, numDossier, vue);
-    if (!rowid)
-        return false;
-    Requete r = b.preparer(QStringLiteral("DELETE FROM Documents WHERE rowid = ?1"));
-    r.lier(1, *rowid);
-    r.executer();
-    t.valider();
+    // Under the write lock nobody else changes the file: its first page as the window read it
+    // says that the window still shows it.
+    bool suivi = false;
+    long long version = 0;
+    {
+        Transaction t(b);
+        suivi = temoin && !temoin->isEmpty() && TemoinFichier(b) == *temoin
+                && b.valeurEntiere(QStringLiteral("PRAGMA data_version"), version);
+        if (temoin)
+            temoin->clear();
+        const auto rowid = rowidVu(b, numCompte, numDocument, numDossier, vue);
+        if (!rowid)
+            return false;
+        Requete r = b.preparer(QStringLiteral("DELETE FROM Documents WHERE rowid = ?1"));
+        r.lier(1, *rowid);
+        r.executer();
+        t.valider();
+    }
+    if (!suivi)
+        return true;
+    // The page after the delete, read under a lock again: the connection's data version moves
+    // when another connection wrote since this one's own write. Nothing here waits or fails:
+    // the delete is done, and without the page the window reads the file again.
+    try {
+        if (const auto lecture = LectureFigee::essayer(b)) {
+            long long apres = 0;
+            if (b.valeurEntiere(QStringLiteral("PRAGMA data_version"), apres) && apres == version)
+                *temoin = TemoinFichier(b);
+        }
+    } catch (const ErreurBase &) {
+    }
     return true;
 }
 

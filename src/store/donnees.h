@@ -156,7 +156,11 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
 // SupprimerDocument says whether it deleted.
 std::optional<quint64> MajDocument(int numCompte, int numDocument, int numDossier, quint64 vue, int numChamp,
                                    const QString &valeur, TrousseauCles *cles = nullptr);
-bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles = nullptr);
+// With `temoin`, the file's first page (TemoinFichier) read along with what the window shows: it
+// comes back as the page after the delete when the file had no other change in between and
+// none right after; otherwise empty, and the window must read the file again.
+bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles = nullptr,
+                       QByteArray *temoin = nullptr);
 void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
 void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
                          TrousseauCles *cles = nullptr);

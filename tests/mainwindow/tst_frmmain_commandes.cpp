@@ -131,6 +131,42 @@ private Q_SLOTS:
         QCOMPARE(memoire.compter(), 0);
     }
 
+    // A deleted document's password is overwritten with the delete, whether the grid is then
+    // built from what was read before or from the file read again.
+    void suppressionNeLaissePasLeMotDePasse_data()
+    {
+        QTest::addColumn<bool>("ailleurs"); // another program wrote in between
+        QTest::newRow("grille reprise") << false;
+        QTest::newRow("fichier relu") << true;
+    }
+
+    void suppressionNeLaissePasLeMotDePasse()
+    {
+        QFETCH(bool, ailleurs);
+        MemoireProcessus memoire;
+        banc->env.creerBase();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 11);
+        for (int n = 0; n < 3; ++n) {
+            QStringList champs = {QStringLiteral("Document %1").arg(n), QStringLiteral("jean"),
+                                  n == 1 ? memoire.secret(n) : QStringLiteral("public")};
+            AjouterDocument(1, n + 1, 11, champs);
+            EcraserTexte(champs[2]);
+        }
+        w = banc->ouvrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(memoire.compter() >= 1);
+        if (ailleurs) {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("UPDATE Documents SET NumIcone = 4 WHERE Num = 3"));
+        }
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Document 1")));
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(13);
+        QCOMPARE(ligneDe(QStringLiteral("Document 1")), -1);
+        QCOMPARE(memoire.compter(), 0);
+    }
+
     void init() { banc = std::make_unique<Banc>(); }
     void cleanup()
     {
@@ -839,6 +875,80 @@ private Q_SLOTS:
         QCOMPARE(banc->actifs(), QList<int>{10});
         QCOMPARE(banc->contexte.session.LigneDocumentCourante, 0);
         QVERIFY(!w->SaisieVisible());
+    }
+
+    // What the grid shows, row by row: every cell's text, the row's height, folder or not.
+    QStringList etatGrille() const
+    {
+        QStringList etat;
+        MyCoolGrid *g = banc->grille();
+        for (int r = 0; r < g->RowCount; ++r) {
+            QStringList ligne;
+            int l = 0, haut = 0, h = 0;
+            for (int c = 0; c < 20; ++c)
+                ligne << g->GetColumnInfos(r, c, l, haut, h);
+            ligne << QString::number(h) << (g->IsLigneParent(r) ? g->GetParentEtat(r) : QStringLiteral("-"));
+            etat << ligne.join(QLatin1Char('|'));
+        }
+        etat << QStringLiteral("courante %1").arg(g->CurrentRow);
+        return etat;
+    }
+
+    // After a delete the grid is what reading the file again gives, whether the file changed by
+    // this delete alone (the grid is then built from what was read before) or also by another
+    // program in between, or the user folded a folder.
+    void suppressionCommeUneRelecture_data()
+    {
+        QTest::addColumn<int>("avant"); // 0 nothing, 1 another program changes a title, 2 adds a document, 3 a fold
+        QTest::newRow("rien d'autre") << 0;
+        QTest::newRow("titre changé ailleurs") << 1;
+        QTest::newRow("document ajouté ailleurs") << 2;
+        QTest::newRow("dossier replié") << 3;
+    }
+
+    void suppressionCommeUneRelecture()
+    {
+        QFETCH(int, avant);
+        ouvrir();
+        if (avant == 1 || avant == 2) {
+            Base b = OuvrirBase();
+            Requete r = b.preparer(avant == 1 ? QStringLiteral("UPDATE Documents SET Titre = ?1 WHERE Num = 2")
+                                              : QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) "
+                                                               "VALUES (1, 9, 12, ?1)"));
+            r.lier(1, Crypter(QStringLiteral("Écrit ailleurs")));
+            r.executer();
+        }
+        if (avant == 3)
+            banc->grille()->SelectLine(banc->ligne(2, QStringLiteral(" Banque")));
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Messagerie")));
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(13);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 3")), 0);
+        const QStringList apres = etatGrille();
+        QCOMPARE(ligneDe(QStringLiteral("Messagerie")), -1);
+        QCOMPARE(ligneDe(QStringLiteral("Écrit ailleurs")) > 1, avant == 1 || avant == 2);
+
+        banc->grille()->Clear();
+        w->ChargerMG();
+        QCOMPARE(apres, etatGrille());
+    }
+
+    // Two deletes in a row, the second after the grid was built from what was read before.
+    void deuxSuppressionsDeSuite()
+    {
+        ouvrir();
+        for (const QString &titre : {QStringLiteral("Messagerie"), QStringLiteral("Ma banque")}) {
+            banc->grille()->SelectLine(ligneDe(titre));
+            banc->ui.reponses = {ServiceUi::Reponse::Oui};
+            banc->presser(13);
+            QCOMPARE(ligneDe(titre), -1);
+        }
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+        const QStringList apres = etatGrille();
+        banc->grille()->Clear();
+        w->ChargerMG();
+        QCOMPARE(apres, etatGrille());
+        QVERIFY(ligneDe(QStringLiteral("Épargne")) > 1);
     }
 
     void supprimerDocumentEnregistreLEditeurAvant()

@@ -168,6 +168,13 @@ class TstBase : public QObject
     std::unique_ptr<DossierTemporaire> m_tmp;
 
 private Q_SLOTS:
+    static QByteArray temoinLu()
+    {
+        Base b = OuvrirBase();
+        const LectureFigee lecture(b);
+        return TemoinFichier(b);
+    }
+
     void init()
     {
         m_tmp = std::make_unique<DossierTemporaire>();
@@ -941,6 +948,73 @@ private Q_SLOTS:
         const QList<Document> docs = LecteurDocuments(b).duDossier(1, 2);
         QCOMPARE(docs.size(), 1);
         QCOMPARE(docs.at(0).Num, 2);
+    }
+
+    // The file's first page as stored: reads leave it, any other connection's write changes it.
+    void temoinDuFichier()
+    {
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("a")), 1, 2);
+        const QByteArray avant = temoinLu();
+        QCOMPARE(avant.size(), 1024);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+        QCOMPARE(temoinLu(), avant);
+        {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("UPDATE Documents SET NumIcone = 5 WHERE Num = 1"));
+        }
+        QVERIFY(temoinLu() != avant);
+        // Changes kept in a write-ahead log would leave the page as it was: no witness then.
+        Base b = OuvrirBase();
+        const LectureFigee lecture(b);
+        QFile journal(cheminBase() + QStringLiteral("-wal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        QVERIFY(TemoinFichier(b).isEmpty());
+        journal.remove();
+    }
+
+    // A delete told what the window read comes back with the file's page after it only when
+    // nothing else changed the file in between.
+    void suppressionSuivie_data()
+    {
+        QTest::addColumn<int>("cas"); // 0 nothing else, 1 another write before, 2 no witness, 3 refused
+        QTest::newRow("rien d'autre") << 0;
+        QTest::newRow("écriture d'un autre avant") << 1;
+        QTest::newRow("sans témoin") << 2;
+        QTest::newRow("refusée") << 3;
+    }
+
+    void suppressionSuivie()
+    {
+        QFETCH(int, cas);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("a")), 1, 2);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("b")), 2, 2);
+        QByteArray temoin = cas == 2 ? QByteArray() : temoinLu();
+        if (cas == 1)
+            EnregistrerDocument(1, 4, Crypter(QStringLiteral("ailleurs")), 2, 2);
+        QCOMPARE(SupprimerDocument(1, 1, 2, cas == 3 ? vue(1, 2) + 1 : vue(1, 2), nullptr, &temoin), cas != 3);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), cas == 3 ? 2 : 1);
+        if (cas == 0)
+            QCOMPARE(temoin, temoinLu());
+        else
+            QVERIFY(temoin.isEmpty());
+    }
+
+    // What the delete relies on to know that no other connection wrote right after it: a
+    // connection's data version moves with another's write, not with its own.
+    void versionDesDonnees()
+    {
+        Base b = OuvrirBase();
+        const auto version = [&b] {
+            const LectureFigee lecture(b);
+            long long v = 0;
+            b.valeurEntiere(QStringLiteral("PRAGMA data_version"), v);
+            return v;
+        };
+        const long long depart = version();
+        b.executer(QStringLiteral("UPDATE Documents SET NumIcone = 1"));
+        QCOMPARE(version(), depart);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("a")), 1, 2);
+        QVERIFY(version() != depart);
     }
 
     void documentsParTitreStocke()
