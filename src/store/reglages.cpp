@@ -83,7 +83,14 @@ long long Reglages::lireNombre(const QString &section, const QString &cle, long 
 void Reglages::ecrire(const QString &section, const QString &cle, const QString &valeur)
 {
     const auto s = ouvrir(m_fichier);
-    s->setValue(cleComplete(*s, section, cle), valeur);
+    const QString complete = cleComplete(*s, section, cle);
+    // The file already says so: writing it again would only wait for the disk.
+    const QVariant actuelle = s->value(complete);
+    if (actuelle.isValid() && actuelle.toString() == valeur) {
+        fichierPrive(s->fileName());
+        return;
+    }
+    s->setValue(complete, valeur);
     ecrireFichier(*s);
 }
 

@@ -66,6 +66,30 @@ private Q_SLOTS:
         QCOMPARE(modeFichier(r.fichier()), 0600);
     }
 
+    // A value the file already holds is not written again (the file keeps what another hand
+    // put there); a new one is, and the file stays the user's only either way.
+    void valeurInchangeeNonReecrite()
+    {
+        Reglages r;
+        r.ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        {
+            QFile f(r.fichier());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("; ajouté à la main\n");
+        }
+        ::chmod(QFile::encodeName(r.fichier()).constData(), 0644);
+        r.ecrire(QStringLiteral("LOGIN"), QStringLiteral("username"), QStringLiteral("jean"));
+        QCOMPARE(modeFichier(r.fichier()), 0600);
+        const auto contenu = [&r] {
+            QFile f(r.fichier());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(contenu().contains("; ajouté à la main"));
+        r.ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("marie"));
+        QVERIFY(!contenu().contains("; ajouté à la main"));
+        QCOMPARE(r.lire(QStringLiteral("Login"), QStringLiteral("Username")), QStringLiteral("marie"));
+    }
+
     void defauts()
     {
         Reglages r;
