@@ -142,7 +142,18 @@ struct Partie
     ConstructeurPaquet paquet;
     CompteLu::Troncons documents;
     std::vector<std::vector<Rang>> rangs; // by group of folders (see lire)
+    std::vector<size_t> tries;            // by group: how many of its first rangs are in order
     Titres titres;
+
+    // Puts in order what each group holds so far.
+    void trier()
+    {
+        for (size_t g = 0; g < rangs.size(); ++g) {
+            std::sort(rangs[g].begin() + qsizetype(tries[g]), rangs[g].end(), avant);
+            std::inplace_merge(rangs[g].begin(), rangs[g].begin() + qsizetype(tries[g]), rangs[g].end(), avant);
+            tries[g] = rangs[g].size();
+        }
+    }
 };
 
 // Thrown through the pass to stop a read that is no longer wanted.
@@ -158,14 +169,17 @@ public:
     explicit FreinLecture(qsizetype budget) : m_budget(budget) {}
 
     // Called by the read for each document with the bytes it keeps: stops the read once it is
-    // abandoned, and holds it while it is over budget and not yet released.
-    void avancer(qsizetype octets)
+    // abandoned, and holds it while it is over budget and not yet released. A thread about to
+    // wait first runs `enAttendant`, work that needs no more memory.
+    template<class F>
+    void avancer(qsizetype octets, F &&enAttendant)
     {
         if (m_abandon.load(std::memory_order_relaxed))
             throw Abandon{};
         if (m_octets.fetch_add(octets, std::memory_order_relaxed) + octets <= m_budget
             || m_libre.load(std::memory_order_acquire))
             return;
+        enAttendant();
         std::unique_lock verrou(m_mutex);
         m_signal.wait(verrou, [this] { return m_libre.load() || m_abandon.load(); });
         if (m_abandon)
@@ -304,8 +318,10 @@ struct LectureCompte
         std::stable_sort(places.begin(), places.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
 
         std::vector<Partie> parties(autres.size() + 1);
-        for (Partie &p : parties)
+        for (Partie &p : parties) {
             p.rangs.resize(parties.size());
+            p.tries.resize(parties.size());
+        }
         ParcourirDocumentsEnParties(b, numCompte, autres, [&](int k, const LigneDocument &l) {
             // A document of a folder the account does not have is never shown.
             const auto place = std::lower_bound(places.begin(), places.end(), l.NumDossier,
@@ -332,9 +348,11 @@ struct LectureCompte
             const size_t groupe = size_t(place - places.begin()) * p.rangs.size() / places.size();
             p.rangs[groupe].push_back({l.NumDossier, l.Num, l.rowid, titre, qint32(l.Champs[0].size()), l.Null[0], ascii,
                                        k, qint32(p.documents.size())});
+            // While it waits for the password check, a part puts in order what it read.
             if (frein)
                 frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + l.Champs[0].size()
-                               + 2 * d.paquet.texte().size() + 32);
+                                   + 2 * d.paquet.texte().size() + 32,
+                               [&p] { p.trier(); });
             p.documents.ajouter(std::move(d));
         });
 
@@ -356,11 +374,26 @@ struct LectureCompte
         enParallele(groupes, [&](size_t g) {
             std::vector<Rang> &liste = listes[g];
             liste.reserve(debuts[g + 1] - debuts[g]);
+            // What a part put in order while it waited is merged in; the rest is sorted whole.
+            auto enOrdre = liste.begin();
             for (Partie &p : parties) {
-                liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
+                const size_t deja = p.tries[g];
+                if (deja == 0) {
+                    liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
+                } else {
+                    std::sort(p.rangs[g].begin() + qsizetype(deja), p.rangs[g].end(), avant);
+                    std::inplace_merge(p.rangs[g].begin(), p.rangs[g].begin() + qsizetype(deja), p.rangs[g].end(), avant);
+                    const qsizetype avantAjout = qsizetype(liste.size());
+                    liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
+                    // Runs in order stay at the front of the list.
+                    std::rotate(enOrdre, liste.begin() + avantAjout, liste.end());
+                    std::inplace_merge(liste.begin(), enOrdre, enOrdre + qsizetype(p.rangs[g].size()), avant);
+                    enOrdre += qsizetype(p.rangs[g].size());
+                }
                 std::vector<Rang>().swap(p.rangs[g]);
             }
-            std::sort(liste.begin(), liste.end(), avant);
+            std::sort(enOrdre, liste.end(), avant);
+            std::inplace_merge(liste.begin(), enOrdre, liste.end(), avant);
             CompteLu::Document **ordre = compte.m_ordre.data() + debuts[g];
             for (const Rang &r : liste)
                 *ordre++ = &compte.m_parties[size_t(r.partie)][size_t(r.index)];

@@ -452,6 +452,32 @@ private Q_SLOTS:
         QVERIFY(anticipee.prendre(1));
     }
 
+    // What the parts put in order while they waited, merged with what they read after, gives
+    // the order of a read that never waited: some parts or all stopped, early or late.
+    void lectureAnticipeeEnOrdreQuelQueSoitLeBudget_data()
+    {
+        QTest::addColumn<qsizetype>("budget");
+        QTest::addColumn<int>("attente"); // ms before the check ends
+        QTest::newRow("arrêt au premier") << qsizetype(1) << 100;
+        QTest::newRow("arrêt à mi-chemin") << qsizetype(200 * 1024) << 100;
+        QTest::newRow("libérée sans attendre") << qsizetype(200 * 1024) << 0;
+    }
+
+    void lectureAnticipeeEnOrdreQuelQueSoitLeBudget()
+    {
+        QFETCH(qsizetype, budget);
+        QFETCH(int, attente);
+        env->creerBase();
+        remplirDeuxComptes(3000);
+        TrousseauCles cles;
+        LectureAnticipee anticipee;
+        anticipee.lancer(1, &cles, budget);
+        QTest::qWait(attente);
+        const std::optional<CompteLu> lu = anticipee.prendre(1);
+        QVERIFY(lu);
+        QCOMPARE(lignesDe(*lu), lignesDe(LireCompteLu(1)));
+    }
+
     // Before the password is known to be right nothing is written: an account without folders
     // is left to the usual load, which copies the templates.
     void lectureAnticipeeNEcritRien()
