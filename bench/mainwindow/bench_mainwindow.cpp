@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace cofrelis;
@@ -46,8 +47,13 @@ void genererBase(int dossiers, int documents)
 {
     QFile::remove(cheminBase());
     CreerBase(cheminBase(), Reglages().motDePasseBase(), IconesNouvelleBase());
-    Base b = OuvrirBase();
-    RemplirBaseBanc(b, dossiers, documents);
+    {
+        Base b = OuvrirBase();
+        RemplirBaseBanc(b, dossiers, documents);
+    }
+    // On disk before any figure: the first delete's commit would otherwise write the whole new
+    // file out, and count that as its own time.
+    ::sync();
 }
 
 // The floor a load cannot beat: one pass reading every document row of the account, each
@@ -325,31 +331,24 @@ void cheminProgramme(int dossiers, int documents)
     }
     Base b = OuvrirBase();
     const QString hachage = CompteParLogin(b, QStringLiteral("banc"))->Pass;
-    // One check varies by tens of milliseconds from one run to the next.
-    QList<double> argons;
+    // The host's speed drifts by tens of per cent within a minute: each round measures one
+    // check alone, the floor and the program's path one after the other, and each figure is
+    // the median of its rounds.
+    QList<double> argons, planchers, connexions, suppressions, pics, cpus, defauts;
     for (int t = 0; t < 5; ++t) {
         QElapsedTimer chrono;
         chrono.start();
         VerifierMotDePasse(hachage, QStringLiteral("secret"));
         argons.append(chrono.nsecsElapsed() / 1e6);
-    }
-    const double argon = mediane(argons);
-    const double passe = mediane(passes);
-    // The floor of Enter -> painted: the file read and deciphered in as many parts as a load
-    // uses, while one Argon2id check runs beside it, as the program overlaps them.
-    QList<double> planchers;
-    for (int t = 0; t < 5; ++t) {
-        QElapsedTimer chrono;
-        chrono.start();
+
+        // The floor of Enter -> painted: the file read and deciphered in as many parts as a
+        // load uses, while one Argon2id check runs beside it, as the program overlaps them.
+        chrono.restart();
         std::thread lecture([&cles] { unePasseEnParties(1, cles); });
         VerifierMotDePasse(hachage, QStringLiteral("secret"));
         lecture.join();
         planchers.append(chrono.nsecsElapsed() / 1e6);
-    }
-    const double plancher = mediane(planchers);
 
-    QList<double> connexions, suppressions, pics, cpus, defauts;
-    for (int t = 0; t < 3; ++t) {
         const QList<double> v = lancerProgramme(documents);
         if (v.isEmpty()) {
             std::printf("ERREUR : le programme n'a pas donné ses mesures\n");
@@ -361,6 +360,9 @@ void cheminProgramme(int dossiers, int documents)
         cpus.append(v[4]);
         defauts.append(v[5]);
     }
+    const double argon = mediane(argons);
+    const double passe = mediane(passes);
+    const double plancher = mediane(planchers);
     const double c = mediane(connexions), s = mediane(suppressions);
     std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
                 "   une passe %.1f ms, rapport %.2f (hors Argon2id)\n",
