@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <exception>
+#include <string>
 #include <thread>
 
 namespace cofrelis {
@@ -25,6 +26,14 @@ QString NombreAvecEspace(long long n)
 
 namespace {
 
+// How a document's stored title is held for the sort.
+enum class Forme : quint8 {
+    Nulle,
+    Dechiffree, // the stored form is the one Crypter gives the deciphered title: that text stands for it
+    Ascii,      // kept as stored, ASCII letters in lower case: bytes compare as they are
+    Autre,      // kept as stored, beyond ASCII
+};
+
 // What a document is sorted by: its folder, its stored title as the database gave it, its
 // number, its row; and where it waits.
 struct Rang
@@ -32,17 +41,18 @@ struct Rang
     int numDossier;
     int num;
     long long rowid;
-    const char *titre; // in its part's titles, its ASCII letters in lower case
-    qint32 longueur;
-    bool nul;
-    bool ascii; // nothing beyond ASCII: bytes compare as they are
+    // Dechiffree: the title's UTF-16 text in the document's own texts; otherwise the stored
+    // title in its part's titles.
+    const void *titre;
+    qint32 longueur; // code units or bytes
+    Forme forme;
     qint32 partie;
     qint32 index; // in its part's documents
 };
 
-// The stored titles of a part, kept for the sort only, in blocks that never move. They are kept
-// with their ASCII letters in lower case, which the French order folds anyway: an ASCII title,
-// as every stored one is, then compares as plain bytes.
+// The stored titles a part keeps for the sort, the few whose stored form does not come back
+// from their text; in blocks that never move. They are kept with their ASCII letters in lower
+// case, which the French order folds anyway: an ASCII title then compares as plain bytes.
 class Titres
 {
 public:
@@ -77,24 +87,76 @@ private:
     qsizetype m_libre = 0;
 };
 
+// The stored form of a title, from its text when the sort holds that: ASCII letters in lower
+// case, as Titres keeps them.
+class FormePliee
+{
+public:
+    FormePliee(const Rang &r, qsizetype depuis = 0)
+    {
+        if (r.forme != Forme::Dechiffree) {
+            m_vue = QByteArrayView(static_cast<const char *>(r.titre) + depuis, r.longueur - depuis);
+            return;
+        }
+        const QStringView texte(static_cast<const char16_t *>(r.titre) + depuis, r.longueur - depuis);
+        const size_t place = size_t(texte.size()) * 6;
+        char *o = place <= sizeof m_court ? m_court : (m_long.resize(place), m_long.data());
+        const qsizetype n = CrypterVers(texte, o);
+        for (qsizetype i = 0; i < n; ++i)
+            if (unsigned(o[i]) - 'A' < 26u)
+                o[i] = char(o[i] + 32);
+        m_vue = QByteArrayView(o, n);
+    }
+    QByteArrayView vue() const { return m_vue; }
+
+private:
+    char m_court[384];
+    std::string m_long;
+    QByteArrayView m_vue;
+};
+
+int comparerOctets(QByteArrayView a, QByteArrayView b)
+{
+    const size_t n = size_t(std::min(a.size(), b.size()));
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    return c != 0 ? c : (a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0);
+}
+
+// Two stored titles in the database's order. Where both come back from their text, the texts'
+// common beginning has a common stored form: only what follows it is put in stored form.
+int comparerTitres(const Rang &a, const Rang &b)
+{
+    if (a.forme == Forme::Dechiffree && b.forme == Forme::Dechiffree) {
+        const auto *x = static_cast<const char16_t *>(a.titre);
+        const auto *y = static_cast<const char16_t *>(b.titre);
+        const qsizetype n = std::min(a.longueur, b.longueur);
+        qsizetype i = 0;
+        while (i < n && x[i] == y[i])
+            ++i;
+        if (i == n && a.longueur == b.longueur)
+            return 0;
+        // A high surrogate before the first difference may pair with what follows it.
+        if (i > 0 && QChar::isHighSurrogate(x[i - 1]))
+            --i;
+        return comparerOctets(FormePliee(a, i).vue(), FormePliee(b, i).vue());
+    }
+    const FormePliee fa(a), fb(b);
+    if (a.forme != Forme::Autre && b.forme != Forme::Autre)
+        return comparerOctets(fa.vue(), fb.vue());
+    return ComparerFrancais(fa.vue(), fb.vue());
+}
+
 // By folder, then as the database orders the stored titles (Null first); equal titles keep the
 // order of their numbers, as when each folder was read through its index.
 bool avant(const Rang &a, const Rang &b)
 {
     if (a.numDossier != b.numDossier)
         return a.numDossier < b.numDossier;
-    if (a.nul != b.nul)
-        return a.nul;
-    if (!a.nul) {
-        int c;
-        if (a.ascii && b.ascii) {
-            const size_t n = size_t(std::min(a.longueur, b.longueur));
-            c = n == 0 ? 0 : std::memcmp(a.titre, b.titre, n);
-            if (c == 0)
-                c = a.longueur - b.longueur;
-        } else {
-            c = ComparerFrancais(QByteArrayView(a.titre, a.longueur), QByteArrayView(b.titre, b.longueur));
-        }
+    const bool nulA = a.forme == Forme::Nulle, nulB = b.forme == Forme::Nulle;
+    if (nulA != nulB)
+        return nulA;
+    if (!nulA) {
+        const int c = comparerTitres(a, b);
         if (c != 0)
             return c < 0;
     }
@@ -144,6 +206,7 @@ struct Partie
     std::vector<std::vector<Rang>> rangs; // by group of folders (see lire)
     std::vector<size_t> tries;            // by group: how many of its first rangs are in order
     Titres titres;
+    std::vector<char> forme; // a title's stored form, made again to compare it with the stored one
 
     // Puts in order what each group holds so far.
     void trier()
@@ -343,15 +406,31 @@ struct LectureCompte
                 paquet.finirChamp(l.Null[c] ? 0 : DecrypterVers(l.Champs[c], paquet.suite(l.Champs[c].size())));
             }
             d.paquet = paquet.terminer();
-            bool ascii = true;
-            const char *titre = p.titres.garder(l.Champs[0], ascii);
+            // The title's text stands for its stored form when that form comes back from it,
+            // as it does for every title this program stored; any other is kept as stored.
+            Rang rang{l.NumDossier, l.Num, l.rowid, nullptr, 0, Forme::Nulle, k, qint32(p.documents.size())};
+            qsizetype garde = 0;
+            if (!l.Null[0]) {
+                const QStringView texte = d.paquet.cellule(3);
+                p.forme.resize(std::max(p.forme.size(), size_t(texte.size()) * 6));
+                if (CrypterVers(texte, p.forme.data()) == l.Champs[0].size()
+                    && std::memcmp(p.forme.data(), l.Champs[0].data(), size_t(l.Champs[0].size())) == 0) {
+                    rang.titre = texte.data();
+                    rang.longueur = qint32(texte.size());
+                    rang.forme = Forme::Dechiffree;
+                } else {
+                    bool ascii = true;
+                    rang.titre = p.titres.garder(l.Champs[0], ascii);
+                    rang.longueur = qint32(l.Champs[0].size());
+                    rang.forme = ascii ? Forme::Ascii : Forme::Autre;
+                    garde = l.Champs[0].size();
+                }
+            }
             const size_t groupe = size_t(place - places.begin()) * p.rangs.size() / places.size();
-            p.rangs[groupe].push_back({l.NumDossier, l.Num, l.rowid, titre, qint32(l.Champs[0].size()), l.Null[0], ascii,
-                                       k, qint32(p.documents.size())});
+            p.rangs[groupe].push_back(rang);
             // While it waits for the password check, a part puts in order what it read.
             if (frein)
-                frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + l.Champs[0].size()
-                                   + 2 * d.paquet.texte().size() + 32,
+                frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + garde + 2 * d.paquet.texte().size() + 32,
                                [&p] { p.trier(); });
             p.documents.ajouter(std::move(d));
         });

@@ -91,12 +91,38 @@ const Tables &tables()
     return t;
 }
 
-char16_t *ecrireGroupe(char16_t *sortie, char16_t tete, int valeur)
+template<class C>
+C *ecrireGroupe(C *sortie, char16_t tete, int valeur)
 {
-    sortie[0] = tete;
-    sortie[1] = chiffreEchappe(valeur / Base).unicode();
-    sortie[2] = chiffreEchappe(valeur % Base).unicode();
+    sortie[0] = C(tete);
+    sortie[1] = C(chiffreEchappe(valeur / Base).unicode());
+    sortie[2] = C(chiffreEchappe(valeur % Base).unicode());
     return sortie + 3;
+}
+
+// Writes the group or groups of the character at s[i] (with s[i + 1] when the two make one
+// character); gives the index of the next character.
+template<class C>
+qsizetype chiffrerCaractere(const char16_t *s, qsizetype n, qsizetype i, C *&o)
+{
+    const Tables &t = tables();
+    char32_t valeur = s[i];
+    if (valeur < 256 && t.versCode[valeur][0] != 0) {
+        o[0] = C(t.versCode[valeur][0]);
+        o[1] = C(t.versCode[valeur][1]);
+        o[2] = C(t.versCode[valeur][2]);
+        o += 3;
+        return i + 1;
+    }
+    // Unpaired surrogates come back as themselves, so nothing is lost.
+    if (QChar::isHighSurrogate(valeur) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        valeur = QChar::surrogateToUcs4(char16_t(valeur), s[i + 1]);
+        ++i;
+    }
+    if (valeur >= char32_t(Plage))
+        o = ecrireGroupe(o, u'~', int(valeur / Plage));
+    o = ecrireGroupe(o, u'`', int(valeur % Plage));
+    return i + 1;
 }
 
 template<class C>
@@ -175,40 +201,33 @@ char16_t *dechiffrer(const C *d, qsizetype n, char16_t *sortie)
 
 QString Crypter(const QString &texte)
 {
-    const Tables &t = tables();
     const qsizetype n = texte.size();
     // Three per character, six for the rare character that needs two groups.
     QString sortie(n * 3, Qt::Uninitialized);
+    const auto *s = reinterpret_cast<const char16_t *>(texte.utf16());
+    const Tables &t = tables();
     char16_t *debut = reinterpret_cast<char16_t *>(sortie.data());
     char16_t *o = debut;
-    const auto *s = reinterpret_cast<const char16_t *>(texte.utf16());
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t valeur = s[i];
-        if (valeur < 256 && t.versCode[valeur][0] != 0) {
-            o[0] = t.versCode[valeur][0];
-            o[1] = t.versCode[valeur][1];
-            o[2] = t.versCode[valeur][2];
-            o += 3;
-            continue;
-        }
-        // Unpaired surrogates come back as themselves, so nothing is lost.
-        if (QChar::isHighSurrogate(valeur) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-            valeur = QChar::surrogateToUcs4(char16_t(valeur), s[i + 1]);
-            ++i;
-        }
-        if (valeur >= char32_t(Plage)) {
+    for (qsizetype i = 0; i < n;) {
+        if ((s[i] >= 256 || t.versCode[s[i]][0] == 0) && sortie.size() < (o - debut) + 6 + (n - i - 1) * 3) {
             const qsizetype fait = o - debut;
-            if (sortie.size() < fait + 6 + (n - i - 1) * 3) {
-                sortie.resize(fait + 6 + (n - i - 1) * 6);
-                debut = reinterpret_cast<char16_t *>(sortie.data());
-                o = debut + fait;
-            }
-            o = ecrireGroupe(o, u'~', int(valeur / Plage));
+            sortie.resize(fait + 6 + (n - i - 1) * 6);
+            debut = reinterpret_cast<char16_t *>(sortie.data());
+            o = debut + fait;
         }
-        o = ecrireGroupe(o, u'`', int(valeur % Plage));
+        i = chiffrerCaractere(s, n, i, o);
     }
     sortie.truncate(o - debut);
     return sortie;
+}
+
+qsizetype CrypterVers(QStringView texte, char *sortie)
+{
+    const auto *s = reinterpret_cast<const char16_t *>(texte.utf16());
+    char *o = sortie;
+    for (qsizetype i = 0; i < texte.size();)
+        i = chiffrerCaractere(s, texte.size(), i, o);
+    return o - sortie;
 }
 
 QString Decrypter(const QString &texte)

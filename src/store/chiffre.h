@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace cofrelis {
 
@@ -10,6 +11,9 @@ namespace cofrelis {
 // reads back whole while alphabet-only texts keep their historical stored form.
 // Pure functions: they never run the event loop.
 QString Crypter(const QString &texte);
+// The same stored form as ASCII bytes, into sortie, which has room for six per code unit;
+// returns the number written.
+qsizetype CrypterVers(QStringView texte, char *sortie);
 QString Decrypter(const QString &texte);
 // Deciphers a stored form given as UTF-8 (as the database hands it) into sortie, which has room
 // for as many code units as the form has bytes; returns the number written.

@@ -266,25 +266,42 @@ private Q_SLOTS:
     // Stored titles as a hand-made file may hold them (capitals, accents, marks, empty, Null),
     // most of them in one folder: read in parts, each folder's documents come in the order one
     // sort of them by the French order of their stored titles, then by number, gives.
+    // Titles as another hand stored them (plain text), and as this program stores them: then the
+    // sort goes by their texts, whose stored forms are never kept, and must give the same order.
     void ordreDesTitresStockesEnParties_data()
     {
         QTest::addColumn<int>("parties");
-        QTest::newRow("une") << 1;
-        QTest::newRow("deux") << 2;
-        QTest::newRow("quatre") << 4;
+        QTest::addColumn<bool>("chiffres");
+        QTest::newRow("une") << 1 << false;
+        QTest::newRow("deux") << 2 << false;
+        QTest::newRow("quatre") << 4 << false;
+        QTest::newRow("chiffrés, une") << 1 << true;
+        QTest::newRow("chiffrés, quatre") << 4 << true;
     }
 
     void ordreDesTitresStockesEnParties()
     {
         QFETCH(int, parties);
+        QFETCH(bool, chiffres);
         env->creerBase();
         const QList<int> dossiers{40, 41, 42, 43, 44};
         for (int d : dossiers)
             EnregistrerDossier(1, QStringLiteral("D%1").arg(d), d);
-        const QStringList bruts{QStringLiteral("Zoo"), QStringLiteral("zoo"), QStringLiteral("abc"),
-                                QStringLiteral("ABC"), QStringLiteral("ab"), QStringLiteral("Éte"),
-                                QStringLiteral("ete"), QStringLiteral("e\u0301te"), QString(),
-                                QStringLiteral("abc\u00e9"), QStringLiteral("[x"), QStringLiteral("_y")};
+        QStringList bruts{QStringLiteral("Zoo"), QStringLiteral("zoo"), QStringLiteral("abc"),
+                          QStringLiteral("ABC"), QStringLiteral("ab"), QStringLiteral("Éte"),
+                          QStringLiteral("ete"), QStringLiteral("e\u0301te"), QString(),
+                          QStringLiteral("abc\u00e9"), QStringLiteral("[x"), QStringLiteral("_y")};
+        if (chiffres) {
+            // Beyond the alphabet: two groups from U+2110 on, pairs of surrogates, lone ones, a
+            // common beginning that ends on a high surrogate; and a plain text in the mix.
+            // (U+1F404 and U+1F41E share their high surrogate, and their stored forms order them
+            // otherwise than their low surrogates alone would.)
+            const QString emoji = QString::fromUcs4(U"\U0001F511"), autre = QString::fromUcs4(U"\U0001F512");
+            bruts << QStringLiteral("\u4e00a") << QStringLiteral("\u20acb") << QStringLiteral("\u2110") << emoji
+                  << autre << QString::fromUcs4(U"\U0001F404") << QString::fromUcs4(U"\U0001F41E") << (emoji + QStringLiteral("a")) << QString(QChar(0xD83D)) << (QString(QChar(0xD83D)) + QStringLiteral("z"))
+                  << QStringLiteral("Site num\u00e9ro 1") << QStringLiteral("SITE NUM\u00c9RO 10") << QStringLiteral("°C");
+            bruts << QStringLiteral("texte en clair");
+        }
         struct Ligne
         {
             int num;
@@ -301,8 +318,11 @@ private Q_SLOTS:
                 const int num = (n * 7919) % 3001 + 1;
                 const int dossier = n % 10 ? 40 : dossiers.at(1 + (n / 10) % 4);
                 std::optional<QString> titre;
-                if (n % 23 != 0)
+                if (n % 23 != 0) {
                     titre = bruts.at(n % bruts.size()) + (n % 3 ? QString::number(n % 11) : QString());
+                    if (chiffres && n % bruts.size() != bruts.size() - 1)
+                        titre = Crypter(*titre);
+                }
                 r.lier(1, num).lier(2, dossier);
                 if (titre)
                     r.lier(3, *titre);
