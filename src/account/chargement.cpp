@@ -8,6 +8,7 @@
 #include "reglages.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -122,19 +123,55 @@ int comparerOctets(QByteArrayView a, QByteArrayView b)
     return c != 0 ? c : (a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0);
 }
 
-// Two stored titles in the database's order. Where both come back from their text, the texts'
-// common beginning has a common stored form: only what follows it is put in stored form.
+// The stored form of each character of the alphabet with its ASCII letters in lower case, its
+// three bytes in one number that orders as they do; 0 for a character outside the alphabet.
+const std::array<quint32, 256> &codesPlies()
+{
+    static const std::array<quint32, 256> codes = [] {
+        std::array<quint32, 256> t{};
+        const QString alphabet = AlphabetChiffre();
+        for (qsizetype i = 0; i < alphabet.size(); ++i) {
+            const char *code = CodeChiffre(int(i));
+            quint32 v = 0;
+            for (int k = 0; k < 3; ++k) {
+                unsigned octet = static_cast<unsigned char>(code[k]);
+                if (octet - 'A' < 26u)
+                    octet += 32;
+                v = (v << 8) | octet;
+            }
+            t[alphabet.at(i).unicode()] = v;
+        }
+        return t;
+    }();
+    return codes;
+}
+
+// Two stored titles in the database's order. Where both come back from their text, each
+// character of the alphabet stands for its own three bytes: the texts are compared character
+// by character, and only from the first other character on is the rest put in stored form.
 int comparerTitres(const Rang &a, const Rang &b)
 {
     if (a.forme == Forme::Dechiffree && b.forme == Forme::Dechiffree) {
         const auto *x = static_cast<const char16_t *>(a.titre);
         const auto *y = static_cast<const char16_t *>(b.titre);
         const qsizetype n = std::min(a.longueur, b.longueur);
+        const std::array<quint32, 256> &codes = codesPlies();
         qsizetype i = 0;
-        while (i < n && x[i] == y[i])
-            ++i;
-        if (i == n && a.longueur == b.longueur)
-            return 0;
+        for (;;) {
+            while (i < n && x[i] == y[i])
+                ++i;
+            if (i == n) {
+                if (a.longueur == b.longueur)
+                    return 0;
+                break;
+            }
+            const quint32 cx = x[i] < 256 ? codes[x[i]] : 0, cy = y[i] < 256 ? codes[y[i]] : 0;
+            if (cx == 0 || cy == 0)
+                break;
+            if (cx != cy)
+                return cx < cy ? -1 : 1;
+            ++i; // two characters whose codes differ only by case
+        }
         // A high surrogate before the first difference may pair with what follows it.
         if (i > 0 && QChar::isHighSurrogate(x[i - 1]))
             --i;
