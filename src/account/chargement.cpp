@@ -286,6 +286,8 @@ public:
             throw Abandon{};
     }
     void liberer() { annoncer(m_libre); }
+    void prevoir(qsizetype lignes) { m_prevues.store(lignes, std::memory_order_release); }
+    qsizetype prevues() const { return m_prevues.load(std::memory_order_acquire); }
     void arreter() { annoncer(m_abandon); }
 
     // The read's connections are open (or could not be).
@@ -313,6 +315,7 @@ private:
     std::atomic<bool> m_libre{false};
     std::atomic<bool> m_abandon{false};
     std::atomic<bool> m_ouvertes{false};
+    std::atomic<qsizetype> m_prevues{0};
     std::mutex m_mutex;
     std::condition_variable m_signal;
 };
@@ -468,7 +471,18 @@ struct LectureCompte
             // While it waits for the password check, a part puts in order what it read.
             if (frein)
                 frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + garde + 2 * d.paquet.texte().size() + 32,
-                               [&p] { p.trier(); });
+                               [&] {
+                                   p.trier();
+                                   // The first part's connection also counts the documents, for
+                                   // the window to make room for them while the read ends.
+                                   if (k == 0 && frein->prevues() == 0) {
+                                       try {
+                                           if (const auto n = NombreDocuments(b, numCompte))
+                                               frein->prevoir(qsizetype(dossiers.size()) + qsizetype(*n));
+                                       } catch (const ErreurBase &) {
+                                       }
+                                   }
+                               });
             p.documents.ajouter(std::move(d));
         });
 
@@ -601,6 +615,11 @@ void LectureAnticipee::liberer()
 {
     if (m_frein)
         m_frein->liberer();
+}
+
+qsizetype LectureAnticipee::lignesPrevues() const
+{
+    return m_frein ? m_frein->prevues() : 0;
 }
 
 std::optional<CompteLu> LectureAnticipee::prendre(int numCompte)

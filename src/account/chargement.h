@@ -157,6 +157,9 @@ public:
     void lancer(int numCompte, TrousseauCles *cles, qsizetype budget = BudgetPendantVerification);
     // The check succeeded: the read goes on past its budget.
     void liberer();
+    // How many folders and documents the read will give, once it knows: counted while it
+    // waited for the check; 0 before, or when it could not count.
+    qsizetype lignesPrevues() const;
     // What was read for numCompte, once it is complete (releasing the read first); none when
     // nothing was started for it, the read failed or the account has no folder yet.
     std::optional<CompteLu> prendre(int numCompte);

@@ -128,6 +128,12 @@ void CellulesGrille::reserver(int lignes)
         m_reserve.reserve(size_t(lignes));
 }
 
+void CellulesGrille::preparer(int lignes)
+{
+    reserver(lignes);
+    PreparerGrand(m_reserve.data() + m_reserve.size(), (m_reserve.capacity() - m_reserve.size()) * sizeof(Ligne));
+}
+
 void CellulesGrille::recalculer() const
 {
     const size_t n = m_blocs.size();

@@ -62,6 +62,8 @@ public:
     // Room for this many rows in all, taken at once: a large grid built row by row then never
     // holds two copies of its rows while their storage grows.
     void reserver(int lignes);
+    // The same, the room's memory taken from the system now: for a load about to fill it.
+    void preparer(int lignes);
 
     // Cell access; the row and column must lie in the grid.
     QString texte(int ligne, int colonne) const;

@@ -516,6 +516,11 @@ void MyCoolGrid::ReserverLignes(int lignes)
     m_cellules->reserver(lignes);
 }
 
+void MyCoolGrid::PreparerLignes(int lignes)
+{
+    m_cellules->preparer(lignes);
+}
+
 void MyCoolGrid::DelParent(int pintId)
 {
     m_cellules->supprimerLigne(pintId);

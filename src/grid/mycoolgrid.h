@@ -84,6 +84,8 @@ public:
     void AddFils(std::span<const PaquetFils *const> paquets);
     // Room for this many rows in all, before a large grid is built.
     void ReserverLignes(int lignes);
+    // The same, the rows' memory taken from the system now, while there is time to spare.
+    void PreparerLignes(int lignes);
     void DelParent(int pintId);
     void DelFils(int pintId);
     void Clear();

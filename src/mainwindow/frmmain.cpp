@@ -33,6 +33,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -528,8 +529,12 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
     if (!lu) {
         std::optional<CompteLu> nouveau;
         // The first load may find the account already read during the login.
-        if (LectureAnticipee *anticipee = std::exchange(m_anticipee, nullptr))
+        if (LectureAnticipee *anticipee = std::exchange(m_anticipee, nullptr)) {
+            // While the read ends, the grid's rows get their memory.
+            if (const qsizetype prevues = anticipee->lignesPrevues(); prevues > 0)
+                m_mg->PreparerLignes(int(std::min<qsizetype>(m_mg->RowCount + prevues, std::numeric_limits<int>::max())));
             nouveau = anticipee->prendre(NumCompteEncours);
+        }
         if (!nouveau)
             nouveau = Garder(contexte().ui, this, [&] { return LireCompteLu(NumCompteEncours, &contexte().session.Cles); });
         lu = std::make_unique<CompteLu>(std::move(*nouveau));

@@ -451,6 +451,20 @@ void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const L
     parcourirLignes(r, visiter);
 }
 
+std::optional<long long> NombreDocuments(Base &b, int numCompte)
+{
+    {
+        Requete i = b.preparer(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'DocumentsDossier'"));
+        if (!i.suivante())
+            return std::nullopt;
+    }
+    Requete r = b.preparer(QStringLiteral("SELECT count(*) FROM Documents INDEXED BY DocumentsDossier WHERE NumCompte = ?1"));
+    r.lier(1, numCompte);
+    if (!r.suivante())
+        return std::nullopt;
+    return r.entier(0);
+}
+
 namespace {
 
 // For each page it reads, the engine has OpenSSL look its cipher and hash up again, under locks

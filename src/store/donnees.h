@@ -135,6 +135,9 @@ void ParcourirDocuments(Base &b, int numCompte, const std::function<void(const L
 // How many connections are worth reading the documents with, this machine's cores and the
 // table's size considered (1 for a small table).
 int PartiesLecture(Base &b);
+// The account's documents, counted through the index of their folders; none when the file has
+// no such index (counting would then read the whole table).
+std::optional<long long> NombreDocuments(Base &b, int numCompte);
 
 // The same pass shared out by ranges of row ids between `b` and the connections of `autres`,
 // each on a thread of its own; `visiter(partie, ligne)` runs on the thread of part `partie`

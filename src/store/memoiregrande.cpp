@@ -5,6 +5,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace cofrelis {
@@ -60,6 +61,20 @@ void LibererGrand(void *bloc, std::size_t octets) noexcept
     }
 #endif
     ::operator delete(bloc);
+}
+
+void PreparerGrand(void *debut, std::size_t octets) noexcept
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
+    const auto f = (reinterpret_cast<std::uintptr_t>(debut) + octets) & ~(page - 1);
+    if (f > d)
+        madvise(reinterpret_cast<void *>(d), f - d, MADV_POPULATE_WRITE); // a hint: older systems refuse it
+#else
+    (void)debut;
+    (void)octets;
+#endif
 }
 
 } // namespace cofrelis

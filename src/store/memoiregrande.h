@@ -11,6 +11,9 @@ namespace cofrelis {
 // the system when it is freed.
 void *AllouerGrand(std::size_t octets);
 void LibererGrand(void *bloc, std::size_t octets) noexcept;
+// Has the system give the pages of [debut, debut + octets) now rather than at their first
+// write, where it can: for room that is about to be filled, while there is time to spare.
+void PreparerGrand(void *debut, std::size_t octets) noexcept;
 
 template<class T>
 struct AllocateurGrand

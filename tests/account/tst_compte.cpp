@@ -493,6 +493,13 @@ private Q_SLOTS:
         LectureAnticipee anticipee;
         anticipee.lancer(1, &cles, budget);
         QTest::qWait(attente);
+        // Stopped at once, the first part counted the account's folders and documents meanwhile.
+        if (budget == 1) {
+            Base b = OuvrirBase();
+            long long documents = 0;
+            b.valeurEntiere(QStringLiteral("SELECT count(*) FROM Documents WHERE NumCompte = 1"), documents);
+            QCOMPARE(anticipee.lignesPrevues(), qsizetype(6 + documents));
+        }
         const std::optional<CompteLu> lu = anticipee.prendre(1);
         QVERIFY(lu);
         QCOMPARE(lignesDe(*lu), lignesDe(LireCompteLu(1)));

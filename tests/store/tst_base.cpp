@@ -999,6 +999,20 @@ private Q_SLOTS:
             QVERIFY(temoin.isEmpty());
     }
 
+    // The account's documents counted through their folders' index; a file without that index
+    // is not counted.
+    void nombreDocuments()
+    {
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("a")), 1, 2);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("b")), 2, 5);
+        EnregistrerDocument(2, 3, Crypter(QStringLiteral("c")), 1, 2);
+        Base b = OuvrirBase();
+        QCOMPARE(NombreDocuments(b, 1), std::optional<long long>(2));
+        QCOMPARE(NombreDocuments(b, 3), std::optional<long long>(0));
+        b.executer(QStringLiteral("DROP INDEX DocumentsDossier"));
+        QCOMPARE(NombreDocuments(b, 1), std::nullopt);
+    }
+
     // What the delete relies on to know that no other connection wrote right after it: a
     // connection's data version moves with another's write, not with its own.
     void versionDesDonnees()

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace cofrelis;
 
 class TstMemoireGrande : public QObject
@@ -36,6 +39,45 @@ private Q_SLOTS:
             QCOMPARE(bloc[i], static_cast<unsigned char>(i * 31));
         QCOMPARE(bloc[octets - 1], static_cast<unsigned char>((octets - 1) * 31));
         LibererGrand(bloc, size_t(octets));
+    }
+
+    // Prepared room is in memory at once, whole pages within the range only, and reads as zeros.
+    void piecePreparee()
+    {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t octets = (5u << 20) + 3;
+        auto *bloc = static_cast<unsigned char *>(AllouerGrand(octets));
+        const auto residentes = [&](size_t debut, size_t longueur) {
+            std::vector<unsigned char> etat((longueur + page - 1) / page);
+            if (mincore(bloc + debut, longueur, etat.data()) != 0)
+                return -1;
+            int n = 0;
+            for (unsigned char e : etat)
+                n += e & 1;
+            return n;
+        };
+        // Older kernels cannot fill pages in advance: then preparing is only a hint.
+#ifdef MADV_POPULATE_WRITE
+        void *essai = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const bool possible = essai != MAP_FAILED && madvise(essai, page, MADV_POPULATE_WRITE) == 0;
+        if (essai != MAP_FAILED)
+            munmap(essai, page);
+#else
+        const bool possible = false;
+#endif
+        if (!possible) {
+            LibererGrand(bloc, octets);
+            QSKIP("this system does not fill pages in advance");
+        }
+        QCOMPARE(residentes(0, octets), 0); // nothing of it was touched yet
+        PreparerGrand(bloc + 100, 3u << 20);
+        // The whole pages of the range are there; a page the range only begins in is not asked for.
+        QCOMPARE(residentes(page, (3u << 20) - page), int(((3u << 20) - page) / page));
+        for (size_t i = 100; i < 100 + (3u << 20); i += 4093)
+            QCOMPARE(bloc[i], 0);
+        bloc[100] = 7;
+        QCOMPARE(bloc[100], 7);
+        LibererGrand(bloc, octets);
     }
 
     // A vector on this room keeps its elements as it grows from small blocks to large ones.
