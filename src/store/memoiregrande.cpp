@@ -1,5 +1,6 @@
 #include "memoiregrande.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -69,8 +70,10 @@ void PreparerGrand(void *debut, std::size_t octets) noexcept
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const auto d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
     const auto f = (reinterpret_cast<std::uintptr_t>(debut) + octets) & ~(page - 1);
-    if (f > d)
-        madvise(reinterpret_cast<void *>(d), f - d, MADV_POPULATE_WRITE); // a hint: older systems refuse it
+    // A huge page at a time: while it fills a range the system lets no other thread map memory.
+    for (std::uintptr_t p = d; p < f; p += Grande)
+        if (madvise(reinterpret_cast<void *>(p), std::min<std::uintptr_t>(Grande, f - p), MADV_POPULATE_WRITE) != 0)
+            break; // a hint: older systems refuse it
 #else
     (void)debut;
     (void)octets;
