@@ -247,7 +247,7 @@ void CellulesGrille::insererLignes(int numero, std::span<const LigneEnBloc> lign
     if (numero < 0 || numero > m_lignes)
         throw std::out_of_range("ligne hors de la grille");
     for (const LigneEnBloc &l : lignes)
-        verifierDecoupe(*l.paquet, *l.fins);
+        verifierDecoupe(*l.paquet, l.fins);
     if (lignes.empty())
         return;
 
@@ -257,7 +257,7 @@ void CellulesGrille::insererLignes(int numero, std::span<const LigneEnBloc> lign
         const quint32 poignee = nouvellePoignee();
         Ligne &ligne = m_reserve[poignee];
         ligne.paquet = *l.paquet;
-        ligne.fins = *l.fins;
+        ligne.fins = l.fins;
         ligne.profil = l.apparence.profil;
         poignees.push_back(poignee);
     }

@@ -89,7 +89,7 @@ public:
     struct LigneEnBloc
     {
         const QString *paquet;
-        const std::array<qint32, NombreColonnes> *fins;
+        std::array<qint32, NombreColonnes> fins;
         Apparence apparence;
     };
     void insererLignes(int ligne, std::span<const LigneEnBloc> lignes);

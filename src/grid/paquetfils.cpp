@@ -93,7 +93,12 @@ PaquetFils ConstructeurPaquet::terminer()
         m_fins[size_t(colonne)] = qint32(m_longueur);
     PaquetFils p;
     p.m_texte = QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur);
-    p.m_fins = m_fins;
+    if (m_longueur <= std::numeric_limits<quint16>::max()) {
+        for (size_t c = 0; c < m_fins.size(); ++c)
+            p.m_fins[c] = quint16(m_fins[c]);
+    } else {
+        p.m_finsLongues = std::make_unique<std::array<qint32, PaquetFils::NombreColonnes>>(m_fins);
+    }
     p.m_idParent = m_idParent;
     p.m_icone1 = m_icone1;
     // The buffer held deciphered texts.
@@ -115,8 +120,16 @@ void PaquetFils::effacer()
 
 QStringView PaquetFils::cellule(int colonne) const
 {
-    const qint32 debut = colonne == 0 ? 0 : m_fins[size_t(colonne - 1)];
-    return QStringView(m_texte).mid(debut, m_fins[size_t(colonne)] - debut);
+    const qint32 debut = colonne == 0 ? 0 : fin(colonne - 1);
+    return QStringView(m_texte).mid(debut, fin(colonne) - debut);
+}
+
+std::array<qint32, PaquetFils::NombreColonnes> PaquetFils::fins() const
+{
+    std::array<qint32, NombreColonnes> f;
+    for (int c = 0; c < NombreColonnes; ++c)
+        f[size_t(c)] = fin(c);
+    return f;
 }
 
 } // namespace cofrelis

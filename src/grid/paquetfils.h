@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     int icone1() const { return m_icone1; }
     const QString &texte() const { return m_texte; }
     // The end of each cell's text in texte().
-    const std::array<qint32, NombreColonnes> &fins() const { return m_fins; }
+    std::array<qint32, NombreColonnes> fins() const;
     // The text of cell `colonne`, valid while the packet is unchanged.
     QStringView cellule(int colonne) const;
     // Overwrites the texts, for a row dropped unused (a copy shared with a grid is spared).
@@ -30,8 +31,14 @@ public:
 
 private:
     friend class ConstructeurPaquet;
+    qint32 fin(int colonne) const { return m_finsLongues ? (*m_finsLongues)[size_t(colonne)] : m_fins[size_t(colonne)]; }
+
     QString m_texte;
-    std::array<qint32, NombreColonnes> m_fins{};
+    // The ends in 16 bits, as every row this program stores needs them: a large account then
+    // takes less room while it is read. A longer row (a file written by another hand) keeps
+    // them whole beside.
+    std::array<quint16, NombreColonnes> m_fins{};
+    std::unique_ptr<std::array<qint32, NombreColonnes>> m_finsLongues;
     int m_idParent = 0;
     int m_icone1 = 0;
 };

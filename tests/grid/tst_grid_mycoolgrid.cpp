@@ -443,9 +443,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("avant");  // documents of each folder before
         QTest::addColumn<int>("dossier");        // the folder that receives them
         QTest::addColumn<int>("nombre");
-        QTest::newRow("dernier dossier, vide") << QList<int>{0, 0} << 1 << 5;
-        QTest::newRow("premier dossier, suivi d'autres") << QList<int>{3, 2, 4} << 0 << 40;
-        QTest::newRow("plus d'un bloc") << QList<int>{2, 700} << 1 << 1300;
+        QTest::addColumn<bool>("longue"); // the second row's texts beyond 65,535 code units
+        QTest::newRow("dernier dossier, vide") << QList<int>{0, 0} << 1 << 5 << false;
+        QTest::newRow("premier dossier, suivi d'autres") << QList<int>{3, 2, 4} << 0 << 40 << false;
+        QTest::newRow("plus d'un bloc") << QList<int>{2, 700} << 1 << 1300 << false;
+        QTest::newRow("une ligne très longue") << QList<int>{1, 1} << 0 << 3 << true;
     }
 
     void documentsEmpaquetesEnBloc()
@@ -453,11 +455,14 @@ private Q_SLOTS:
         QFETCH(QList<int>, avant);
         QFETCH(int, dossier);
         QFETCH(int, nombre);
+        QFETCH(bool, longue);
         std::vector<PaquetFils> paquets;
         for (int k = 0; k < nombre; ++k) {
             // Icons with a picture, none, and beyond the library.
             const int icone = QList<int>{2, 0, 9, 3}.at(k % 4);
-            const QStringList zone = textesDocument(QStringLiteral("Doc %1 é").arg(k));
+            QStringList zone = textesDocument(QStringLiteral("Doc %1 é").arg(k));
+            if (longue && k == 1)
+                zone[6] = QString(70000, QLatin1Char('r')) + QStringLiteral("fin");
             ConstructeurPaquet paquet;
             paquet.commencer(dossier, icone, 0, 1, 5000 + k, 100 + dossier);
             for (int c = 0; c < 8; ++c) {
@@ -493,6 +498,10 @@ private Q_SLOTS:
         QCOMPARE(g->TexteCellule(g->RowCount - 1, 3), attendue->TexteCellule(attendue->RowCount - 1, 3));
         for (int l = 0; l < c.lignes(); ++l)
             QCOMPARE(c.texte(l, 16), a.texte(l, 16));
+        if (longue) {
+            QCOMPARE(paquets[1].cellule(9).size(), 70003);
+            QCOMPARE(paquets[1].cellule(10).toString(), textesDocument(QStringLiteral("Doc 1 é")).at(7));
+        }
     }
 
     // Documents of two folders, or of a folder the grid does not have, are refused whole.
