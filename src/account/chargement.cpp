@@ -245,14 +245,18 @@ struct Partie
     Titres titres;
     std::vector<char> forme; // a title's stored form, made again to compare it with the stored one
 
-    // Puts in order what each group holds so far.
+    // Puts in order what group g holds so far: what came after its part in order is sorted, then
+    // merged in.
+    void trier(size_t g)
+    {
+        std::sort(rangs[g].begin() + qsizetype(tries[g]), rangs[g].end(), avant);
+        std::inplace_merge(rangs[g].begin(), rangs[g].begin() + qsizetype(tries[g]), rangs[g].end(), avant);
+        tries[g] = rangs[g].size();
+    }
     void trier()
     {
-        for (size_t g = 0; g < rangs.size(); ++g) {
-            std::sort(rangs[g].begin() + qsizetype(tries[g]), rangs[g].end(), avant);
-            std::inplace_merge(rangs[g].begin(), rangs[g].begin() + qsizetype(tries[g]), rangs[g].end(), avant);
-            tries[g] = rangs[g].size();
-        }
+        for (size_t g = 0; g < rangs.size(); ++g)
+            trier(g);
     }
 };
 
@@ -507,12 +511,10 @@ struct LectureCompte
             // What a part put in order while it waited is merged in; the rest is sorted whole.
             auto enOrdre = liste.begin();
             for (Partie &p : parties) {
-                const size_t deja = p.tries[g];
-                if (deja == 0) {
+                if (p.tries[g] == 0) {
                     liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
                 } else {
-                    std::sort(p.rangs[g].begin() + qsizetype(deja), p.rangs[g].end(), avant);
-                    std::inplace_merge(p.rangs[g].begin(), p.rangs[g].begin() + qsizetype(deja), p.rangs[g].end(), avant);
+                    p.trier(g);
                     const qsizetype avantAjout = qsizetype(liste.size());
                     liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
                     // Runs in order stay at the front of the list.
