@@ -13,6 +13,7 @@
 #include "motdepasse.h"
 #include "application.h"
 #include "mycoolgrid.h"
+#include "polices.h"
 #include "reglages.h"
 #include "serviceui.h"
 
@@ -235,7 +236,7 @@ protected:
 
 // The program's start as main() does it, up to the login dialog painted with its first state:
 // the time from the parent's launch, in ms.
-int lancement(long long depart)
+int lancement(long long depart, std::jthread polices)
 {
     QTranslator qtFrancais;
     PreparerApplication(qtFrancais);
@@ -248,7 +249,7 @@ int lancement(long long depart)
     qApp->installEventFilter(&peinture);
     ServiceUiScripte ui;
     Application application(ui);
-    application.demarrer();
+    application.demarrer(std::move(polices));
     qApp->removeEventFilter(&peinture);
     if (!qobject_cast<FrmLogin *>(peinture.fenetre)) {
         std::printf("boîte de connexion non peinte\n");
@@ -382,11 +383,14 @@ void cheminProgramme(int dossiers, int documents)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0) {
+        // As main() starts.
+        std::jthread polices = LirePolicesSysteme();
+        QApplication app(argc, argv);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_BANC_REGLAGES"));
-        return lancement(QByteArray(argv[2]).toLongLong());
+        return lancement(QByteArray(argv[2]).toLongLong(), std::move(polices));
     }
+    QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
         return programme();

@@ -69,7 +69,7 @@ Application::~Application()
     delete m_fenetre.data();
 }
 
-void Application::demarrer()
+void Application::demarrer(std::jthread polices)
 {
 #ifdef __linux__
     // Secrets are deciphered in this process: no core file of it, and no other process of the
@@ -94,6 +94,9 @@ void Application::demarrer()
     std::future<QString> probleme = std::async(std::launch::async, [this, chemin, motDePasse] {
         return ProblemeDemarrage(chemin, motDePasse, &m_contexte.session.Cles);
     });
+    // Qt would otherwise read the font configuration a second time, beside the thread.
+    if (polices.joinable())
+        polices.join();
     ouvrirLogin([&] {
         const QString p = probleme.get();
         if (!p.isEmpty())

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "polices.h"
 #include "serviceui.h"
 
 #include <QApplication>
@@ -8,12 +9,13 @@ int main(int argc, char **argv)
 {
     // The system's locale too, which Qt's own dialogs read for dates (the file dialog's).
     qputenv("LC_ALL", "fr_FR.UTF-8");
+    std::jthread polices = cofrelis::LirePolicesSysteme();
     QApplication app(argc, argv);
     QTranslator qtFrancais;
     cofrelis::PreparerApplication(qtFrancais);
 
     cofrelis::ServiceUiReel ui;
     cofrelis::Application application(ui);
-    application.demarrer();
+    application.demarrer(std::move(polices));
     return QApplication::exec();
 }
