@@ -110,7 +110,7 @@ QIcon imageSurvol(const QIcon &normale)
 
 QPixmap imageProgramme(int taille)
 {
-    return QPixmap::fromImage(DessinerIconeProgramme(taille));
+    return QPixmap::fromImage(ImageIconeProgramme(taille));
 }
 
 } // namespace
