@@ -8,6 +8,7 @@
 #include "frmmain.h"
 #include "garde.h"
 #include "iconesdefaut.h"
+#include "imagesskin.h"
 #include "reglages.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ void Application::demarrer(std::jthread polices)
     // user may attach to it or read its memory.
     ::prctl(PR_SET_DUMPABLE, 0);
 #endif
+    // The background bitmap is the largest picture the dialog needs: it is decoded beside the
+    // rest of the start.
+    std::future<QImage> fond = std::async(std::launch::async, [] { return LireImageSkin(QStringLiteral("Fond")); });
     // Export files a crash left behind hold every secret in clear: they go before any window
     // waits for the user.
     SupprimerExports(dossierProgramme());
@@ -97,6 +101,7 @@ void Application::demarrer(std::jthread polices)
     // Qt would otherwise read the font configuration a second time, beside the thread.
     if (polices.joinable())
         polices.join();
+    GarderImageSkin(QStringLiteral("Fond"), fond.get());
     ouvrirLogin([&] {
         const QString p = probleme.get();
         if (!p.isEmpty())

@@ -1,9 +1,13 @@
 #include "imagesskin.h"
 
+#include "memoiregrande.h"
+
 #include <QFile>
 #include <QPixmapCache>
 #include <QResource>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace cofrelis {
 
@@ -16,6 +20,36 @@ QString cheminRessource(const QString &nom)
     if (n.isEmpty() || !NomsImagesSkin().contains(n, Qt::CaseInsensitive))
         return {};
     return QStringLiteral(":/skin/%1.bmp").arg(n);
+}
+
+// A picture filled at once, in room of its own: the background bitmap's 1.6 MiB would cost
+// hundreds of page faults, where one huge page takes it whole.
+QImage ImageEnUnBloc(int largeur, int hauteur)
+{
+    struct Bloc
+    {
+        void *debut;
+        std::size_t octets;
+    };
+    constexpr std::size_t PageEnorme = std::size_t(2) << 20;
+    const std::size_t utiles = std::size_t(largeur) * std::size_t(hauteur) * 4;
+    if (utiles < PageEnorme / 2)
+        return QImage(largeur, hauteur, QImage::Format_RGB32);
+    auto *bloc = new Bloc{nullptr, std::max(utiles, PageEnorme)};
+    try {
+        bloc->debut = AllouerGrand(bloc->octets);
+    } catch (const std::bad_alloc &) {
+        delete bloc;
+        return {};
+    }
+    return QImage(
+        static_cast<uchar *>(bloc->debut), largeur, hauteur, qsizetype(largeur) * 4, QImage::Format_RGB32,
+        [](void *b) {
+            const auto *bloc = static_cast<Bloc *>(b);
+            LibererGrand(bloc->debut, bloc->octets);
+            delete bloc;
+        },
+        bloc);
 }
 
 } // namespace
@@ -45,7 +79,8 @@ QImage LireImageSkin(const QString &nom)
     // Read where the program holds it, without a copy.
     const QByteArray bmp = QResource(chemin).uncompressedData();
     // A 24-bit bitmap without compression, rows from the bottom up, as the build writes them:
-    // its rows are converted whole, where Qt's reader goes pixel by pixel.
+    // read in one pass on the calling thread, where Qt's reader goes pixel by pixel and its
+    // conversion wakes its thread pool.
     constexpr qsizetype TailleEntetes = 54;
     if (bmp.size() < TailleEntetes || !bmp.startsWith("BM"))
         return {};
@@ -57,7 +92,16 @@ QImage LireImageSkin(const QString &nom)
     if (qFromLittleEndian<quint16>(d + 28) != 24 || qFromLittleEndian<quint32>(d + 30) != 0 || largeur <= 0 || hauteur <= 0
         || debut < TailleEntetes || debut > bmp.size() || (bmp.size() - debut) / pas < hauteur)
         return QImage::fromData(bmp, "BMP");
-    return QImage(d + debut, largeur, hauteur, pas, QImage::Format_BGR888).convertToFormat(QImage::Format_RGB32).mirrored();
+    QImage image = ImageEnUnBloc(largeur, hauteur);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < hauteur; ++y) {
+        const uchar *p = d + debut + qsizetype(hauteur - 1 - y) * pas;
+        auto *ligne = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < largeur; ++x, p += 3)
+            ligne[x] = qRgb(p[2], p[1], p[0]);
+    }
+    return image;
 }
 
 QPixmap ImageSkin(const QString &nom)
@@ -71,6 +115,13 @@ QPixmap ImageSkin(const QString &nom)
         QPixmapCache::insert(chemin, image);
     }
     return image;
+}
+
+void GarderImageSkin(const QString &nom, const QImage &image)
+{
+    const QString chemin = cheminRessource(nom);
+    if (!chemin.isEmpty() && !image.isNull())
+        QPixmapCache::insert(chemin, QPixmap::fromImage(image));
 }
 
 } // namespace cofrelis

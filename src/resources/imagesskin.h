@@ -15,6 +15,9 @@ namespace cofrelis {
 QPixmap ImageSkin(const QString &nom);
 // The same decoded as an image, on any thread.
 QImage LireImageSkin(const QString &nom);
+// Keeps a bitmap decoded beforehand (LireImageSkin, on another thread) where ImageSkin finds
+// it. Needs a QGuiApplication; a null image or an unknown name is ignored.
+void GarderImageSkin(const QString &nom, const QImage &image);
 // The bitmap file's bytes ("BM..."); empty for an unknown name.
 QByteArray OctetsImageSkin(const QString &nom);
 // The five names, as the program writes them.
