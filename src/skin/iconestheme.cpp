@@ -109,26 +109,31 @@ QIcon dessinerIcone(const std::function<void(QPainter &, int t)> &trait)
 
 } // namespace
 
+// Drawn only if the theme lacks the picture.
 QIcon IconeFermer()
 {
-    const QIcon dessin = dessinerIcone([](QPainter &g, int t) {
-        g.setPen(QPen(QColor(35, 38, 41), t / 8.0, Qt::SolidLine, Qt::RoundCap));
-        const double m = t * 0.28;
-        g.drawLine(QPointF(m, m), QPointF(t - m, t - m));
-        g.drawLine(QPointF(t - m, m), QPointF(m, t - m));
+    const QIcon dessin = IconeDifferee([] {
+        return dessinerIcone([](QPainter &g, int t) {
+            g.setPen(QPen(QColor(35, 38, 41), t / 8.0, Qt::SolidLine, Qt::RoundCap));
+            const double m = t * 0.28;
+            g.drawLine(QPointF(m, m), QPointF(t - m, t - m));
+            g.drawLine(QPointF(t - m, m), QPointF(m, t - m));
+        });
     });
     return IconeTheme(QStringLiteral("window-close"), dessin);
 }
 
 QIcon IconeValider()
 {
-    const QIcon dessin = dessinerIcone([](QPainter &g, int t) {
-        g.setPen(QPen(QColor(39, 174, 96), t / 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPainterPath c;
-        c.moveTo(t * 0.2, t * 0.55);
-        c.lineTo(t * 0.42, t * 0.76);
-        c.lineTo(t * 0.8, t * 0.28);
-        g.drawPath(c);
+    const QIcon dessin = IconeDifferee([] {
+        return dessinerIcone([](QPainter &g, int t) {
+            g.setPen(QPen(QColor(39, 174, 96), t / 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath c;
+            c.moveTo(t * 0.2, t * 0.55);
+            c.lineTo(t * 0.42, t * 0.76);
+            c.lineTo(t * 0.8, t * 0.28);
+            g.drawPath(c);
+        });
     });
     return IconeTheme(QStringLiteral("dialog-ok-apply"), dessin);
 }

@@ -351,6 +351,30 @@ private Q_SLOTS:
         QCOMPARE(faites, 1);
     }
 
+    // The frame's own drawings stand in where the theme lacks a picture, and are drawn only then.
+    void dessinsSiLeThemeManque()
+    {
+        const QIcon avecTheme = IconeFermer();
+        QVERIFY(!avecTheme.isNull());
+        const QStringList chemins = QIcon::themeSearchPaths();
+        QTemporaryDir vide;
+        QIcon::setThemeSearchPaths({vide.path()});
+        const QIcon fermer = IconeFermer(), valider = IconeValider();
+        QIcon::setThemeSearchPaths(chemins);
+        for (const QIcon &i : {fermer, valider}) {
+            QVERIFY(!i.isNull());
+            const QImage image = i.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(image.size(), QSize(16, 16));
+            int traces = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    traces += qAlpha(image.pixel(x, y)) > 128;
+            QVERIFY2(traces > 8, "un dessin de secours");
+        }
+        QVERIFY(fermer.pixmap(QSize(16, 16)).toImage() != avecTheme.pixmap(QSize(16, 16)).toImage());
+        QVERIFY(fermer.pixmap(QSize(16, 16)).toImage() != valider.pixmap(QSize(16, 16)).toImage());
+    }
+
     void boutonDesactiveSeVoit()
     {
         BoutonBascule b;
