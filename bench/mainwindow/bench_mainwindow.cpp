@@ -13,7 +13,6 @@
 #include "motdepasse.h"
 #include "application.h"
 #include "mycoolgrid.h"
-#include "polices.h"
 #include "reglages.h"
 #include "serviceui.h"
 
@@ -236,7 +235,7 @@ protected:
 
 // The program's start as main() does it, up to the login dialog painted with its first state:
 // the time from the parent's launch, in ms.
-int lancement(long long depart, std::jthread polices)
+int lancement(long long depart)
 {
     QTranslator qtFrancais;
     PreparerApplication(qtFrancais);
@@ -249,7 +248,7 @@ int lancement(long long depart, std::jthread polices)
     qApp->installEventFilter(&peinture);
     ServiceUiScripte ui;
     Application application(ui);
-    application.demarrer(std::move(polices));
+    application.demarrer();
     qApp->removeEventFilter(&peinture);
     if (!qobject_cast<FrmLogin *>(peinture.fenetre)) {
         std::printf("boîte de connexion non peinte\n");
@@ -383,14 +382,11 @@ void cheminProgramme(int dossiers, int documents)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0) {
-        // As main() starts.
-        std::jthread polices = LirePolicesSysteme();
-        QApplication app(argc, argv);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_BANC_REGLAGES"));
-        return lancement(QByteArray(argv[2]).toLongLong(), std::move(polices));
-    }
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_BANC_REGLAGES"));
+        return lancement(QByteArray(argv[2]).toLongLong());
+    }
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
         return programme();

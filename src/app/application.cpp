@@ -70,7 +70,7 @@ Application::~Application()
     delete m_fenetre.data();
 }
 
-void Application::demarrer(std::jthread polices)
+void Application::demarrer()
 {
 #ifdef __linux__
     // Secrets are deciphered in this process: no core file of it, and no other process of the
@@ -98,11 +98,9 @@ void Application::demarrer(std::jthread polices)
     std::future<QString> probleme = std::async(std::launch::async, [this, chemin, motDePasse] {
         return ProblemeDemarrage(chemin, motDePasse, &m_contexte.session.Cles);
     });
-    // Qt would otherwise read the font configuration a second time, beside the thread.
-    if (polices.joinable())
-        polices.join();
-    GarderImageSkin(QStringLiteral("Fond"), fond.get());
     ouvrirLogin([&] {
+        // Long decoded by now: the dialog dresses its background last.
+        GarderImageSkin(QStringLiteral("Fond"), fond.get());
         const QString p = probleme.get();
         if (!p.isEmpty())
             m_contexte.ui.erreurFatale(nullptr, p);

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <thread>
 
 class QTranslator;
 
@@ -41,9 +40,8 @@ public:
     // Makes the process non-dumpable, removes export files left by a crash, creates the database
     // file when it is missing, checks it (tables, columns, length, small tables) and that it can
     // be written, then shows the login dialog. The checks run while the dialog is built; it
-    // reads the file and shows only once they passed. `polices`, the font configuration being
-    // read (LirePolicesSysteme), is waited for before the dialog measures its first text.
-    void demarrer(std::jthread polices = {});
+    // reads the file and shows only once they passed.
+    void demarrer();
 
     void afficherPrincipale() override;
     void afficherLogin() override;

@@ -1,5 +1,4 @@
 #include "application.h"
-#include "polices.h"
 #include "serviceui.h"
 
 #include <QApplication>
@@ -9,13 +8,12 @@ int main(int argc, char **argv)
 {
     // The system's locale too, which Qt's own dialogs read for dates (the file dialog's).
     qputenv("LC_ALL", "fr_FR.UTF-8");
-    std::jthread polices = cofrelis::LirePolicesSysteme();
     QApplication app(argc, argv);
     QTranslator qtFrancais;
     cofrelis::PreparerApplication(qtFrancais);
 
     cofrelis::ServiceUiReel ui;
     cofrelis::Application application(ui);
-    application.demarrer(std::move(polices));
+    application.demarrer();
     return QApplication::exec();
 }
