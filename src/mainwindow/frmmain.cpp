@@ -530,9 +530,13 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
         std::optional<CompteLu> nouveau;
         // The first load may find the account already read during the login.
         if (LectureAnticipee *anticipee = std::exchange(m_anticipee, nullptr)) {
-            // While the read ends, the grid's rows get their memory.
+            // While the read ends, the grid's rows get their memory and the buttons draw the
+            // pictures of the window's first paint.
             if (const qsizetype prevues = anticipee->lignesPrevues(); prevues > 0)
                 m_mg->PreparerLignes(int(std::min<qsizetype>(m_mg->RowCount + prevues, std::numeric_limits<int>::max())));
+            for (const BoutonBascule *b : findChildren<BoutonBascule *>())
+                if (!b->isHidden())
+                    b->preparerImage();
             nouveau = anticipee->prendre(NumCompteEncours);
         }
         if (!nouveau)

@@ -72,6 +72,18 @@ void BoutonBascule::leaveEvent(QEvent *event)
     Q_EMIT sortie();
 }
 
+QPixmap BoutonBascule::image(bool enfonce) const
+{
+    return m_affichee.pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                             enfonce ? QIcon::On : QIcon::Off);
+}
+
+void BoutonBascule::preparerImage() const
+{
+    if (!m_affichee.isNull())
+        image(isDown() || isChecked());
+}
+
 void BoutonBascule::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -124,8 +136,7 @@ void BoutonBascule::paintEvent(QPaintEvent *)
     int x = (width() - total) / 2 + decalage;
     const int cy = height() / 2 + decalage;
     if (ti.isValid()) {
-        const QPixmap image = m_affichee.pixmap(ti, devicePixelRatioF(), actif ? QIcon::Normal : QIcon::Disabled,
-                                                enfonce ? QIcon::On : QIcon::Off);
+        const QPixmap image = this->image(enfonce);
         if (actif) {
             p.drawPixmap(QPoint(x, cy - ti.height() / 2), image);
         } else {

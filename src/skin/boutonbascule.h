@@ -30,6 +30,9 @@ public:
     QIcon imageAffichee() const { return m_affichee; }
     // Puts the normal picture back (the toolbar does it after acting).
     void afficherImageNormale();
+    // Draws the picture it would paint now, at its size and in its state, so that the first
+    // paint finds it in Qt's picture cache: for a window with time to spare before it shows.
+    void preparerImage() const;
 
     // Flat: only the picture (toolbars, title-bar buttons); otherwise a raised face.
     void setPlat(bool plat);
@@ -48,6 +51,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    QPixmap image(bool enfonce) const;
+
     QIcon m_normale;
     QIcon m_survol;
     QIcon m_affichee;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QIconEngine>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -349,6 +350,53 @@ private Q_SLOTS:
         QVERIFY(b.grab().toImage() != vue);
         QCOMPARE(differee.pixmap(QSize(16, 16)).toImage(), IconeFermer().pixmap(QSize(16, 16)).toImage());
         QCOMPARE(faites, 1);
+    }
+
+    // A button asked to prepare its picture asks its icon for exactly what its paint asks for
+    // next, so that the paint finds it drawn.
+    void imagePrepareeCommeLaPeinture_data()
+    {
+        QTest::addColumn<bool>("actif");
+        QTest::addColumn<bool>("enfonce");
+        QTest::newRow("actif") << true << false;
+        QTest::newRow("grisé") << false << false;
+        QTest::newRow("enfoncé") << true << true;
+    }
+
+    void imagePrepareeCommeLaPeinture()
+    {
+        QFETCH(bool, actif);
+        QFETCH(bool, enfonce);
+        // Notes each picture asked of it.
+        struct MoteurTemoin : QIconEngine
+        {
+            QList<QString> *demandes;
+            explicit MoteurTemoin(QList<QString> *d) : demandes(d) {}
+            QPixmap pixmap(const QSize &taille, QIcon::Mode mode, QIcon::State etat) override
+            {
+                demandes->append(QStringLiteral("%1x%2 %3 %4").arg(taille.width()).arg(taille.height()).arg(mode).arg(etat));
+                QPixmap p(taille);
+                p.fill(Qt::darkRed);
+                return p;
+            }
+            void paint(QPainter *, const QRect &, QIcon::Mode, QIcon::State) override {}
+            QIconEngine *clone() const override { return new MoteurTemoin(demandes); }
+        };
+        QList<QString> demandes;
+        BoutonBascule b;
+        b.setPlat(true);
+        b.setIconSize(QSize(22, 22));
+        b.resize(40, 40);
+        b.setCheckable(true);
+        b.setImageNormale(QIcon(new MoteurTemoin(&demandes)));
+        b.setEnabled(actif);
+        b.setValue(enfonce);
+        demandes.clear();
+        b.preparerImage();
+        QCOMPARE(demandes.size(), 1);
+        b.grab();
+        QCOMPARE(demandes.size(), 2);
+        QCOMPARE(demandes.at(1), demandes.at(0));
     }
 
     // The frame's own drawings stand in where the theme lacks a picture, and are drawn only then.
