@@ -91,49 +91,46 @@ QIcon IconeTheme(const QString &nom, const QIcon &secours)
 namespace {
 
 // The fallback picture at the sizes the frame's buttons use, each drawn by `trait` on a
-// transparent square of side t.
-QIcon dessinerIcone(const std::function<void(QPainter &, int t)> &trait)
+// transparent square of side t; drawn only if the theme lacks the picture.
+QIcon dessinerIcone(std::function<void(QPainter &, int t)> trait)
 {
-    QIcon dessin;
-    for (int t : {16, 22, 32}) {
-        QPixmap p(t, t);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        trait(g, t);
-        g.end();
-        dessin.addPixmap(p);
-    }
-    return dessin;
+    return IconeDifferee([trait = std::move(trait)] {
+        QIcon dessin;
+        for (int t : {16, 22, 32}) {
+            QPixmap p(t, t);
+            p.fill(Qt::transparent);
+            QPainter g(&p);
+            g.setRenderHint(QPainter::Antialiasing);
+            trait(g, t);
+            g.end();
+            dessin.addPixmap(p);
+        }
+        return dessin;
+    });
 }
 
 } // namespace
 
-// Drawn only if the theme lacks the picture.
 QIcon IconeFermer()
 {
-    const QIcon dessin = IconeDifferee([] {
-        return dessinerIcone([](QPainter &g, int t) {
-            g.setPen(QPen(QColor(35, 38, 41), t / 8.0, Qt::SolidLine, Qt::RoundCap));
-            const double m = t * 0.28;
-            g.drawLine(QPointF(m, m), QPointF(t - m, t - m));
-            g.drawLine(QPointF(t - m, m), QPointF(m, t - m));
-        });
+    const QIcon dessin = dessinerIcone([](QPainter &g, int t) {
+        g.setPen(QPen(QColor(35, 38, 41), t / 8.0, Qt::SolidLine, Qt::RoundCap));
+        const double m = t * 0.28;
+        g.drawLine(QPointF(m, m), QPointF(t - m, t - m));
+        g.drawLine(QPointF(t - m, m), QPointF(m, t - m));
     });
     return IconeTheme(QStringLiteral("window-close"), dessin);
 }
 
 QIcon IconeValider()
 {
-    const QIcon dessin = IconeDifferee([] {
-        return dessinerIcone([](QPainter &g, int t) {
-            g.setPen(QPen(QColor(39, 174, 96), t / 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QPainterPath c;
-            c.moveTo(t * 0.2, t * 0.55);
-            c.lineTo(t * 0.42, t * 0.76);
-            c.lineTo(t * 0.8, t * 0.28);
-            g.drawPath(c);
-        });
+    const QIcon dessin = dessinerIcone([](QPainter &g, int t) {
+        g.setPen(QPen(QColor(39, 174, 96), t / 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath c;
+        c.moveTo(t * 0.2, t * 0.55);
+        c.lineTo(t * 0.42, t * 0.76);
+        c.lineTo(t * 0.8, t * 0.28);
+        g.drawPath(c);
     });
     return IconeTheme(QStringLiteral("dialog-ok-apply"), dessin);
 }
