@@ -31,7 +31,6 @@ QImage ImageEnUnBloc(int largeur, int hauteur)
         void *debut;
         std::size_t octets;
     };
-    constexpr std::size_t PageEnorme = std::size_t(2) << 20;
     const std::size_t utiles = std::size_t(largeur) * std::size_t(hauteur) * 4;
     if (utiles < PageEnorme / 2)
         return QImage(largeur, hauteur, QImage::Format_RGB32);

@@ -13,17 +13,15 @@ namespace cofrelis {
 
 namespace {
 
-constexpr std::size_t Grande = std::size_t(2) << 20;
-
 std::size_t arrondi(std::size_t octets)
 {
-    return (octets + Grande - 1) & ~(Grande - 1);
+    return (octets + PageEnorme - 1) & ~(PageEnorme - 1);
 }
 
 // Mapped on its own (the bound keeps the rounding from overflowing).
 bool aPart(std::size_t octets)
 {
-    return octets >= Grande && octets <= std::size_t(-1) / 2;
+    return octets >= PageEnorme && octets <= std::size_t(-1) / 2;
 }
 
 } // namespace
@@ -34,14 +32,14 @@ void *AllouerGrand(std::size_t octets)
     if (aPart(octets)) {
         const std::size_t taille = arrondi(octets);
         // One huge page more, so that an aligned block fits; the ends are given back at once.
-        void *m = mmap(nullptr, taille + Grande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *m = mmap(nullptr, taille + PageEnorme, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED)
             throw std::bad_alloc();
         const auto debut = reinterpret_cast<std::uintptr_t>(m);
-        const std::uintptr_t aligne = (debut + Grande - 1) & ~std::uintptr_t(Grande - 1);
+        const std::uintptr_t aligne = (debut + PageEnorme - 1) & ~std::uintptr_t(PageEnorme - 1);
         if (aligne > debut)
             munmap(m, aligne - debut);
-        if (const std::size_t fin = Grande - (aligne - debut); fin > 0)
+        if (const std::size_t fin = PageEnorme - (aligne - debut); fin > 0)
             munmap(reinterpret_cast<void *>(aligne + taille), fin);
         void *bloc = reinterpret_cast<void *>(aligne);
         madvise(bloc, taille, MADV_HUGEPAGE); // a hint: without huge pages it works as before
@@ -71,8 +69,8 @@ void PreparerGrand(void *debut, std::size_t octets) noexcept
     const auto d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
     const auto f = (reinterpret_cast<std::uintptr_t>(debut) + octets) & ~(page - 1);
     // A huge page at a time: while it fills a range the system lets no other thread map memory.
-    for (std::uintptr_t p = d; p < f; p += Grande)
-        if (madvise(reinterpret_cast<void *>(p), std::min<std::uintptr_t>(Grande, f - p), MADV_POPULATE_WRITE) != 0)
+    for (std::uintptr_t p = d; p < f; p += PageEnorme)
+        if (madvise(reinterpret_cast<void *>(p), std::min<std::uintptr_t>(PageEnorme, f - p), MADV_POPULATE_WRITE) != 0)
             break; // a hint: older systems refuse it
 #else
     (void)debut;

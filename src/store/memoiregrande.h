@@ -10,6 +10,8 @@ namespace cofrelis {
 // fault 2 MiB at a time. Smaller blocks come from the usual allocator. The memory goes back to
 // the system when it is freed.
 void *AllouerGrand(std::size_t octets);
+// The size of a huge page: a block of at least this much is mapped on its own.
+inline constexpr std::size_t PageEnorme = std::size_t(2) << 20;
 void LibererGrand(void *bloc, std::size_t octets) noexcept;
 // Has the system give the pages of [debut, debut + octets) now rather than at their first
 // write, where it can: for room that is about to be filled, while there is time to spare.
