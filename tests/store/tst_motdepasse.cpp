@@ -1,9 +1,53 @@
 #include "motdepasse.h"
 #include "session.h"
 
+#include <QFile>
 #include <QTest>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
 using namespace cofrelis;
+
+#ifdef __linux__
+namespace {
+
+// A line of /proc/self/status or of the mapping's entry in /proc/self/smaps, in kB; -1 if none.
+long long kio(const char *fichier, void *debut, const QByteArray &cle)
+{
+    QFile f(QString::fromLatin1(fichier));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray entete = QByteArray::number(reinterpret_cast<quintptr>(debut), 16) + '-';
+    bool dedans = debut == nullptr;
+    for (const QByteArray &ligne : f.readAll().split('\n')) {
+        if (debut && !ligne.isEmpty() && !ligne.contains(':'))
+            dedans = false;
+        if (debut && ligne.startsWith(entete))
+            dedans = true;
+        if (dedans && ligne.startsWith(cle + ':'))
+            return ligne.mid(cle.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+int pagesPresentes(void *debut, size_t octets)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> etat((octets + page - 1) / page);
+    if (mincore(debut, octets, etat.data()) != 0)
+        return -1;
+    int n = 0;
+    for (unsigned char e : etat)
+        n += e & 1;
+    return n;
+}
+
+} // namespace
+#endif
 
 class TstMotDePasse : public QObject
 {
@@ -67,6 +111,46 @@ private Q_SLOTS:
         QVERIFY(!HachageHorsLimites(juste));
         QVERIFY(!HachageHorsLimites(HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::interactives())));
     }
+
+#ifdef __linux__
+    // The hash's memory is mapped by libsodium, filled at once: a large mapping of that kind is
+    // there whole as soon as it is given, on huge pages where the system has them, and unmapping
+    // what was asked leaves nothing behind. Any other mapping is left as it is asked.
+    void grandeProjection_data()
+    {
+        QTest::addColumn<qulonglong>("octets");
+        QTest::addColumn<bool>("remplie");
+        QTest::newRow("grande, remplie") << qulonglong((6u << 20) + 12288) << true;
+        QTest::newRow("grande, non remplie") << qulonglong((6u << 20) + 12288) << false;
+        QTest::newRow("petite, remplie") << qulonglong(1u << 20) << true;
+    }
+
+    void grandeProjection()
+    {
+        QFETCH(qulonglong, octets);
+        QFETCH(bool, remplie);
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const auto kioDemandes = qlonglong((octets + page - 1) / page * page / 1024);
+        kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
+        const long long avant = kio("/proc/self/status", nullptr, "VmSize");
+        void *p = mmap(nullptr, size_t(octets), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | (remplie ? MAP_POPULATE : 0), -1, 0);
+        QVERIFY(p != MAP_FAILED);
+        QCOMPARE(kio("/proc/self/status", nullptr, "VmSize") - avant, kioDemandes);
+        QCOMPARE(pagesPresentes(p, size_t(octets)), remplie ? int((octets + page - 1) / page) : 0);
+        const auto *octet = static_cast<const unsigned char *>(p);
+        for (size_t i = 0; i < octets; i += 4093)
+            QCOMPARE(octet[i], 0);
+        QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        const bool systemeLesDonne = thp.open(QIODevice::ReadOnly) && !thp.readAll().contains("[never]");
+        if (remplie && octets >= (2u << 20) && systemeLesDonne)
+            QVERIFY2(kio("/proc/self/smaps", p, "AnonHugePages") > 0, "pas de grande page");
+        static_cast<unsigned char *>(p)[size_t(octets) - 1] = 1;
+        const long long projetee = kio("/proc/self/status", nullptr, "VmSize");
+        QCOMPARE(munmap(p, size_t(octets)), 0);
+        QCOMPARE(projetee - kio("/proc/self/status", nullptr, "VmSize"), kioDemandes);
+    }
+#endif
 
     void passCourantRemplace()
     {
