@@ -26,23 +26,39 @@ bool aPart(std::size_t octets)
 
 } // namespace
 
+void *ProjeterAligne(std::size_t octets) noexcept
+{
+#ifdef __linux__
+    if (octets < PageEnorme || octets > std::size_t(-1) / 2)
+        return nullptr;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (octets + page - 1) & ~(page - 1); // what munmap(bloc, octets) takes
+    // One huge page more, so that an aligned block fits; the ends are given back at once.
+    void *m = mmap(nullptr, pages + PageEnorme, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return nullptr;
+    const auto debut = reinterpret_cast<std::uintptr_t>(m);
+    const std::uintptr_t aligne = (debut + PageEnorme - 1) & ~std::uintptr_t(PageEnorme - 1);
+    if (aligne > debut)
+        munmap(m, aligne - debut);
+    if (const std::size_t fin = PageEnorme - (aligne - debut); fin > 0)
+        munmap(reinterpret_cast<void *>(aligne + pages), fin);
+    void *bloc = reinterpret_cast<void *>(aligne);
+    madvise(bloc, octets, MADV_HUGEPAGE); // a hint: without huge pages it works as before
+    return bloc;
+#else
+    (void)octets;
+    return nullptr;
+#endif
+}
+
 void *AllouerGrand(std::size_t octets)
 {
 #ifdef __linux__
     if (aPart(octets)) {
-        const std::size_t taille = arrondi(octets);
-        // One huge page more, so that an aligned block fits; the ends are given back at once.
-        void *m = mmap(nullptr, taille + PageEnorme, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED)
+        void *bloc = ProjeterAligne(arrondi(octets));
+        if (!bloc)
             throw std::bad_alloc();
-        const auto debut = reinterpret_cast<std::uintptr_t>(m);
-        const std::uintptr_t aligne = (debut + PageEnorme - 1) & ~std::uintptr_t(PageEnorme - 1);
-        if (aligne > debut)
-            munmap(m, aligne - debut);
-        if (const std::size_t fin = PageEnorme - (aligne - debut); fin > 0)
-            munmap(reinterpret_cast<void *>(aligne + taille), fin);
-        void *bloc = reinterpret_cast<void *>(aligne);
-        madvise(bloc, taille, MADV_HUGEPAGE); // a hint: without huge pages it works as before
         return bloc;
     }
 #endif

@@ -13,6 +13,9 @@ void *AllouerGrand(std::size_t octets);
 // The size of a huge page: a block of at least this much is mapped on its own.
 inline constexpr std::size_t PageEnorme = std::size_t(2) << 20;
 void LibererGrand(void *bloc, std::size_t octets) noexcept;
+// Maps `octets` bytes of private memory (at least PageEnorme) that start on a huge-page boundary
+// and asks the system for huge pages; munmap(bloc, octets) gives them back. nullptr when refused.
+void *ProjeterAligne(std::size_t octets) noexcept;
 // Has the system give the pages of [debut, debut + octets) now rather than at their first
 // write, where it can: for room that is about to be filled, while there is time to spare.
 void PreparerGrand(void *debut, std::size_t octets) noexcept;

@@ -10,7 +10,6 @@
 
 #ifdef __linux__
 #include <cerrno>
-#include <cstdint>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -131,38 +130,23 @@ void EffacerTexte(QString &texte)
 // MAP_POPULATE, which fills it in 4 KiB pages: where the system gives huge pages only on request,
 // those sixteen thousand faults took three quarters of the check. This definition comes before
 // the C library's for every library of the process. A large private anonymous mapping asked to be
-// filled at once is placed on a huge-page boundary, asked for huge pages, then filled; its address
-// and length are those asked, so that it is unmapped as usual. Every other mapping goes through
-// unchanged.
+// filled at once is placed on a huge-page boundary, asked for huge pages, then filled a huge page
+// at a time; it has the length asked, so that it is unmapped as usual. Every other mapping goes
+// through unchanged.
 extern "C" void *mmap(void *adresse, size_t longueur, int protection, int drapeaux, int fd, off_t decalage)
 {
-    const auto appel = [](void *a, size_t l, int p, int d, int f, off_t o) {
-        return reinterpret_cast<void *>(syscall(SYS_mmap, a, l, p, d, f, o));
-    };
     constexpr int Rempli = MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE;
-    if ((drapeaux & Rempli) != Rempli || (drapeaux & (MAP_FIXED | MAP_HUGETLB)) != 0 || adresse != nullptr
-        || longueur < cofrelis::PageEnorme || longueur > size_t(-1) / 2)
-        return appel(adresse, longueur, protection, drapeaux, fd, decalage);
-
-    const int erreur = errno;
-    void *m = appel(nullptr, longueur + cofrelis::PageEnorme, protection, drapeaux & ~MAP_POPULATE, fd, decalage);
-    if (m == MAP_FAILED) {
-        errno = erreur;
-        return appel(adresse, longueur, protection, drapeaux, fd, decalage); // as asked, then
+    if ((drapeaux & Rempli) == Rempli && (drapeaux & (MAP_FIXED | MAP_HUGETLB)) == 0 && adresse == nullptr
+        && protection == (PROT_READ | PROT_WRITE) && longueur >= cofrelis::PageEnorme) {
+        const int erreur = errno;
+        if (void *bloc = cofrelis::ProjeterAligne(longueur)) {
+            const size_t page = size_t(sysconf(_SC_PAGESIZE));
+            cofrelis::PreparerGrand(bloc, (longueur + page - 1) & ~(page - 1)); // its last page too
+            errno = erreur;
+            return bloc;
+        }
+        errno = erreur; // then as asked
     }
-    const auto debut = reinterpret_cast<std::uintptr_t>(m);
-    const std::uintptr_t aligne = (debut + cofrelis::PageEnorme - 1) & ~std::uintptr_t(cofrelis::PageEnorme - 1);
-    if (aligne > debut)
-        munmap(m, aligne - debut);
-    if (const size_t fin = cofrelis::PageEnorme - (aligne - debut); fin > 0)
-        munmap(reinterpret_cast<void *>(aligne + longueur), fin);
-    void *bloc = reinterpret_cast<void *>(aligne);
-    madvise(bloc, longueur, MADV_HUGEPAGE); // a hint: without huge pages it is filled as before
-    if (protection & PROT_WRITE)
-        cofrelis::PreparerGrand(bloc, longueur);
-    else
-        madvise(bloc, longueur, MADV_POPULATE_READ);
-    errno = erreur;
-    return bloc;
+    return reinterpret_cast<void *>(syscall(SYS_mmap, adresse, longueur, protection, drapeaux, fd, decalage));
 }
 #endif

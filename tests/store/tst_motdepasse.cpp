@@ -121,6 +121,7 @@ private Q_SLOTS:
         QTest::addColumn<qulonglong>("octets");
         QTest::addColumn<bool>("remplie");
         QTest::newRow("grande, remplie") << qulonglong((6u << 20) + 12288) << true;
+        QTest::newRow("grande, remplie, longueur impaire") << qulonglong((6u << 20) + 5) << true;
         QTest::newRow("grande, non remplie") << qulonglong((6u << 20) + 12288) << false;
         QTest::newRow("petite, remplie") << qulonglong(1u << 20) << true;
     }
