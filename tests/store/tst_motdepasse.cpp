@@ -144,8 +144,14 @@ private Q_SLOTS:
             QCOMPARE(octet[i], 0);
         QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
         const bool systemeLesDonne = thp.open(QIODevice::ReadOnly) && !thp.readAll().contains("[never]");
+        // Builds for the sanitizers keep the C library's own mapping.
+#if (defined(__x86_64__) || defined(__aarch64__)) && defined(MADV_POPULATE_WRITE) && !defined(__SANITIZE_ADDRESS__) \
+    && !defined(__SANITIZE_THREAD__)
         if (remplie && octets >= (2u << 20) && systemeLesDonne)
             QVERIFY2(kio("/proc/self/smaps", p, "AnonHugePages") > 0, "pas de grande page");
+#else
+        Q_UNUSED(systemeLesDonne);
+#endif
         static_cast<unsigned char *>(p)[size_t(octets) - 1] = 1;
         const long long projetee = kio("/proc/self/status", nullptr, "VmSize");
         QCOMPARE(munmap(p, size_t(octets)), 0);
