@@ -130,13 +130,12 @@ void EffacerTexte(QString &texte)
 // MAP_POPULATE, which fills it in 4 KiB pages: where the system gives huge pages only on request,
 // those sixteen thousand faults took three quarters of the check. This definition comes before
 // the C library's for every library of the process. A large private anonymous mapping asked to be
-// filled at once is placed on a huge-page boundary, asked for huge pages, then filled a huge page
-// at a time; it has the length asked, so that it is unmapped as usual. Every other mapping goes
-// through unchanged.
+// filled at once, and nothing else, is placed on a huge-page boundary, asked for huge pages, then
+// filled a huge page at a time; it has the length asked, so that it is unmapped as usual. Every
+// other mapping goes through unchanged.
 extern "C" void *mmap(void *adresse, size_t longueur, int protection, int drapeaux, int fd, off_t decalage)
 {
-    constexpr int Rempli = MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE;
-    if ((drapeaux & Rempli) == Rempli && (drapeaux & (MAP_FIXED | MAP_HUGETLB)) == 0 && adresse == nullptr
+    if (drapeaux == (MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE) && adresse == nullptr
         && protection == (PROT_READ | PROT_WRITE) && longueur >= cofrelis::PageEnorme) {
         const int erreur = errno;
         if (void *bloc = cofrelis::ProjeterAligne(longueur)) {
