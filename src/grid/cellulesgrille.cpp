@@ -253,7 +253,12 @@ void CellulesGrille::insererLignes(int numero, std::span<const LigneEnBloc> lign
 
     std::vector<quint32> poignees;
     poignees.reserve(lignes.size());
-    for (const LigneEnBloc &l : lignes) {
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        // Each text's count lies where the thread that read it left it: asked for a few rows
+        // ahead, it is at hand when the row takes its share of the text.
+        if (i + 8 < lignes.size())
+            __builtin_prefetch(reinterpret_cast<const char *>(lignes[i + 8].paquet->constData()) - sizeof(QArrayData), 1);
+        const LigneEnBloc &l = lignes[i];
         const quint32 poignee = nouvellePoignee();
         Ligne &ligne = m_reserve[poignee];
         ligne.paquet = *l.paquet;

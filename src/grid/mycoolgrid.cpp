@@ -448,9 +448,14 @@ void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)
     const int idParent = paquets.front()->idParent();
     if (idParent < 0 || idParent >= m_tabParents.size())
         throw std::out_of_range("index de dossier inconnu");
-    for (const PaquetFils *paquet : paquets)
-        if (paquet->idParent() != idParent)
+    for (size_t i = 0; i < paquets.size(); ++i) {
+        // The packets lie in reading order, the rows come in title order: each is asked for a
+        // few ahead, and is at hand again when its row is made below.
+        if (i + 8 < paquets.size())
+            __builtin_prefetch(paquets[i + 8]);
+        if (paquets[i]->idParent() != idParent)
             throw std::invalid_argument("documents de plusieurs dossiers");
+    }
     DessinSuspendu suspendu(m_vue);
     // The looks insererFils gives a row, once for each icon.
     const CellulesGrille::Apparence texte = m_cellules->apparence({}, 3, 3 + TextesZonePaquet - 1, styleTexteFils());
