@@ -34,6 +34,24 @@ long long kio(const char *fichier, void *debut, const QByteArray &cle)
     return -1;
 }
 
+// Whether the system has free blocks of 2 MiB (order 9 or more) right now: a huge page can be
+// had without waiting for memory to be compacted.
+bool blocsDe2MioLibres()
+{
+    QFile f(QStringLiteral("/proc/buddyinfo"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    for (const QByteArray &ligne : f.readAll().split('\n')) {
+        const QList<QByteArray> champs = ligne.simplified().split(' ');
+        // "Node 0, zone Normal" then the free blocks of order 0 to 10.
+        if (champs.size() >= 4 + 11 && champs.at(2) == "zone")
+            for (qsizetype ordre = 9; ordre <= 10; ++ordre)
+                if (champs.at(4 + ordre).toLongLong() > 0)
+                    return true;
+    }
+    return false;
+}
+
 int pagesPresentes(void *debut, size_t octets)
 {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
@@ -132,6 +150,10 @@ private Q_SLOTS:
         QFETCH(bool, remplie);
         const size_t page = size_t(sysconf(_SC_PAGESIZE));
         const auto kioDemandes = qlonglong((octets + page - 1) / page * page / 1024);
+        // Huge pages are expected where the system gives them and has free blocks for them.
+        QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        const bool systemeLesDonne = thp.open(QIODevice::ReadOnly) && !thp.readAll().contains("[never]")
+                                     && blocsDe2MioLibres();
         kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
         const long long avant = kio("/proc/self/status", nullptr, "VmSize");
         void *p = mmap(nullptr, size_t(octets), PROT_READ | PROT_WRITE,
@@ -142,8 +164,6 @@ private Q_SLOTS:
         const auto *octet = static_cast<const unsigned char *>(p);
         for (size_t i = 0; i < octets; i += 4093)
             QCOMPARE(octet[i], 0);
-        QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-        const bool systemeLesDonne = thp.open(QIODevice::ReadOnly) && !thp.readAll().contains("[never]");
         // Builds for the sanitizers keep the C library's own mapping.
 #if (defined(__x86_64__) || defined(__aarch64__)) && defined(MADV_POPULATE_WRITE) && !defined(__SANITIZE_ADDRESS__) \
     && !defined(__SANITIZE_THREAD__)
