@@ -29,7 +29,7 @@ bool aPart(std::size_t octets)
 void *ProjeterAligne(std::size_t octets) noexcept
 {
 #ifdef __linux__
-    if (octets < PageEnorme || octets > std::size_t(-1) / 2)
+    if (!aPart(octets))
         return nullptr;
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     const std::size_t pages = (octets + page - 1) & ~(page - 1); // what munmap(bloc, octets) takes

@@ -1,4 +1,5 @@
 #include "memoiregrande.h"
+#include "pagespresentes.h"
 
 #include <QTest>
 #include <cstdint>
@@ -47,15 +48,7 @@ private Q_SLOTS:
         const size_t page = size_t(sysconf(_SC_PAGESIZE));
         const size_t octets = (5u << 20) + 3;
         auto *bloc = static_cast<unsigned char *>(AllouerGrand(octets));
-        const auto residentes = [&](size_t debut, size_t longueur) {
-            std::vector<unsigned char> etat((longueur + page - 1) / page);
-            if (mincore(bloc + debut, longueur, etat.data()) != 0)
-                return -1;
-            int n = 0;
-            for (unsigned char e : etat)
-                n += e & 1;
-            return n;
-        };
+        const auto residentes = [&](size_t debut, size_t longueur) { return test::PagesPresentes(bloc + debut, longueur); };
         // Older kernels cannot fill pages in advance: then preparing is only a hint.
 #ifdef MADV_POPULATE_WRITE
         void *essai = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -5,9 +5,10 @@
 #include <QTest>
 
 #ifdef __linux__
+#include "pagespresentes.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 #endif
 
 using namespace cofrelis;
@@ -50,18 +51,6 @@ bool blocsDe2MioLibres()
                     return true;
     }
     return false;
-}
-
-int pagesPresentes(void *debut, size_t octets)
-{
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> etat((octets + page - 1) / page);
-    if (mincore(debut, octets, etat.data()) != 0)
-        return -1;
-    int n = 0;
-    for (unsigned char e : etat)
-        n += e & 1;
-    return n;
 }
 
 } // namespace
@@ -160,7 +149,7 @@ private Q_SLOTS:
                        MAP_PRIVATE | MAP_ANONYMOUS | (remplie ? MAP_POPULATE : 0), -1, 0);
         QVERIFY(p != MAP_FAILED);
         QCOMPARE(kio("/proc/self/status", nullptr, "VmSize") - avant, kioDemandes);
-        QCOMPARE(pagesPresentes(p, size_t(octets)), remplie ? int((octets + page - 1) / page) : 0);
+        QCOMPARE(test::PagesPresentes(p, size_t(octets)), remplie ? int((octets + page - 1) / page) : 0);
         const auto *octet = static_cast<const unsigned char *>(p);
         for (size_t i = 0; i < octets; i += 4093)
             QCOMPARE(octet[i], 0);
