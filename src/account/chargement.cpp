@@ -296,6 +296,13 @@ public:
 
     // The read's connections are open (or could not be).
     void ouvertes() { annoncer(m_ouvertes); }
+    // What the read gives is in place, or it failed: it writes nothing more there.
+    void livre() { annoncer(m_livre); }
+    void attendreLivraison()
+    {
+        std::unique_lock verrou(m_mutex);
+        m_signal.wait(verrou, [this] { return m_livre.load(); });
+    }
     // Waits for that, at most `delai`: the master-password check that follows maps its large
     // memory at once, and the system lets no other thread of the process map memory meanwhile.
     void attendreOuvertes(std::chrono::milliseconds delai)
@@ -319,6 +326,7 @@ private:
     std::atomic<bool> m_libre{false};
     std::atomic<bool> m_abandon{false};
     std::atomic<bool> m_ouvertes{false};
+    std::atomic<bool> m_livre{false};
     std::atomic<qsizetype> m_prevues{0};
     std::mutex m_mutex;
     std::condition_variable m_signal;
@@ -402,6 +410,16 @@ struct LectureCompte
     // An account without folders gives none and its documents are not read.
     static CompteLu lire(Base &b, int numCompte, const OuvrirAutre &autre, int connexions, FreinLecture *frein)
     {
+        CompteLu lu;
+        lire(b, numCompte, autre, connexions, frein, [&lu](CompteLu &&compte) { lu = std::move(compte); });
+        return lu;
+    }
+
+    // The same, handing the account to `livrer` as soon as it is complete: the connections and
+    // the sort's own memory are let go only then.
+    static void lire(Base &b, int numCompte, const OuvrirAutre &autre, int connexions, FreinLecture *frein,
+                     const std::function<void(CompteLu &&)> &livrer)
+    {
         // The other connections are keyed before any read lock is held: see ParcourirDocumentsEnParties.
         std::vector<Base> autres;
         if (autre)
@@ -415,8 +433,10 @@ struct LectureCompte
         compte.m_numCompte = numCompte;
         compte.m_temoin = TemoinFichier(b);
         const QList<Dossier> dossiers = DossiersDuCompte(b, numCompte);
-        if (dossiers.isEmpty())
-            return compte;
+        if (dossiers.isEmpty()) {
+            livrer(std::move(compte));
+            return;
+        }
         // Each folder number and the place of its first folder in the list (the grid's index).
         std::vector<std::pair<int, int>> places;
         places.reserve(size_t(dossiers.size()));
@@ -490,11 +510,11 @@ struct LectureCompte
             p.documents.ajouter(std::move(d));
         });
 
-        // Each group of folders gathers its documents from every part and sorts them on a thread
-        // of its own; the groups follow one another in the order of their folders, so that put
-        // end to end they give the order one sort of them all would give.
+        // Each group of folders puts its documents in order on a thread of its own: each part's
+        // share where it lies, then the shares merged straight into the order, with no copy of
+        // them. The groups follow one another in the order of their folders, so that put end to
+        // end they give the order one sort of them all would give.
         const size_t groupes = parties.size();
-        std::vector<std::vector<Rang>> listes(groupes);
         std::vector<size_t> debuts(groupes + 1, 0);
         for (size_t g = 0; g < groupes; ++g) {
             debuts[g + 1] = debuts[g];
@@ -506,31 +526,27 @@ struct LectureCompte
             compte.m_parties.push_back(std::move(p.documents));
         compte.m_ordre.resize(debuts.back());
         enParallele(groupes, [&](size_t g) {
-            std::vector<Rang> &liste = listes[g];
-            liste.reserve(debuts[g + 1] - debuts[g]);
-            // What a part put in order while it waited is merged in; the rest is sorted whole.
-            auto enOrdre = liste.begin();
+            std::vector<std::pair<const Rang *, const Rang *>> suites;
             for (Partie &p : parties) {
-                if (p.tries[g] == 0) {
-                    liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
-                } else {
-                    p.trier(g);
-                    const qsizetype avantAjout = qsizetype(liste.size());
-                    liste.insert(liste.end(), p.rangs[g].begin(), p.rangs[g].end());
-                    // Runs in order stay at the front of the list.
-                    std::rotate(enOrdre, liste.begin() + avantAjout, liste.end());
-                    std::inplace_merge(liste.begin(), enOrdre, enOrdre + qsizetype(p.rangs[g].size()), avant);
-                    enOrdre += qsizetype(p.rangs[g].size());
-                }
-                std::vector<Rang>().swap(p.rangs[g]);
+                p.trier(g);
+                if (!p.rangs[g].empty())
+                    suites.emplace_back(p.rangs[g].data(), p.rangs[g].data() + p.rangs[g].size());
             }
-            std::sort(enOrdre, liste.end(), avant);
-            std::inplace_merge(liste.begin(), enOrdre, liste.end(), avant);
+            // No two documents are equal in this order (their rows differ): the merge is exact.
             CompteLu::Document **ordre = compte.m_ordre.data() + debuts[g];
-            for (const Rang &r : liste)
+            while (!suites.empty()) {
+                size_t premiere = 0;
+                for (size_t k = 1; k < suites.size(); ++k)
+                    if (avant(*suites[k].first, *suites[premiere].first))
+                        premiere = k;
+                const Rang &r = *suites[premiere].first++;
                 *ordre++ = &compte.m_parties[size_t(r.partie)][size_t(r.index)];
+                if (suites[premiere].first == suites[premiere].second)
+                    suites.erase(suites.begin() + std::ptrdiff_t(premiere));
+            }
+            for (Partie &p : parties)
+                std::vector<Rang>().swap(p.rangs[g]);
         });
-        parties.clear();
 
         compte.m_dossiers.reserve(dossiers.size());
         for (const Dossier &d : dossiers) {
@@ -551,7 +567,7 @@ struct LectureCompte
             dl.fin = fin - compte.m_ordre.begin();
             compte.m_dossiers.append(std::move(dl));
         }
-        return compte;
+        livrer(std::move(compte));
     }
 };
 
@@ -602,13 +618,17 @@ void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles, qsizetype budg
     m_fil = std::thread([this, numCompte, frein = m_frein.get(), ouvrir = ouvrirAutre(cles)] {
         try {
             Base b = ouvrir();
-            CompteLu lu = LectureCompte::lire(b, numCompte, ouvrir, 0, frein);
-            if (!lu.dossiers().isEmpty())
-                m_lu = std::move(lu);
+            LectureCompte::lire(b, numCompte, ouvrir, 0, frein, [this, frein](CompteLu &&lu) {
+                if (!lu.dossiers().isEmpty())
+                    m_lu = std::move(lu);
+                // The window takes it now; the connections close beside it.
+                frein->livre();
+            });
         } catch (...) {
             // The usual load reads again, and reports what goes wrong.
         }
         frein->ouvertes(); // when it failed before
+        frein->livre();
     });
     m_frein->attendreOuvertes(std::chrono::milliseconds(50));
 }
@@ -627,8 +647,8 @@ qsizetype LectureAnticipee::lignesPrevues() const
 std::optional<CompteLu> LectureAnticipee::prendre(int numCompte)
 {
     liberer();
-    if (m_fil.joinable())
-        m_fil.join();
+    if (m_frein)
+        m_frein->attendreLivraison();
     if (!m_lu || m_numCompte != numCompte) {
         abandonner();
         return std::nullopt;
