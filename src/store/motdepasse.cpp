@@ -130,15 +130,21 @@ void EffacerTexte(QString &texte)
 // MAP_POPULATE, which fills it in 4 KiB pages: where the system gives huge pages only on request,
 // those sixteen thousand faults took three quarters of the check. This definition comes before
 // the C library's for every library of the process. A large private anonymous mapping asked to be
-// filled at once, and nothing else, is placed on a huge-page boundary, asked for huge pages, then
-// filled a huge page at a time; it has the length asked, so that it is unmapped as usual. Every
-// other mapping goes through unchanged.
+// filled at once, and nothing else, is placed on a huge-page boundary and asked for huge pages;
+// it has the length asked, so that it is unmapped as usual. Every other mapping goes through
+// unchanged.
+// It is filled by writing to one byte of each huge page: a fault takes only this mapping's lock,
+// where a fill asked of the system holds the whole process's, and the threads reading the account
+// beside the check would wait for it each time their memory grows. What that left in small pages
+// (the system found no huge page free) is then filled as asked.
 extern "C" void *mmap(void *adresse, size_t longueur, int protection, int drapeaux, int fd, off_t decalage)
 {
     if (drapeaux == (MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE) && adresse == nullptr
         && protection == (PROT_READ | PROT_WRITE) && longueur >= cofrelis::PageEnorme) {
         const int erreur = errno;
         if (void *bloc = cofrelis::ProjeterAligne(longueur)) {
+            for (size_t position = 0; position < longueur; position += cofrelis::PageEnorme)
+                static_cast<volatile char *>(bloc)[position] = 0; // fresh memory reads as zero
             const size_t page = size_t(sysconf(_SC_PAGESIZE));
             cofrelis::PreparerGrand(bloc, (longueur + page - 1) & ~(page - 1)); // its last page too
             errno = erreur;
