@@ -10,6 +10,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -424,6 +425,7 @@ void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)
 // Rows a part is worth starting a thread for.
 constexpr long long LignesParPartie = 1024;
 constexpr int PartiesMax = 6;
+constexpr long long PlagesParPartie = 8;
 constexpr int PagesCachePassage = 64;
 
 } // namespace
@@ -535,16 +537,25 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
         ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) { visiter(0, l); });
         return;
     }
-    const long long pas = (dernier - premier + 1 + parties - 1) / parties;
+    // Ranges of row ids, a few per part: each part reads its own first, then takes the next one
+    // left, so that a part whose thread runs slower (the system's cores are shared) holds the
+    // others back by one short range at most.
+    const long long plages = std::min(parties * PlagesParPartie, dernier - premier + 1);
+    const long long pas = (dernier - premier + 1 + plages - 1) / plages;
+    std::atomic<long long> suivante{parties};
     std::vector<std::exception_ptr> echecs(static_cast<size_t>(parties));
     const auto lire = [&](int k) {
         try {
             const CryptoDuFil crypto;
             Requete r = connexions[size_t(k)]->preparer(SelectionDocuments + QStringLiteral(" AND rowid BETWEEN ?2 AND ?3"));
-            r.lier(1, numCompte).lier(2, premier + k * pas).lier(3, std::min(dernier, premier + (k + 1) * pas - 1));
-            parcourirLignes(r, [&](const LigneDocument &l) { visiter(k, l); });
+            for (long long plage = k; plage < plages; plage = suivante.fetch_add(1)) {
+                r.reinitialiser();
+                r.lier(1, numCompte).lier(2, premier + plage * pas).lier(3, std::min(dernier, premier + (plage + 1) * pas - 1));
+                parcourirLignes(r, [&](const LigneDocument &l) { visiter(k, l); });
+            }
         } catch (...) {
             echecs[size_t(k)] = std::current_exception();
+            suivante = plages; // the others take no further range
         }
     };
     {

@@ -392,6 +392,33 @@ private Q_SLOTS:
         QCOMPARE(toutes.size(), documents - documents / 3);
     }
 
+    // A part whose thread is held up does not hold the read back: the others take the ranges it
+    // has not started, and every row is still read once.
+    void lectureEnPartiesPartieRetardee()
+    {
+        const int documents = 3600;
+        remplirDocuments(documents);
+        Base b = OuvrirBase();
+        std::vector<Base> connexions = connexionsEnPlus(3);
+        std::vector<QStringList> parties(4);
+        {
+            LectureFigee figee(b);
+            ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &l) {
+                if (partie == 1 && parties[1].isEmpty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                parties.at(size_t(partie)) << ligneLue(l);
+            });
+        }
+        QStringList toutes;
+        for (const QStringList &p : parties)
+            toutes << p;
+        toutes.sort();
+        QCOMPARE(toutes, passeUnique(1));
+        // Its own first range, and few or no others: not the quarter of the rows a fixed share gives.
+        QVERIFY(!parties[1].isEmpty());
+        QVERIFY2(parties[1].size() < toutes.size() / 8, qPrintable(QString::number(parties[1].size())));
+    }
+
     // Another program about to write holds the lock that keeps new readers out, and waits for
     // the read lock already held: the other connections must neither wait for it nor make it
     // wait longer. They are left out and the first connection reads everything.
