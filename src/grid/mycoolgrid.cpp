@@ -275,6 +275,8 @@ void MyCoolGrid::setRedraw(bool NewMyRedraw)
 {
     m_redraw = NewMyRedraw;
     m_vue->definirDessin(NewMyRedraw);
+    if (NewMyRedraw)
+        m_vue->majBarresApresTaille();
     emit proprietesModifiees();
 }
 

@@ -77,6 +77,12 @@ void VueCellules::definirDessin(bool actif)
     }
 }
 
+void VueCellules::majBarresApresTaille()
+{
+    if (std::exchange(m_barresApresTaille, false) && m_dessin)
+        majBarres();
+}
+
 void VueCellules::actualiser()
 {
     if (!m_dessin)
@@ -278,6 +284,8 @@ void VueCellules::resizeEvent(QResizeEvent *event)
     }
     if (m_dessin)
         majBarres();
+    else
+        m_barresApresTaille = true;
 }
 
 void VueCellules::scrollContentsBy(int, int)

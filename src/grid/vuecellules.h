@@ -29,6 +29,9 @@ public:
     bool dessin() const { return m_dessin; }
     // Off: nothing is repainted. On: the view takes in every change and repaints once.
     void definirDessin(bool actif);
+    // A resize came while drawing was off (a window laid out before it was shown): the bars are
+    // set now, as that resize would have set them, so that the first paint shows them.
+    void majBarresApresTaille();
     // The cells changed: repaint when drawing is on.
     void actualiser();
     // Drawing on, and repaint at once.
@@ -78,6 +81,7 @@ private:
     bool m_dessin = true;
     bool m_clicEnAttente = false;
     bool m_majBarresPrevue = false;
+    bool m_barresApresTaille = false; // resized while drawing was off: the bars wait for it
     int m_largeurVue = -1;
     QPixmap m_image; // the last picture drawn, shown again while drawing is off
 };

@@ -1147,6 +1147,22 @@ private Q_SLOTS:
         QCOMPARE(g->cellules().largeur(10), int(ArrondiPair(w * 0.1 - 67)) - int(w + 54 - VersTwips(g->vue()->viewport()->width())));
     }
 
+    // A window drawn once before it shows (while its rows are read) lays the grid out while its
+    // drawing is off: once filled and drawn again, the bars stand at once, as they do when the
+    // grid is first laid out at its showing.
+    void barresDUneGrilleDessineeAvantDEtreMontree()
+    {
+        auto g = nouvelleGrille();
+        g->setRedraw(false);
+        (void)g->grab();
+        construire(*g, {40, 40});
+        g->setRedraw(true);
+        QVERIFY(g->vue()->verticalScrollBar()->maximum() > 0);
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        QVERIFY(g->vue()->verticalScrollBar()->isVisible());
+    }
+
     void couleursParDefaut()
     {
         auto g = nouvelleGrille();
