@@ -298,6 +298,7 @@ public:
     void ouvertes() { annoncer(m_ouvertes); }
     // What the read gives is in place, or it failed: it writes nothing more there.
     void livre() { annoncer(m_livre); }
+    bool estLivre() const { return m_livre.load(); }
     void attendreLivraison()
     {
         std::unique_lock verrou(m_mutex);
@@ -637,6 +638,11 @@ void LectureAnticipee::liberer()
 {
     if (m_frein)
         m_frein->liberer();
+}
+
+bool LectureAnticipee::livree() const
+{
+    return !m_frein || m_frein->estLivre();
 }
 
 qsizetype LectureAnticipee::lignesPrevues() const
