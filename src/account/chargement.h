@@ -119,7 +119,28 @@ private:
     QByteArray m_temoin;
     QList<Dossier> m_dossiers;
     std::vector<Troncons> m_parties; // as each part of the read found them
-    std::vector<Document *> m_ordre;
+    // Left uninitialised when sized: the threads that sort the account write every entry, each
+    // its own share, rather than one thread clearing them all first.
+    template<class T>
+    struct SansMiseAZero : std::allocator<T>
+    {
+        template<class U>
+        struct rebind
+        {
+            using other = SansMiseAZero<U>;
+        };
+        template<class U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template<class U, class... A>
+        void construct(U *p, A &&...a)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+        }
+    };
+    std::vector<Document *, SansMiseAZero<Document *>> m_ordre;
 };
 
 // One more connection to the file being read, so that a large account is read in parts on
