@@ -242,26 +242,21 @@ CellulesGrille::Apparence CellulesGrille::apparence(Apparence depart, int premie
     return a;
 }
 
-void CellulesGrille::insererLignes(int numero, std::span<const LigneEnBloc> lignes)
+void CellulesGrille::insererLignes(int numero, std::span<LigneEnBloc> lignes)
 {
     if (numero < 0 || numero > m_lignes)
         throw std::out_of_range("ligne hors de la grille");
     for (const LigneEnBloc &l : lignes)
-        verifierDecoupe(*l.paquet, l.fins);
+        verifierDecoupe(l.paquet, l.fins);
     if (lignes.empty())
         return;
 
     std::vector<quint32> poignees;
     poignees.reserve(lignes.size());
-    for (size_t i = 0; i < lignes.size(); ++i) {
-        // Each text's count lies where the thread that read it left it: asked for a few rows
-        // ahead, it is at hand when the row takes its share of the text.
-        if (i + 8 < lignes.size())
-            __builtin_prefetch(reinterpret_cast<const char *>(lignes[i + 8].paquet->constData()) - sizeof(QArrayData), 1);
-        const LigneEnBloc &l = lignes[i];
+    for (LigneEnBloc &l : lignes) {
         const quint32 poignee = nouvellePoignee();
         Ligne &ligne = m_reserve[poignee];
-        ligne.paquet = *l.paquet;
+        ligne.paquet = std::move(l.paquet);
         ligne.fins = l.fins;
         ligne.profil = l.apparence.profil;
         poignees.push_back(poignee);

@@ -84,15 +84,15 @@ public:
         quint32 profil = 0;
     };
     Apparence apparence(Apparence depart, int premiere, int derniere, const StyleCellule &style);
-    // Rows before row `ligne`, in the order given, each sharing its packed texts (see
-    // definirPaquet) and taking its look; nothing changes when one is badly cut.
+    // Rows before row `ligne`, in the order given, each taking its packed texts (see
+    // definirPaquet) and its look; nothing changes when one is badly cut.
     struct LigneEnBloc
     {
-        const QString *paquet;
+        QString paquet;
         std::array<qint32, NombreColonnes> fins;
         Apparence apparence;
     };
-    void insererLignes(int ligne, std::span<const LigneEnBloc> lignes);
+    void insererLignes(int ligne, std::span<LigneEnBloc> lignes);
 
     const StyleCellule &style(int ligne, int colonne) const;
     void definirStyle(int ligne, int colonne, const StyleCellule &style);

@@ -475,7 +475,7 @@ void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)
     std::vector<CellulesGrille::LigneEnBloc> lignes;
     lignes.reserve(paquets.size());
     for (auto it = paquets.rbegin(); it != paquets.rend(); ++it)
-        lignes.push_back({&(*it)->texte(), (*it)->fins(), apparence((*it)->icone1())});
+        lignes.push_back({(*it)->texteAPartager(), (*it)->fins(), apparence((*it)->icone1())});
     m_cellules->insererLignes(m_tabParents.at(idParent) + 1, lignes);
     compterFils(idParent, int(paquets.size()));
 }

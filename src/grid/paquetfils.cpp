@@ -99,6 +99,7 @@ PaquetFils ConstructeurPaquet::terminer()
     } else {
         p.m_finsLongues = std::make_unique<std::array<qint32, PaquetFils::NombreColonnes>>(m_fins);
     }
+    p.m_partage = p.m_texte;
     p.m_idParent = m_idParent;
     p.m_icone1 = m_icone1;
     // The buffer held deciphered texts.
@@ -113,8 +114,16 @@ void EcraserTexte(QString &texte)
     explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
 }
 
+QString PaquetFils::texteAPartager() const
+{
+    if (m_partage.isSharedWith(m_texte))
+        return std::exchange(m_partage, QString());
+    return m_texte;
+}
+
 void PaquetFils::effacer()
 {
+    m_partage = QString(); // a share no row took does not keep the text from being overwritten
     EcraserTexte(m_texte);
 }
 

@@ -22,6 +22,10 @@ public:
     int idParent() const { return m_idParent; }
     int icone1() const { return m_icone1; }
     const QString &texte() const { return m_texte; }
+    // The text, for a grid row to keep. The first call hands over a share of it taken on the
+    // thread that built the packet, so that the row takes it without touching the text's count
+    // from its own thread (that count lies in another core's cache); later calls copy it.
+    QString texteAPartager() const;
     // The end of each cell's text in texte().
     std::array<qint32, NombreColonnes> fins() const;
     // The text of cell `colonne`, valid while the packet is unchanged.
@@ -34,6 +38,7 @@ private:
     qint32 fin(int colonne) const { return m_finsLongues ? (*m_finsLongues)[size_t(colonne)] : m_fins[size_t(colonne)]; }
 
     QString m_texte;
+    mutable QString m_partage; // a second share of m_texte, for texteAPartager()
     // The ends in 16 bits, as every row this program stores needs them: a large account then
     // takes less room while it is read. A longer row (a file written by another hand) keeps
     // them whole beside.
