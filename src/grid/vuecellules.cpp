@@ -262,17 +262,22 @@ void VueCellules::peindre(QPainter &peintre, const QSize &taille) const
 void VueCellules::paintEvent(QPaintEvent *)
 {
     const QSize taille = viewport()->size();
+    const qreal ratio = viewport()->devicePixelRatioF();
     if (m_dessin || m_image.isNull()) {
-        const qreal ratio = viewport()->devicePixelRatioF();
-        if (m_image.size() != taille * ratio) {
-            m_image = QPixmap(taille * ratio);
+        // A picture a little larger serves as it is (a scroll bar that shows narrows the view):
+        // a new one is taken only when needed, as each of its fresh pages costs a fault.
+        const QSize besoin = taille * ratio, actuelle = m_image.size();
+        if (m_image.devicePixelRatio() != ratio || actuelle.width() < besoin.width() || actuelle.height() < besoin.height()
+            || qint64(actuelle.width()) * actuelle.height() > qint64(besoin.width()) * besoin.height() * 5 / 4) {
+            m_image = QPixmap(besoin);
             m_image.setDevicePixelRatio(ratio);
         }
         QPainter peintreImage(&m_image);
+        peintreImage.setClipRect(QRect(QPoint(0, 0), taille));
         peindre(peintreImage, taille);
     }
     QPainter peintre(viewport());
-    peintre.drawPixmap(0, 0, m_image);
+    peintre.drawPixmap(QPoint(0, 0), m_image, QRect(QPoint(0, 0), taille * ratio));
 }
 
 void VueCellules::resizeEvent(QResizeEvent *event)
