@@ -165,7 +165,8 @@ class FreinLecture;
 class LectureAnticipee
 {
 public:
-    static constexpr qsizetype BudgetPendantVerification = 40 * 1024 * 1024;
+    // The check's 64 MiB, this and what the program already holds stay well under 150 MiB.
+    static constexpr qsizetype BudgetPendantVerification = 32 * 1024 * 1024;
 
     LectureAnticipee();
     ~LectureAnticipee();
