@@ -290,6 +290,7 @@ public:
             throw Abandon{};
     }
     void liberer() { annoncer(m_libre); }
+    bool estLibre() const { return m_libre.load(std::memory_order_relaxed); }
     void prevoir(qsizetype lignes) { m_prevues.store(lignes, std::memory_order_release); }
     qsizetype prevues() const { return m_prevues.load(std::memory_order_acquire); }
     void arreter() { annoncer(m_abandon); }
@@ -337,18 +338,23 @@ namespace {
 
 // Documents per chunk; the first one starts small, for small accounts.
 constexpr qsizetype TailleTroncon = 4096;
+// A chunk of exactly one huge page.
+constexpr size_t TailleGrand = PageEnorme / sizeof(CompteLu::Document);
+static_assert(PageEnorme % sizeof(CompteLu::Document) == 0 && TailleGrand > size_t(TailleTroncon),
+              "a large chunk must fill a huge page exactly");
 
 } // namespace
 
-void CompteLu::Troncons::ajouter(Document &&d)
+void CompteLu::Troncons::ajouter(Document &&d, bool grand)
 {
-    // The first chunk grows up to a full one; every later chunk is taken full at once, so
-    // that chunk k holds documents k * TailleTroncon onwards.
-    if (m_troncons.empty() || m_troncons.back().size() == size_t(TailleTroncon)) {
+    // The first chunk grows up to a full one; every later chunk is taken full at once.
+    if (m_troncons.empty()
+        || (m_troncons.back().size() == m_troncons.back().capacity() && m_troncons.back().size() >= size_t(TailleTroncon))) {
         m_troncons.emplace_back();
-        m_troncons.back().reserve(m_troncons.size() == 1 ? 64 : size_t(TailleTroncon));
+        m_troncons.back().reserve(m_troncons.size() == 1 ? 64 : grand ? TailleGrand : size_t(TailleTroncon));
+        m_debuts.push_back(m_nombre);
     }
-    std::vector<Document> &t = m_troncons.back();
+    auto &t = m_troncons.back();
     if (t.size() == t.capacity())
         t.reserve(std::min(t.capacity() * 2, size_t(TailleTroncon)));
     t.push_back(std::move(d));
@@ -357,7 +363,8 @@ void CompteLu::Troncons::ajouter(Document &&d)
 
 CompteLu::Document &CompteLu::Troncons::operator[](qsizetype i)
 {
-    return m_troncons.at(size_t(i / TailleTroncon)).at(size_t(i % TailleTroncon));
+    const size_t k = size_t(std::upper_bound(m_debuts.begin(), m_debuts.end(), i) - m_debuts.begin()) - 1;
+    return m_troncons.at(k).at(size_t(i - m_debuts.at(k)));
 }
 
 void CompteLu::effacer()
@@ -508,7 +515,8 @@ struct LectureCompte
                                        }
                                    }
                                });
-            p.documents.ajouter(std::move(d));
+            // Once the check is over, the read's chunks may take huge pages.
+            p.documents.ajouter(std::move(d), !frein || frein->estLibre());
         });
 
         // Each group of folders puts its documents in order on a thread of its own: each part's

@@ -1,4 +1,5 @@
 #pragma once
+#include "memoiregrande.h"
 #include "paquetfils.h"
 
 #include <QImage>
@@ -92,23 +93,27 @@ public:
     // once that one document is deleted, and overwrites its texts; false when it holds none.
     bool retirer(int num, int numDossier, quint64 empreinte);
 
-    // Documents in chunks of their own: none moves once added, and a large account wastes little.
+    // Documents in chunks of their own: none moves once its chunk is full, and a large account
+    // wastes little.
     class Troncons
     {
     public:
-        void ajouter(Document &&d);
+        // `grand`: a new chunk may take a huge page's worth at once (see AllouerGrand), for a
+        // read whose memory is not held down; the grid then finds its rows in few pages.
+        void ajouter(Document &&d, bool grand = false);
         qsizetype size() const { return m_nombre; }
         Document &operator[](qsizetype i);
         template<class F>
         void pourChacun(F &&f)
         {
-            for (std::vector<Document> &t : m_troncons)
+            for (auto &t : m_troncons)
                 for (Document &d : t)
                     f(d);
         }
 
     private:
-        std::vector<std::vector<Document>> m_troncons;
+        std::vector<std::vector<Document, AllocateurGrand<Document>>> m_troncons;
+        std::vector<qsizetype> m_debuts; // the index of each chunk's first document
         qsizetype m_nombre = 0;
     };
 

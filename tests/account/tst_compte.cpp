@@ -430,6 +430,26 @@ private Q_SLOTS:
     }
 
     // Started while the password is checked, the read serves once, for its account only.
+    // Chunks of documents of both sizes, the large ones taken only once allowed: every document
+    // is found again at its index.
+    void tronconsDeDeuxTailles()
+    {
+        CompteLu::Troncons troncons;
+        const int total = 4096 * 3 + 40000;
+        for (int i = 0; i < total; ++i) {
+            CompteLu::Document d;
+            d.num = i;
+            troncons.ajouter(std::move(d), i >= 4096 * 2);
+        }
+        QCOMPARE(troncons.size(), qsizetype(total));
+        for (int i = 0; i < total; ++i) {
+            QCOMPARE(troncons[i].num, i);
+        }
+        int vus = 0;
+        troncons.pourChacun([&](CompteLu::Document &d) { QCOMPARE(d.num, vus++); });
+        QCOMPARE(vus, total);
+    }
+
     void lectureAnticipee()
     {
         env->creerBase();
