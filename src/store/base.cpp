@@ -380,7 +380,10 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     if (!info.isFile() || !info.isReadable())
         throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être lue.").arg(chemin));
 
-    sqlite3 *db = ouvrirFichier(chemin, acces == Acces::Lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // A read connection is kept by one thread at a time (a read in parts gives each its own),
+    // so the engine's lock, taken around every call (each column of each row), is spared.
+    sqlite3 *db = ouvrirFichier(chemin, acces == Acces::Lecture ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                                                                : SQLITE_OPEN_READWRITE);
     verifierChiffrement(db, chemin);
 
     // A file too short to hold a salt is no database, although the engine would open it as a

@@ -68,7 +68,8 @@ public:
     enum class Acces { LectureEcriture, Lecture };
     // Opens an existing file with its database password. Fails with ErreurBase when the file
     // is missing, is not a database, the password does not open it, or another program keeps
-    // it locked longer than the few seconds every connection waits.
+    // it locked longer than the few seconds every connection waits. A connection opened for
+    // reading is used by one thread at a time: it takes no lock of its own on each call.
     static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture,
                        TrousseauCles *cles = nullptr);
     // Creates a new encrypted file (it must not exist yet).
