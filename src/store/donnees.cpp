@@ -1,6 +1,7 @@
 #include "donnees.h"
 
 #include "chiffre.h"
+#include "memoiregrande.h"
 #include "motdepasse.h"
 
 #include <QFile>
@@ -510,7 +511,8 @@ int PartiesLecture(Base &b)
 }
 
 void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
-                                 const std::function<void(int, const LigneDocument &)> &visiter)
+                                 const std::function<void(int, const LigneDocument &)> &visiter,
+                                 std::size_t octetsParLigne)
 {
     // A pass reads each page once: a large page cache per connection would only hold memory.
     b.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
@@ -544,7 +546,10 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
     const long long pas = (dernier - premier + 1 + plages - 1) / plages;
     std::atomic<long long> suivante{parties};
     std::vector<std::exception_ptr> echecs(static_cast<size_t>(parties));
+    const auto part = std::size_t((dernier - premier + 1 + parties - 1) / parties);
     const auto lire = [&](int k) {
+        if (octetsParLigne)
+            PreparerTasDuFil(part * octetsParLigne);
         try {
             const CryptoDuFil crypto;
             Requete r = connexions[size_t(k)]->preparer(SelectionDocuments + QStringLiteral(" AND rowid BETWEEN ?2 AND ?3"));
