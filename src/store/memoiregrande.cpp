@@ -58,7 +58,8 @@ void *ProjeterAligne(std::size_t octets) noexcept
 
 void PreparerTasDuFil(std::size_t octets) noexcept
 {
-#if defined(__linux__) && defined(__GLIBC__)
+    // The sanitizers put an allocator of their own in the C library's place.
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     octets = arrondi(std::min(octets, TasDuFilMax));
     if (octets < 2 * PageEnorme)
         return;

@@ -122,6 +122,9 @@ private Q_SLOTS:
     // what is written to them.
     void tasDuFilEnGrandesPages()
     {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("the sanitizer's allocator takes the C library's place");
+#endif
         QFile etat(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
         if (!etat.open(QIODevice::ReadOnly) || etat.readAll().contains("[never]"))
             QSKIP("this system gives no huge pages");
