@@ -1,7 +1,6 @@
 #include "memoiregrande.h"
 #include "pagespresentes.h"
 
-#include <QFile>
 #include <QTest>
 #include <cstdlib>
 #include <cstdint>
@@ -13,48 +12,6 @@
 #include <unistd.h>
 
 using namespace cofrelis;
-
-namespace {
-
-long long compteurSysteme(const char *nom)
-{
-    QFile f(QStringLiteral("/proc/vmstat"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray debut = QByteArray(nom) + ' ';
-    while (!f.atEnd()) {
-        const QByteArray ligne = f.readLine();
-        if (ligne.startsWith(debut))
-            return ligne.mid(debut.size()).trimmed().toLongLong();
-    }
-    return 0;
-}
-
-// The kB in huge pages of the mapping that holds `adresse`, from /proc/self/smaps.
-long long grandesPagesAutourDe(const void *adresse)
-{
-    QFile f(QStringLiteral("/proc/self/smaps"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const auto a = reinterpret_cast<quintptr>(adresse);
-    bool dedans = false;
-    for (const QByteArray &ligne : f.readAll().split('\n')) {
-        // A mapping's line starts with its range, "debut-fin"; its fields with "Nom:".
-        const int tiret = ligne.indexOf('-');
-        const int espace = ligne.indexOf(' ');
-        if (tiret > 0 && espace > tiret && !ligne.left(espace).contains(':')) {
-            bool ok1 = false, ok2 = false;
-            const quintptr d = ligne.left(tiret).toULongLong(&ok1, 16);
-            const quintptr fin = ligne.mid(tiret + 1, espace - tiret - 1).toULongLong(&ok2, 16);
-            dedans = ok1 && ok2 && d <= a && a < fin;
-        } else if (dedans && ligne.startsWith("AnonHugePages:")) {
-            return ligne.mid(14).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 class TstMemoireGrande : public QObject
 {
@@ -125,10 +82,8 @@ private Q_SLOTS:
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         QSKIP("the sanitizer's allocator takes the C library's place");
 #endif
-        QFile etat(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-        if (!etat.open(QIODevice::ReadOnly) || etat.readAll().contains("[never]"))
-            QSKIP("this system gives no huge pages");
-        const long long echecsAvant = compteurSysteme("thp_fault_fallback");
+        if (!test::GrandesPagesDisponibles())
+            QSKIP("this system has no huge page to give just now");
         long long grandes = -1;
         bool intacts = true;
         std::thread fil([&] {
@@ -141,14 +96,12 @@ private Q_SLOTS:
             }
             for (int i = 0; i < 15000; ++i)
                 intacts = intacts && blocs[size_t(i)][0] == (i & 0xff) && blocs[size_t(i)][399] == (i & 0xff);
-            grandes = grandesPagesAutourDe(blocs[10000]);
+            grandes = test::Kio("/proc/self/smaps", blocs[10000], "AnonHugePages");
             for (unsigned char *b : blocs)
                 std::free(b);
         });
         fil.join();
         QVERIFY(intacts);
-        if (compteurSysteme("thp_fault_fallback") > echecsAvant)
-            QSKIP("the system had no huge page to give just now");
         QVERIFY2(grandes >= 2048, qPrintable(QStringLiteral("%1 kB in huge pages").arg(grandes)));
     }
 

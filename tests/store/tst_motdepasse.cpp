@@ -1,7 +1,6 @@
 #include "motdepasse.h"
 #include "session.h"
 
-#include <QFile>
 #include <QTest>
 
 #ifdef __linux__
@@ -12,49 +11,6 @@
 #endif
 
 using namespace cofrelis;
-
-#ifdef __linux__
-namespace {
-
-// A line of /proc/self/status or of the mapping's entry in /proc/self/smaps, in kB; -1 if none.
-long long kio(const char *fichier, void *debut, const QByteArray &cle)
-{
-    QFile f(QString::fromLatin1(fichier));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QByteArray entete = QByteArray::number(reinterpret_cast<quintptr>(debut), 16) + '-';
-    bool dedans = debut == nullptr;
-    for (const QByteArray &ligne : f.readAll().split('\n')) {
-        if (debut && !ligne.isEmpty() && !ligne.contains(':'))
-            dedans = false;
-        if (debut && ligne.startsWith(entete))
-            dedans = true;
-        if (dedans && ligne.startsWith(cle + ':'))
-            return ligne.mid(cle.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Whether the system has free blocks of 2 MiB (order 9 or more) right now: a huge page can be
-// had without waiting for memory to be compacted.
-bool blocsDe2MioLibres()
-{
-    QFile f(QStringLiteral("/proc/buddyinfo"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    for (const QByteArray &ligne : f.readAll().split('\n')) {
-        const QList<QByteArray> champs = ligne.simplified().split(' ');
-        // "Node 0, zone Normal" then the free blocks of order 0 to 10.
-        if (champs.size() >= 4 + 11 && champs.at(2) == "zone")
-            for (qsizetype ordre = 9; ordre <= 10; ++ordre)
-                if (champs.at(4 + ordre).toLongLong() > 0)
-                    return true;
-    }
-    return false;
-}
-
-} // namespace
-#endif
 
 class TstMotDePasse : public QObject
 {
@@ -140,15 +96,13 @@ private Q_SLOTS:
         const size_t page = size_t(sysconf(_SC_PAGESIZE));
         const auto kioDemandes = qlonglong((octets + page - 1) / page * page / 1024);
         // Huge pages are expected where the system gives them and has free blocks for them.
-        QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-        const bool systemeLesDonne = thp.open(QIODevice::ReadOnly) && !thp.readAll().contains("[never]")
-                                     && blocsDe2MioLibres();
-        kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
-        const long long avant = kio("/proc/self/status", nullptr, "VmSize");
+        const bool systemeLesDonne = test::GrandesPagesDisponibles();
+        test::Kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
+        const long long avant = test::Kio("/proc/self/status", nullptr, "VmSize");
         void *p = mmap(nullptr, size_t(octets), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | (remplie ? MAP_POPULATE : 0), -1, 0);
         QVERIFY(p != MAP_FAILED);
-        QCOMPARE(kio("/proc/self/status", nullptr, "VmSize") - avant, kioDemandes);
+        QCOMPARE(test::Kio("/proc/self/status", nullptr, "VmSize") - avant, kioDemandes);
         QCOMPARE(test::PagesPresentes(p, size_t(octets)), remplie ? int((octets + page - 1) / page) : 0);
         const auto *octet = static_cast<const unsigned char *>(p);
         for (size_t i = 0; i < octets; i += 4093)
@@ -157,14 +111,14 @@ private Q_SLOTS:
 #if (defined(__x86_64__) || defined(__aarch64__)) && defined(MADV_POPULATE_WRITE) && !defined(__SANITIZE_ADDRESS__) \
     && !defined(__SANITIZE_THREAD__)
         if (remplie && octets >= (2u << 20) && systemeLesDonne)
-            QVERIFY2(kio("/proc/self/smaps", p, "AnonHugePages") > 0, "pas de grande page");
+            QVERIFY2(test::Kio("/proc/self/smaps", p, "AnonHugePages") > 0, "pas de grande page");
 #else
         Q_UNUSED(systemeLesDonne);
 #endif
         static_cast<unsigned char *>(p)[size_t(octets) - 1] = 1;
-        const long long projetee = kio("/proc/self/status", nullptr, "VmSize");
+        const long long projetee = test::Kio("/proc/self/status", nullptr, "VmSize");
         QCOMPARE(munmap(p, size_t(octets)), 0);
-        QCOMPARE(projetee - kio("/proc/self/status", nullptr, "VmSize"), kioDemandes);
+        QCOMPARE(projetee - test::Kio("/proc/self/status", nullptr, "VmSize"), kioDemandes);
     }
 #endif
 
