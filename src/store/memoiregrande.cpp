@@ -14,6 +14,7 @@ namespace cofrelis {
 
 namespace {
 
+// Up to a huge-page boundary: a size, or an address.
 std::size_t arrondi(std::size_t octets)
 {
     return (octets + PageEnorme - 1) & ~(PageEnorme - 1);
@@ -42,7 +43,7 @@ void *ProjeterAligne(std::size_t octets) noexcept
     if (m == MAP_FAILED)
         return nullptr;
     const auto debut = reinterpret_cast<std::uintptr_t>(m);
-    const std::uintptr_t aligne = (debut + PageEnorme - 1) & ~std::uintptr_t(PageEnorme - 1);
+    const std::uintptr_t aligne = arrondi(debut);
     if (aligne > debut)
         munmap(m, aligne - debut);
     if (const std::size_t fin = PageEnorme - (aligne - debut); fin > 0)
@@ -71,8 +72,9 @@ void PreparerTasDuFil(std::size_t octets) noexcept
     void *bloc = std::malloc(octets);
     if (!bloc)
         return;
+    // The whole huge pages within the block.
     const auto debut = reinterpret_cast<std::uintptr_t>(bloc);
-    const std::uintptr_t d = (debut + PageEnorme - 1) & ~std::uintptr_t(PageEnorme - 1);
+    const std::uintptr_t d = arrondi(debut);
     const std::uintptr_t f = (debut + octets) & ~std::uintptr_t(PageEnorme - 1);
     if (f > d)
         madvise(reinterpret_cast<void *>(d), f - d, MADV_HUGEPAGE); // a hint, as above
