@@ -15,7 +15,59 @@ std::optional<int> nombre(const QString &texte)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+// Column 11 tells a folder row ("P") from a document row ("F"); column 2 holds a folder's label,
+// one space then its name as stored.
+constexpr int ColonneGenre = 11;
+constexpr int ColonneLibelle = 2;
+constexpr int PremiereLigne = 2; // below the title and the header
+
+bool ligneDossier(const LectureGrille &grille, int ligne)
+{
+    return ligne >= PremiereLigne && grille.texte(ligne, ColonneGenre) == QLatin1String("P");
+}
+
+std::optional<DossierVu> dossierDeLaLigne(const LectureGrille &grille, int ligne)
+{
+    const auto num = nombre(grille.texte(ligne, ColonneDossier));
+    if (!num)
+        return std::nullopt;
+    return DossierVu{*num, grille.texte(ligne, ColonneLibelle).mid(1)};
+}
+
 } // namespace
+
+std::optional<DossierVu> DossierDeLigne(const LectureGrille &grille, int ligne)
+{
+    if (ligne < PremiereLigne)
+        return std::nullopt;
+    const auto numDossier = NumDossierDeLigne(grille, ligne);
+    if (!numDossier)
+        return std::nullopt;
+    for (int f = ligne; f >= PremiereLigne; --f) {
+        if (!ligneDossier(grille, f))
+            continue;
+        const auto dossier = dossierDeLaLigne(grille, f);
+        // A document row's keys name its folder: a folder row of another number is not it.
+        if (!dossier || dossier->num != *numDossier)
+            return std::nullopt;
+        return dossier;
+    }
+    return std::nullopt;
+}
+
+std::optional<DossierVu> DossierAffiche(const LectureGrille &grille, int numDossier)
+{
+    if (const auto courant = DossierDeLigne(grille, grille.ligneCourante()); courant && courant->num == numDossier)
+        return courant;
+    // Every row of the grid is a folder row or a document row; below the last one the texts are empty.
+    for (int ligne = PremiereLigne; !grille.texte(ligne, ColonneGenre).isEmpty(); ++ligne) {
+        if (!ligneDossier(grille, ligne))
+            continue;
+        if (const auto dossier = dossierDeLaLigne(grille, ligne); dossier && dossier->num == numDossier)
+            return dossier;
+    }
+    return std::nullopt;
+}
 
 std::optional<ClesLigne> ClesDocument(const LectureGrille &grille, int ligne)
 {
@@ -71,24 +123,38 @@ IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille 
     return IssueEcriture::Faite;
 }
 
-void SupprimerDossier(const EtatSession &session, int numDossier)
+IssueEcriture SupprimerDossier(const EtatSession &session, const LectureGrille &grille)
 {
-    SupprimerDossier(session.NumCompteCourant, numDossier, &session.Cles);
+    const int ligne = grille.ligneCourante();
+    const auto dossier = ligneDossier(grille, ligne) ? DossierDeLigne(grille, ligne) : std::nullopt;
+    if (!dossier)
+        return IssueEcriture::SansDossier;
+    return SupprimerDossier(session.NumCompteCourant, *dossier, &session.Cles) ? IssueEcriture::Faite
+                                                                                : IssueEcriture::Refusee;
 }
 
 bool EnregistrerDocument(const EtatSession &session, const LectureGrille &grille, int numChamp,
                          const QString &valeur, int numDocument)
 {
-    const auto dossier = NumDossierDeLigne(grille, grille.ligneCourante());
-    if (!dossier)
-        return false;
-    EnregistrerDocument(session.NumCompteCourant, numChamp, valeur, numDocument, *dossier, &session.Cles);
-    return true;
+    const auto dossier = DossierDeLigne(grille, grille.ligneCourante());
+    return dossier && EnregistrerDocument(session.NumCompteCourant, numChamp, valeur, numDocument, *dossier, &session.Cles);
 }
 
 void EnregistrerDossier(const EtatSession &session, const QString &nom, int numDossier)
 {
     EnregistrerDossier(session.NumCompteCourant, nom, numDossier, &session.Cles);
+}
+
+IssueEcriture EnregistrerDossier(const EtatSession &session, const LectureGrille &grille, const QString &nom,
+                                 int numDossier)
+{
+    const auto affiche = DossierAffiche(grille, numDossier);
+    if (!affiche) {
+        EnregistrerDossier(session, nom, numDossier);
+        return IssueEcriture::Faite;
+    }
+    return RenommerDossier(session.NumCompteCourant, *affiche, nom, &session.Cles) ? IssueEcriture::Faite
+                                                                                  : IssueEcriture::Refusee;
 }
 
 } // namespace cofrelis

@@ -1,4 +1,6 @@
 #pragma once
+#include "donnees.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -21,6 +23,12 @@ struct ClesLigne
 };
 std::optional<ClesLigne> ClesDocument(const LectureGrille &grille, int ligne);
 std::optional<int> NumDossierDeLigne(const LectureGrille &grille, int ligne);
+// The folder of a grid row as the grid shows it: the row itself when it is a folder row, the
+// folder row above it when it is a document row; none on the title and header rows.
+std::optional<DossierVu> DossierDeLigne(const LectureGrille &grille, int ligne);
+// The folder of this number as the grid shows it: the current row's folder, or else the first
+// folder row of that number; none when the grid shows no such folder.
+std::optional<DossierVu> DossierAffiche(const LectureGrille &grille, int numDossier);
 // A fingerprint as column 18 keeps it.
 QString TexteEmpreinte(quint64 empreinte);
 
@@ -29,6 +37,7 @@ enum class IssueEcriture {
     SansDocument, // the current row holds no document keys: nothing written
     Faite,
     Refusee,      // the row no longer holds what this window loaded or stored: nothing written
+    SansDossier,  // the grid shows no folder for the write: nothing written
 };
 struct EcritureDocument
 {
@@ -40,13 +49,21 @@ struct EcritureDocument
 EcritureDocument MajDocument(const EtatSession &session, const LectureGrille &grille, int numChamp, const QString &valeur);
 // Deletes the current row's document; `temoin` as the store's SupprimerDocument takes it.
 IssueEcriture SupprimerDocument(const EtatSession &session, const LectureGrille &grille, QByteArray *temoin = nullptr);
-// Deletes a folder row of the account (its documents stay in the table).
-void SupprimerDossier(const EtatSession &session, int numDossier);
+// The folder writes act only on the folder as the grid shows it (the store's DossierVu): when
+// another program deleted or renamed it meanwhile, they write nothing and give Refusee.
+
+// Deletes the current row's folder (a folder row), while no document of the account is in it:
+// one that another program put there meanwhile also gives Refusee.
+IssueEcriture SupprimerDossier(const EtatSession &session, const LectureGrille &grille);
 // Adds or fills one field of document `numDocument` in the folder of the current row (a folder
-// row, or a document row of that folder).
+// row, or a document row of that folder); says whether it wrote.
 bool EnregistrerDocument(const EtatSession &session, const LectureGrille &grille, int numChamp,
                          const QString &valeur, int numDocument);
-// Adds or renames a folder of the account.
+// Adds or renames a folder of the account, by number alone.
 void EnregistrerDossier(const EtatSession &session, const QString &nom, int numDossier);
+// The folder dialog's store: a folder of that number that the grid shows is renamed as shown
+// (Refusee when it no longer is); a number the grid does not show is added or renamed as above.
+IssueEcriture EnregistrerDossier(const EtatSession &session, const LectureGrille &grille, const QString &nom,
+                                 int numDossier);
 
 } // namespace cofrelis

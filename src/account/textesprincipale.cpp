@@ -66,4 +66,10 @@ QString TexteDocumentChangeAilleurs()
                           "rien n'a été enregistré. La liste des documents va être rechargée.");
 }
 
+QString TexteDossierChangeAilleurs()
+{
+    return QStringLiteral("Un autre programme a modifié ou supprimé ce dossier depuis qu'il est affiché : "
+                          "rien n'a été enregistré. La liste des documents va être rechargée.");
+}
+
 } // namespace cofrelis

@@ -31,6 +31,9 @@ QString FiltreBases();
 
 // Told when a write found its document changed or removed by another program (nothing written).
 QString TexteDocumentChangeAilleurs();
+// The same for a folder: another program deleted or renamed it, or put a document in the folder
+// being deleted.
+QString TexteDossierChangeAilleurs();
 
 // Short date form of the French (France) locale, "05/03/2024".
 QString FormatDate();

@@ -246,10 +246,15 @@ void FrmAjoutDoc::OK_Click()
     const LectureMyCoolGrid grille(*m_hote.MG());
     // The number is taken when the row is created, in the same step. While the base stays in
     // use and the user gives up, the dialog stays with what was typed.
-    if (!GarderEcriture(contexte().ui, this, [&] { EnregistrerNouveauDocument(contexte().session, grille, champs, m_tag); })) {
+    const auto issue = GarderEcriture(contexte().ui, this,
+                                      [&] { return EnregistrerNouveauDocument(contexte().session, grille, champs, m_tag); });
+    if (!issue) {
         m_ok->setValue(false);
         return;
     }
+    // Its folder is gone or renamed: nothing stored, and the grid shows the file as it is now.
+    if (*issue == IssueEcriture::Refusee)
+        contexte().ui.message(this, TexteDossierChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
     m_hote.rechargerGrille();
     m_ok->setValue(false);
     decharger();

@@ -5,11 +5,13 @@
 #include "garde.h"
 #include "hotegrille.h"
 #include "donnees.h"
+#include "lecturemycoolgrid.h"
 #include "operationsgrille.h"
 #include "piecesdialogue.h"
 #include "pieceskin.h"
 #include "reglages.h"
 #include "textes.h"
+#include "textesprincipale.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -88,10 +90,17 @@ void FrmAjoutDossier::OK_Click()
         }
         m_hote.rechargerGrille();
     } else if (ok) {
-        if (!GarderEcriture(contexte().ui, this, [&] { EnregistrerDossier(contexte().session, m_saisie->text(), numDossier); })) {
+        const LectureMyCoolGrid grille(*m_hote.MG());
+        const auto issue = GarderEcriture(contexte().ui, this, [&] {
+            return EnregistrerDossier(contexte().session, grille, m_saisie->text(), numDossier);
+        });
+        if (!issue) {
             m_ok->setValue(false);
             return;
         }
+        // The folder shown is gone or renamed: nothing stored, and the grid shows the file as it is now.
+        if (*issue == IssueEcriture::Refusee)
+            contexte().ui.message(this, TexteDossierChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
         m_hote.rechargerGrille();
     }
     m_ok->setValue(false);

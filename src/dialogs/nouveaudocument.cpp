@@ -15,20 +15,22 @@ int ChercherNouveauNumDocument()
     return NouveauNumDocument(b);
 }
 
-std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
-                                              const QStringList &champs, const QString &icone)
+IssueEcriture EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
+                                         const QStringList &champs, const QString &icone)
 {
-    const auto dossier = NumDossierDeLigne(grille, grille.ligneCourante());
+    const auto dossier = DossierDeLigne(grille, grille.ligneCourante());
     if (!dossier)
-        return std::nullopt;
+        return IssueEcriture::SansDossier;
     // Enciphered before the file is opened; the number, the row and its fields then go in one
     // transaction, so that no document is ever left half-stored.
     QStringList stockes;
     for (int k = 0; k < 8; ++k)
         stockes.append(Crypter(champs.value(k)));
     const QString numIcone = icone.trimmed().isEmpty() ? QStringLiteral("0") : icone;
-    const int numDocument = CreerDocument(session.NumCompteCourant, *dossier, stockes, numIcone, &session.Cles);
-    return numDocument;
+    // The folder is looked at in that transaction too: a document is never added to a folder
+    // that another program deleted.
+    const auto numDocument = CreerDocument(session.NumCompteCourant, *dossier, stockes, numIcone, &session.Cles);
+    return numDocument ? IssueEcriture::Faite : IssueEcriture::Refusee;
 }
 
 } // namespace cofrelis

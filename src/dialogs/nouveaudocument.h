@@ -1,4 +1,6 @@
 #pragma once
+#include "operationsgrille.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,9 +18,9 @@ int ChercherNouveauNumDocument();
 // its number, its row, its eight text fields enciphered (title, login, password, URL, file,
 // start date, end date, remarks) and its icon number ("0" when no icon was chosen, never an
 // empty text in a number field). Two programs adding at the same time never share a number,
-// and a failure stores none of it. Returns the number, or nothing when the current row holds
-// no folder key (nothing stored).
-std::optional<int> EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
-                                              const QStringList &champs, const QString &icone);
+// and a failure stores none of it. Nothing is stored when the current row shows no folder
+// (SansDossier), or when another program deleted or renamed that folder meanwhile (Refusee).
+IssueEcriture EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
+                                         const QStringList &champs, const QString &icone);
 
 } // namespace cofrelis

@@ -145,6 +145,8 @@ private:
     // A write found the document changed or removed by another program: the user is told and
     // the grid loaded again.
     void documentChangeAilleurs();
+    // The same for a folder: told, then the grid loaded again.
+    void dossierChangeAilleurs();
     void afficherAide();
     void lienAide(const QUrl &lien);
 

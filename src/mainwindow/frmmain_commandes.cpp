@@ -137,18 +137,32 @@ void frmMain::supprimerDossier()
     if (!contexte().ui.demander(this, Res(140)))
         return;
     const int ligne = m_mg->CurrentRow;
-    const auto numDossier = NumDossierDeLigne(LectureMyCoolGrid(*m_mg), ligne);
-    if (!numDossier)
-        return;
+    const LectureMyCoolGrid grille(*m_mg, ligne);
     m_mg->setRedraw(false);
-    if (!GarderEcriture(contexte().ui, this, [&] { SupprimerDossier(contexte().session, *numDossier); })) {
-        m_mg->setRedraw(true); // the base stayed in use: nothing deleted
+    const auto issue = GarderEcriture(contexte().ui, this, [&] { return SupprimerDossier(contexte().session, grille); });
+    if (!issue || *issue == IssueEcriture::SansDossier) {
+        m_mg->setRedraw(true); // the base stayed in use, or the row is no folder: nothing deleted
+        return;
+    }
+    if (*issue == IssueEcriture::Refusee) {
+        dossierChangeAilleurs();
         return;
     }
     m_mg->DelParent(ligne);
     MemoriserMG();
     m_mg->Clear();
     ChargerMG();
+    m_mg->setRedraw(true);
+}
+
+void frmMain::dossierChangeAilleurs()
+{
+    contexte().ui.message(this, TexteDossierChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    m_mg->setRedraw(false);
+    MemoriserMG();
+    m_mg->Clear();
+    ChargerMG();
+    RaffraichirMG();
     m_mg->setRedraw(true);
 }
 

@@ -630,21 +630,22 @@ bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 v
     return true;
 }
 
-void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles)
+namespace {
+
+// The account's folder row as the window saw it, when the file still has it. A file put together
+// by hand may give two folders one number: the one of the name seen.
+std::optional<long long> rowidDossierVu(Base &b, int numCompte, const DossierVu &vu)
 {
-    // The folder row only: its documents stay in the table.
-    Base b = OuvrirBase(cles);
-    Requete r = b.preparer(QStringLiteral("DELETE FROM Dossiers WHERE rowid = (SELECT rowid FROM Dossiers "
-                                          "WHERE NumCompte = ?1 AND Num = ?2 ORDER BY Nom%1 ASC LIMIT 1)").arg(Tri));
-    r.lier(1, numCompte).lier(2, numDossier);
-    r.executer();
+    Requete r = b.preparer(QStringLiteral("SELECT rowid FROM Dossiers WHERE NumCompte = ?1 AND Num = ?2 "
+                                          "AND coalesce(Nom, '') = ?3 ORDER BY rowid LIMIT 1"));
+    r.lier(1, numCompte).lier(2, vu.num).lier(3, vu.nom.isNull() ? QString(QLatin1String("")) : vu.nom);
+    if (!r.suivante())
+        return std::nullopt;
+    return r.entier(0);
 }
 
-void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
-                         TrousseauCles *cles)
+void enregistrerDocument(Base &b, int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier)
 {
-    Base b = OuvrirBase(cles);
-    Transaction t(b);
     auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
     if (!rowid) {
         Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier) VALUES (?1, ?2, ?3)"));
@@ -659,7 +660,63 @@ void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int
         } catch (const ErreurBase &) {
         }
     }
+}
+
+} // namespace
+
+bool SupprimerDossier(int numCompte, const DossierVu &vu, TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    const auto rowid = rowidDossierVu(b, numCompte, vu);
+    if (!rowid)
+        return false;
+    // A document put in it meanwhile would be left without a folder: nothing in the program could
+    // show, export or delete it again.
+    Requete documents = b.preparer(QStringLiteral("SELECT 1 FROM Documents WHERE NumCompte = ?1 AND NumDossier = ?2 LIMIT 1"));
+    documents.lier(1, numCompte).lier(2, vu.num);
+    if (documents.suivante())
+        return false;
+    Requete r = b.preparer(QStringLiteral("DELETE FROM Dossiers WHERE rowid = ?1"));
+    r.lier(1, *rowid);
+    r.executer();
     t.valider();
+    return true;
+}
+
+bool RenommerDossier(int numCompte, const DossierVu &vu, const QString &nom, TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    const auto rowid = rowidDossierVu(b, numCompte, vu);
+    if (!rowid)
+        return false;
+    Requete r = b.preparer(QStringLiteral("UPDATE Dossiers SET Nom = ?1 WHERE rowid = ?2"));
+    r.lier(1, couperNom(nom)).lier(2, *rowid);
+    r.executer();
+    t.valider();
+    return true;
+}
+
+void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
+                         TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    enregistrerDocument(b, numCompte, numChamp, valeur, numDocument, numDossier);
+    t.valider();
+}
+
+bool EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, const DossierVu &vu,
+                         TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    if (!rowidDossierVu(b, numCompte, vu))
+        return false;
+    enregistrerDocument(b, numCompte, numChamp, valeur, numDocument, vu.num);
+    t.valider();
+    return true;
 }
 
 void EnregistrerDossier(int numCompte, const QString &nom, int numDossier, TrousseauCles *cles)
@@ -693,11 +750,10 @@ int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles)
     return num;
 }
 
-int CreerDocument(int numCompte, int numDossier, const QStringList &champs, const QString &numIcone,
-                  TrousseauCles *cles)
+namespace {
+
+int creerDocument(Base &b, int numCompte, int numDossier, const QStringList &champs, const QString &numIcone)
 {
-    Base b = OuvrirBase(cles);
-    Transaction t(b);
     const int num = NouveauNumDocument(b);
     Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, LoginDocument, "
                                           "MotDePasse, Url, Fichier, DateDebut, DateFin, Remarques, NumIcone) "
@@ -712,6 +768,29 @@ int CreerDocument(int numCompte, int numDossier, const QStringList &champs, cons
     else
         r.lierNull(12);
     r.executer();
+    return num;
+}
+
+} // namespace
+
+int CreerDocument(int numCompte, int numDossier, const QStringList &champs, const QString &numIcone,
+                  TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    const int num = creerDocument(b, numCompte, numDossier, champs, numIcone);
+    t.valider();
+    return num;
+}
+
+std::optional<int> CreerDocument(int numCompte, const DossierVu &vu, const QStringList &champs, const QString &numIcone,
+                                 TrousseauCles *cles)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    if (!rowidDossierVu(b, numCompte, vu))
+        return std::nullopt;
+    const int num = creerDocument(b, numCompte, vu.num, champs, numIcone);
     t.valider();
     return num;
 }

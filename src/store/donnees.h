@@ -168,10 +168,31 @@ std::optional<quint64> MajDocument(int numCompte, int numDocument, int numDossie
 // none right after; otherwise empty, and the window must read the file again.
 bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 vue, TrousseauCles *cles = nullptr,
                        QByteArray *temoin = nullptr);
-void SupprimerDossier(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
+// The forms that take a folder number write under that number without looking at the folders.
 void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
                          TrousseauCles *cles = nullptr);
 void EnregistrerDossier(int numCompte, const QString &nom, int numDossier, TrousseauCles *cles = nullptr);
+
+// A folder as a window showed it: its number and its name.
+struct DossierVu
+{
+    int num = 0;
+    QString nom;
+};
+
+// Another program may have deleted the folder a window shows, renamed it, made another that took
+// its number, or put a document in it: the operations below act only while the account still
+// has a folder of that number and that name, checked in the write's own transaction. When it has
+// none, they write nothing and say so. The windows write folders and add documents only through
+// them, so that no document is ever left without its folder.
+
+// Deletes the folder while no document of the account is in it; says whether it deleted.
+bool SupprimerDossier(int numCompte, const DossierVu &vu, TrousseauCles *cles = nullptr);
+// Gives the folder its new name, cut as EnregistrerDossier cuts it; says whether it renamed.
+bool RenommerDossier(int numCompte, const DossierVu &vu, const QString &nom, TrousseauCles *cles = nullptr);
+// EnregistrerDocument in the folder as seen; says whether it wrote.
+bool EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, const DossierVu &vu,
+                         TrousseauCles *cles = nullptr);
 
 // A new document (keys only) or folder under the next number, read and used in one transaction
 // so that two programs adding at the same time never share a number; returns the number.
@@ -181,6 +202,9 @@ int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
 // number is passed over (the field stays Null), as EnregistrerDocument does.
 int CreerDocument(int numCompte, int numDossier, const QStringList &champs, const QString &numIcone,
                   TrousseauCles *cles = nullptr);
+// The same in the folder as seen (above); none when it is no longer as seen, and nothing written.
+std::optional<int> CreerDocument(int numCompte, const DossierVu &vu, const QStringList &champs, const QString &numIcone,
+                                 TrousseauCles *cles = nullptr);
 int CreerDossier(int numCompte, const QString &nom, TrousseauCles *cles = nullptr);
 
 // --- Icons -----------------------------------------------------------------------------

@@ -33,6 +33,22 @@ QString empreinteStockee(int num, int dossier)
     return {};
 }
 
+// A folder row as a load gives it: "P" in column 11, its label (one space, then the name) in
+// column 2, its key in column 17.
+void definirDossier(GrilleTable &g, int ligne, const QString &nom, int num)
+{
+    g.definir(ligne, 11, QStringLiteral("P"));
+    g.definir(ligne, 2, QLatin1Char(' ') + nom);
+    g.definir(ligne, ColonneDossier, NombreAvecEspace(num));
+}
+
+// Documents of account 1 whose folder the account does not have.
+int documentsSansDossier()
+{
+    return CompterLignes(QStringLiteral("SELECT count(*) FROM Documents d WHERE d.NumCompte = 1 AND NOT EXISTS "
+                                        "(SELECT 1 FROM Dossiers f WHERE f.NumCompte = 1 AND f.Num = d.NumDossier)"));
+}
+
 // A read account as lines of text: each folder, then each of its documents with the 13 texts
 // of its zone, its icon and the row texts packed for the grid.
 QStringList lignesDe(const CompteLu &compte)
@@ -688,6 +704,7 @@ private Q_SLOTS:
         s.NumCompteCourant = 1;
         GrilleTable g;
         g.lignes = 4;
+        definirDossier(g, 2, QStringLiteral("Banque"), 20);
         g.choisirDocument(3, QStringLiteral("7"), QStringLiteral("20"));
         g.definir(3, ColonneEmpreinte, empreinteStockee(7, 20));
         const QString cent(100, QLatin1Char('x'));
@@ -707,7 +724,8 @@ private Q_SLOTS:
         s.NumCompteCourant = 1;
         GrilleTable g;
         g.lignes = 3;
-        g.definir(2, ColonneDossier, QStringLiteral(" 20")); // the folder row, key with its space
+        definirDossier(g, 2, QStringLiteral("Banque"), 20); // the folder row, key with its space
+        QCOMPARE(g.texte(2, ColonneDossier), QStringLiteral(" 20"));
         g.courante = 2;
         for (int champ = ChampTitre; champ <= ChampRemarques; ++champ)
             QVERIFY(EnregistrerDocument(s, g, champ, Crypter(QStringLiteral("v%1").arg(champ)), 55));
@@ -740,10 +758,115 @@ private Q_SLOTS:
         // A number the account does not have creates the folder.
         EnregistrerDossier(s, QString(300, QLatin1Char('n')), 21);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT length(Nom) FROM Dossiers WHERE Num = 21")), 255);
-        // Deleting a folder leaves its documents' rows.
-        SupprimerDossier(s, 20);
-        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 20")), 0);
+        // A folder that holds a document is not deleted: the document would be left without one.
+        GrilleTable g;
+        g.lignes = 3;
+        definirDossier(g, 2, QStringLiteral("Banques"), 20);
+        g.courante = 2;
+        QCOMPARE(SupprimerDossier(s, g), IssueEcriture::Refusee);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 20")), 1);
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE NumDossier = 20")), 1);
+        { Base b = OuvrirBase(); b.executer(QStringLiteral("DELETE FROM Documents WHERE NumDossier = 20")); }
+        QCOMPARE(SupprimerDossier(s, g), IssueEcriture::Faite);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 20")), 0);
+        // The title row shows no folder.
+        g.courante = 0;
+        QCOMPARE(SupprimerDossier(s, g), IssueEcriture::SansDossier);
+    }
+
+    // The folder of a row as the grid shows it: the row itself, or the folder row above a
+    // document row, with its name exactly as stored.
+    void dossierDeLaLigne()
+    {
+        GrilleTable g;
+        g.lignes = 8;
+        definirDossier(g, 2, QStringLiteral("Courrier"), 12);
+        g.choisirDocument(3, QStringLiteral("1"), QStringLiteral("12"));
+        g.choisirDocument(4, QStringLiteral("2"), QStringLiteral("12"));
+        definirDossier(g, 5, QStringLiteral(" Banque "), 11);
+        g.choisirDocument(6, QStringLiteral("3"), QStringLiteral("11"));
+        g.choisirDocument(7, QStringLiteral("4"), QStringLiteral("99")); // keys that are not its folder's
+        for (int r = 0; r < g.lignes; ++r)
+            if (r != 2 && r != 5)
+                g.definir(r, 11, r < 2 ? QString() : QStringLiteral("F"));
+        const QList<std::pair<int, std::optional<std::pair<int, QString>>>> attendus = {
+            {0, std::nullopt},
+            {1, std::nullopt},
+            {2, std::pair{12, QStringLiteral("Courrier")}},
+            {4, std::pair{12, QStringLiteral("Courrier")}},
+            {5, std::pair{11, QStringLiteral(" Banque ")}},
+            {6, std::pair{11, QStringLiteral(" Banque ")}},
+            {7, std::nullopt},
+        };
+        for (const auto &[ligne, attendu] : attendus) {
+            const auto dossier = DossierDeLigne(g, ligne);
+            QCOMPARE(dossier.has_value(), attendu.has_value());
+            if (dossier) {
+                QCOMPARE(dossier->num, attendu->first);
+                QCOMPARE(dossier->nom, attendu->second);
+            }
+        }
+        // By number: the current row's folder, or any folder row the grid shows.
+        g.courante = 3;
+        QCOMPARE(DossierAffiche(g, 12)->nom, QStringLiteral("Courrier"));
+        QCOMPARE(DossierAffiche(g, 11)->nom, QStringLiteral(" Banque "));
+        QVERIFY(!DossierAffiche(g, 99));
+    }
+
+    // Another program changes the folder that the grid shows before a write aimed at it: the
+    // write is refused and nothing is written; no document is left without its folder.
+    void dossierChangeAilleurs_data()
+    {
+        QTest::addColumn<int>("operation"); // 0 delete, 1 rename, 2 one field of a new document
+        QTest::addColumn<QString>("ailleurs"); // empty: nothing
+        QTest::addColumn<bool>("ecrit");
+        const QString document = QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 50, 12, 'b')");
+        const QString supprime = QStringLiteral("DELETE FROM Dossiers WHERE Num = 12");
+        const QString renomme = QStringLiteral("UPDATE Dossiers SET Nom = 'Lettres' WHERE Num = 12");
+        for (int operation = 0; operation < 3; ++operation) {
+            const QByteArray nom = QByteArray::number(operation);
+            QTest::newRow(nom + " rien") << operation << QString() << true;
+            QTest::newRow(nom + " supprimé") << operation << supprime << false;
+            QTest::newRow(nom + " renommé") << operation << renomme << false;
+        }
+        QTest::newRow("0 document ajouté") << 0 << document << false;
+    }
+
+    void dossierChangeAilleurs()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, ailleurs);
+        QFETCH(bool, ecrit);
+        env->creerBase();
+        EnregistrerDossier(1, QStringLiteral("Courrier"), 12);
+        EtatSession s;
+        s.NumCompteCourant = 1;
+        GrilleTable g;
+        g.lignes = 3;
+        definirDossier(g, 2, QStringLiteral("Courrier"), 12);
+        g.courante = 2;
+        if (!ailleurs.isEmpty()) {
+            Base b = OuvrirBase();
+            b.executer(ailleurs);
+        }
+        const int dossiersAvant = CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1"));
+        switch (operation) {
+        case 0:
+            QCOMPARE(SupprimerDossier(s, g), ecrit ? IssueEcriture::Faite : IssueEcriture::Refusee);
+            QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1")),
+                     dossiersAvant - (ecrit ? 1 : 0));
+            break;
+        case 1:
+            QCOMPARE(EnregistrerDossier(s, g, QStringLiteral("Factures"), 12), ecrit ? IssueEcriture::Faite : IssueEcriture::Refusee);
+            QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Nom = 'Factures'")), ecrit ? 1 : 0);
+            QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1")), dossiersAvant);
+            break;
+        default:
+            QCOMPARE(EnregistrerDocument(s, g, ChampTitre, Crypter(QStringLiteral("t")), 7), ecrit);
+            QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 7")), ecrit ? 1 : 0);
+            break;
+        }
+        QCOMPARE(documentsSansDossier(), 0);
     }
 
     void baseIntrouvableEstUneErreurBase()

@@ -5,7 +5,11 @@
 #include "boutonbascule.h"
 #include "fichiersbase.h"
 #include "frappe.h"
+#include "frmajoutdoc.h"
+#include "frmajoutdossier.h"
 #include "frmlogin.h"
+#include "lecturemycoolgrid.h"
+#include "operationsgrille.h"
 #include "memoireprocessus.h"
 #include "paquetfils.h"
 #include "pieceskin.h"
@@ -1037,6 +1041,124 @@ private Q_SLOTS:
         QTest::keyClick(w->Saisie(4), Qt::Key_Return);
         QCOMPARE(champStocke(3, "LoginDocument"), QStringLiteral("login B"));
         QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("mdp delta"));
+    }
+
+    // Another program changes the folder " Vide" while the user deletes it, renames it or adds
+    // a document to it: nothing is written, the user is told, and the grid shows the file as it
+    // is now. No document is ever left without its folder.
+    void dossierChangeAilleurs_data()
+    {
+        QTest::addColumn<int>("geste"); // 0 the delete command, 1 the rename dialog, 2 the add-document dialog
+        QTest::addColumn<int>("ailleurs"); // 0 a document put in it, 1 deleted, 2 renamed, 3 deleted and its number retaken
+        QTest::newRow("suppression, document ajouté") << 0 << 0;
+        QTest::newRow("suppression, supprimé") << 0 << 1;
+        QTest::newRow("suppression, renommé") << 0 << 2;
+        QTest::newRow("suppression, remplacé") << 0 << 3;
+        QTest::newRow("renommage, supprimé") << 1 << 1;
+        QTest::newRow("renommage, remplacé") << 1 << 3;
+        QTest::newRow("nouveau document, supprimé") << 2 << 1;
+        QTest::newRow("nouveau document, renommé") << 2 << 2;
+        QTest::newRow("nouveau document, remplacé") << 2 << 3;
+    }
+
+    void dossierChangeAilleurs()
+    {
+        QFETCH(int, geste);
+        QFETCH(int, ailleurs);
+        ouvrir();
+        banc->grille()->SelectLine(banc->ligne(2, QStringLiteral(" Vide")));
+        QCOMPARE(banc->actifs(), (QList<int>{10, 11, 12, 14}));
+        const auto autreProgramme = [ailleurs] {
+            Base b = OuvrirBase();
+            if (ailleurs == 0) {
+                Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 9, 13, ?1)"));
+                r.lier(1, Crypter(QStringLiteral("Écrit ailleurs")));
+                r.executer();
+                return;
+            }
+            b.executer(ailleurs == 2 ? QStringLiteral("UPDATE Dossiers SET Nom = 'Lettres' WHERE Num = 13")
+                                     : QStringLiteral("DELETE FROM Dossiers WHERE Num = 13"));
+            if (ailleurs == 3)
+                b.executer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 13, 'Impôts')"));
+        };
+        switch (geste) {
+        case 0: {
+            // The other program writes while the question is up.
+            banc->ui.pendantQuestion = autreProgramme;
+            banc->ui.reponses = {ServiceUi::Reponse::Oui};
+            banc->presser(12);
+            break;
+        }
+        case 1: {
+            const AttenteModal a = PendantModal<FrmAjoutDossier>([&](FrmAjoutDossier *d) {
+                autreProgramme();
+                d->Saisie()->setText(QStringLiteral("Factures"));
+                d->OK()->setValue(true);
+                d->OK_Click();
+            });
+            banc->presser(14);
+            QVERIFY(a.vue());
+            break;
+        }
+        default: {
+            const AttenteModal a = PendantModal<FrmAjoutDoc>([&](FrmAjoutDoc *d) {
+                autreProgramme();
+                d->Saisie(0)->setText(QStringLiteral("Nouveau"));
+                d->Saisie(2)->setText(QStringLiteral("secret"));
+                d->OK()->setValue(true);
+                d->OK_Click();
+            });
+            banc->presser(11);
+            QVERIFY(a.vue());
+            break;
+        }
+        }
+        QVERIFY(!banc->ui.messages.isEmpty());
+        QCOMPARE(banc->ui.textes().last(), TexteDossierChangeAilleurs());
+        QCOMPARE(banc->ui.messages.last().icone, ServiceUi::Icone::Erreur);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Nothing of this program's write is in the file; the other program's is.
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 13")),
+                 ailleurs == 1 ? 0 : 1);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Nom = 'Factures'")), 0);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), ailleurs == 0 ? 4 : 3);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents d WHERE NOT EXISTS (SELECT 1 FROM "
+                                              "Dossiers f WHERE f.NumCompte = d.NumCompte AND f.Num = d.NumDossier)")), 0);
+        // The grid was loaded again: it shows what reading the file gives, and nothing is selected.
+        const QString dossier = ailleurs == 0 ? QStringLiteral(" Vide")
+                                : ailleurs == 2 ? QStringLiteral(" Lettres")
+                                : ailleurs == 3 ? QStringLiteral(" Impôts")
+                                                : QString();
+        QCOMPARE(banc->ligne(2, QStringLiteral(" Vide")) > 1, ailleurs == 0);
+        if (!dossier.isEmpty())
+            QVERIFY(banc->ligne(2, dossier) > 1);
+        QCOMPARE(ligneDe(QStringLiteral("Écrit ailleurs")) > 1, ailleurs == 0);
+        QCOMPARE(ligneDe(QStringLiteral("Nouveau")), -1);
+        QCOMPARE(banc->actifs(), QList<int>{10});
+        QVERIFY(banc->grille()->Redraw());
+        const QStringList apres = etatGrille();
+        banc->grille()->Clear();
+        w->ChargerMG();
+        QCOMPARE(apres, etatGrille());
+    }
+
+    // The rename dialog finds the folder of its number as the grid shows it, wherever the row.
+    void dossierAfficheParSonNumero()
+    {
+        ouvrir();
+        const LectureMyCoolGrid grille(*banc->grille(), 0);
+        for (const auto &[num, nom] : {std::pair{11, QStringLiteral("Banque")}, std::pair{12, QStringLiteral("Courrier")},
+                                       std::pair{13, QStringLiteral("Vide")}}) {
+            const auto dossier = DossierAffiche(grille, num);
+            QVERIFY(dossier);
+            QCOMPARE(dossier->nom, nom);
+        }
+        QVERIFY(!DossierAffiche(grille, 14));
+        // A document row gives the folder above it.
+        const auto dossier = DossierDeLigne(grille, ligneDe(QStringLiteral("Messagerie")));
+        QVERIFY(dossier);
+        QCOMPARE(dossier->num, 12);
+        QCOMPARE(dossier->nom, QStringLiteral("Courrier"));
     }
 
     // Another program keeps the file locked past the wait: the user is asked whether to try

@@ -945,14 +945,89 @@ private Q_SLOTS:
             QCOMPARE(d.at(0).Num, 12);
         }
         EnregistrerDossier(1, QString(300, QLatin1Char('n')), 13);
-        SupprimerDossier(1, 12);
-        SupprimerDossier(1, 77); // unknown: nothing
+        // A folder that holds a document is not deleted: the document would be left without one.
+        QVERIFY(!SupprimerDossier(1, {12, QStringLiteral("Banques")}));
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1")), 2);
+        QVERIFY(SupprimerDocument(1, 1, 12, vue(1, 12)));
+        QVERIFY(SupprimerDossier(1, {12, QStringLiteral("Banques")}));
+        QVERIFY(!SupprimerDossier(1, {77, QStringLiteral("Banques")})); // unknown: nothing
         Base b = OuvrirBase();
         const QList<Dossier> d = DossiersDuCompte(b, 1);
         QCOMPARE(d.size(), 1);
         QCOMPARE(d.at(0).Nom.size(), 255);
-        // Deleting a folder leaves its documents.
-        QCOMPARE(LecteurDocuments(b).duDossier(1, 12).size(), 1);
+    }
+
+    // Another program changes the folder a window shows while the window's write waits for the
+    // file: the write, which looks at the folder in its own transaction, writes nothing, and no
+    // document is ever left without its folder.
+    void dossierChangePendantLEcriture_data()
+    {
+        QTest::addColumn<int>("operation"); // 0 delete, 1 rename, 2 new document, 3 one field of a new document
+        QTest::addColumn<QString>("ailleurs"); // what the other program does meanwhile
+        QTest::addColumn<bool>("ecrit");
+        QTest::addColumn<int>("dossiers"); // folders of account 1 numbered 12 afterwards
+        const QString document = QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 50, 12, 'b')");
+        const QString supprime = QStringLiteral("DELETE FROM Dossiers WHERE Num = 12");
+        const QString renomme = QStringLiteral("UPDATE Dossiers SET Nom = 'Lettres' WHERE Num = 12");
+        // Deleted, and a new folder took its number.
+        const QString remplace = supprime + QStringLiteral("; INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 12, 'Impôts')");
+        const QString ailleurs = QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 50, 13, 'b')");
+        const QString autreCompte = QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (2, 50, 12, 'b')");
+        QTest::newRow("suppression, document ajouté") << 0 << document << false << 1;
+        QTest::newRow("suppression, dossier supprimé") << 0 << supprime << false << 0;
+        QTest::newRow("suppression, dossier remplacé") << 0 << remplace << false << 1;
+        QTest::newRow("suppression, dossier renommé") << 0 << renomme << false << 1;
+        QTest::newRow("suppression, document d'un autre compte") << 0 << autreCompte << true << 0;
+        QTest::newRow("renommage, dossier supprimé") << 1 << supprime << false << 0;
+        QTest::newRow("renommage, dossier remplacé") << 1 << remplace << false << 1;
+        QTest::newRow("renommage, document ajouté") << 1 << document << true << 1;
+        QTest::newRow("nouveau document, dossier supprimé") << 2 << supprime << false << 0;
+        QTest::newRow("nouveau document, dossier remplacé") << 2 << remplace << false << 1;
+        QTest::newRow("nouveau document, ailleurs") << 2 << ailleurs << true << 1;
+        QTest::newRow("un champ, dossier supprimé") << 3 << supprime << false << 0;
+        QTest::newRow("un champ, dossier renommé") << 3 << renomme << false << 1;
+        QTest::newRow("un champ, ailleurs") << 3 << ailleurs << true << 1;
+    }
+
+    void dossierChangePendantLEcriture()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, ailleurs);
+        QFETCH(bool, ecrit);
+        QFETCH(int, dossiers);
+        EnregistrerDossier(1, QStringLiteral("Courrier"), 12);
+        EnregistrerDossier(1, QStringLiteral("Banque"), 13);
+        const DossierVu vu{12, QStringLiteral("Courrier")};
+        QStringList champs;
+        for (int k = 0; k < 8; ++k)
+            champs << Crypter(QStringLiteral("champ %1").arg(k));
+        bool fait = false;
+        {
+            AutreProgramme autre("BEGIN IMMEDIATE");
+            autre.puis(ailleurs.split(QStringLiteral("; ")));
+            switch (operation) {
+            case 0:
+                fait = SupprimerDossier(1, vu);
+                break;
+            case 1:
+                fait = RenommerDossier(1, vu, QStringLiteral("Factures"));
+                break;
+            case 2:
+                fait = CreerDocument(1, vu, champs, QStringLiteral("4")).has_value();
+                break;
+            default:
+                fait = EnregistrerDocument(1, ChampTitre, champs.at(0), 60, vu);
+                break;
+            }
+            QCOMPARE(autre.attendre(), QString());
+        }
+        QCOMPARE(fait, ecrit);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 12")), dossiers);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Nom = 'Factures'")), ecrit && operation == 1 ? 1 : 0);
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents WHERE Num <> 50")), ecrit && operation >= 2 ? 1 : 0);
+        // No document of the account is left without its folder.
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents d WHERE d.NumCompte = 1 AND NOT EXISTS "
+                                        "(SELECT 1 FROM Dossiers f WHERE f.NumCompte = 1 AND f.Num = d.NumDossier)")), 0);
     }
 
     void nomDeDossierCoupeEntreDeuxCaracteres()
