@@ -182,7 +182,9 @@ void frmMain::Saisie_GotFocus(int Index)
     }
     int l = 0, haut = 0, h = 0;
     m_mg->GetColumnInfos(m_ligneSaisie, 0, l, haut, h);
-    m_placePanCal = PlacePanneauDate(m_placesEditeurs.value(Index).rect, m_dispo.grille.haut, haut);
+    // Whole inside the window, wherever the row is.
+    m_placePanCal = PlacePanneauDate(m_placesEditeurs.value(Index).rect, m_dispo.grille.haut, haut, VersTwips(width()),
+                                     VersTwips(height()));
     placer(m_panCal, m_placePanCal.gauche, m_placePanCal.haut, m_placePanCal.largeur, m_placePanCal.hauteur);
     // A text that is not a date opens the calendar on today's date.
     const QDate date = QDate::fromString(m_saisies[Index]->text().trimmed(), FormatDate());

@@ -1,17 +1,25 @@
-// The main window: load step, frame, loading the account, selection.
+// The main window: load step, frame, loading the account, selection, the in-place editors'
+// places and texts.
 #include "bancprincipale.h"
 #include "iconestheme.h"
 #include "boutonbascule.h"
+#include "frappe.h"
 #include "pieceskin.h"
 #include "textes.h"
 #include "textesprincipale.h"
 #include "twips.h"
+#include "vuecellules.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTime>
@@ -42,6 +50,55 @@ private:
         return banc->ouvrir(ecran);
     }
     QString reglage(const QString &cle) const { return Reglages().lire(QStringLiteral("Settings"), cle); }
+
+    // The small account and `documents` more in " Vide", its window shown and active; null
+    // when it could not be activated.
+    frmMain *ouvrirLongueListe(int documents)
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        {
+            // In one go: a document at a time would take seconds.
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("BEGIN"));
+            Requete r = b.preparer(QStringLiteral(
+                "INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, NumIcone) VALUES (1, ?1, 13, ?2, 0)"));
+            for (int n = 0; n < documents; ++n) {
+                r.lier(1, 10 + n).lier(2, Crypter(QStringLiteral("Zz %1").arg(n, 2, 10, QLatin1Char('0'))));
+                r.executer();
+                r.reinitialiser();
+            }
+            b.executer(QStringLiteral("COMMIT"));
+        }
+        frmMain *w = banc->ouvrir();
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
+    // Selects a document row and lays the editors over it with the edit command.
+    void editer(int ligne)
+    {
+        banc->grille()->SelectLine(ligne);
+        banc->presser(15);
+        QVERIFY(banc->fenetre->SaisieVisible());
+    }
+    void focaliser(int index)
+    {
+        banc->fenetre->Saisie(index)->setFocus();
+        QTRY_VERIFY(banc->fenetre->Saisie(index)->hasFocus());
+    }
+    // The lowest document row wholly in view.
+    int derniereLigneVisible() const
+    {
+        const int hauteurVue = VersTwips(banc->grille()->vue()->viewport()->height());
+        for (int r = banc->grille()->RowCount - 1; r > 1; --r) {
+            int l = 0, haut = 0, h = 0;
+            banc->grille()->GetColumnInfos(r, 3, l, haut, h);
+            if (!banc->grille()->IsLigneParent(r) && h > 0 && haut >= 0 && haut + h <= hauteurVue)
+                return r;
+        }
+        return -1;
+    }
 
 private Q_SLOTS:
     void init() { banc = std::make_unique<Banc>(); }
@@ -511,6 +568,55 @@ private Q_SLOTS:
         w->Timer1_Timer();
         QVERIFY(w->grab().save(QDir::temp().filePath(QStringLiteral("main.png"))));
     }
+
+    // --- In-place editors and date panel -------------------------------------------------
+
+    // The date panel of the last document in view: it does not fit under the row, so it opens
+    // above it, whole inside the window, and its last week can be clicked.
+    void calendrierEntierPourLaDerniereLigne_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("plusHaute"); // pixels added to the window's height
+        QTest::newRow("début") << 8 << 0;
+        QTest::newRow("fin") << 9 << 0;
+        QTest::newRow("fin, fenêtre plus haute") << 9 << 250;
+    }
+
+    void calendrierEntierPourLaDerniereLigne()
+    {
+        QFETCH(int, index);
+        QFETCH(int, plusHaute);
+        frmMain *w = ouvrirLongueListe(60);
+        QVERIFY(w);
+        w->resize(w->width(), w->height() + plusHaute);
+        QTRY_VERIFY(banc->grille()->vue()->verticalScrollBar()->isVisible());
+        const int ligne = derniereLigneVisible();
+        QVERIFY(ligne > 1);
+        editer(ligne);
+        focaliser(index);
+        QVERIFY(w->PanCal()->isVisible());
+
+        const RectTwips panneau = w->placePanneauDate();
+        const RectTwips editeur = w->placesEditeurs().at(index).rect;
+        QVERIFY(panneau.bas() <= editeur.haut); // above its editor, which stays in view
+        QVERIFY(panneau.haut >= 0 && panneau.gauche >= 0);
+        QVERIFY(panneau.bas() <= VersTwips(w->height()) && panneau.droite() <= VersTwips(w->width()));
+        QVERIFY(w->rect().contains(w->PanCal()->geometry()));
+
+        // The window finds the calendar's table under the last day of its last row, and a click
+        // there stores that day.
+        auto *table = w->Calendrier()->findChild<QTableView *>();
+        QVERIFY(table);
+        const QModelIndex jour = table->model()->index(table->model()->rowCount() - 1, table->model()->columnCount() - 1);
+        const QPoint centre = table->visualRect(jour).center();
+        QCOMPARE(w->childAt(table->viewport()->mapTo(w, centre)), table->viewport());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(!w->PanCal()->isVisible());
+        const QString date = w->Saisie(index)->text();
+        QVERIFY(QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid());
+        QCOMPARE(banc->texte(ligne, index), date);
+    }
+
 };
 
 QTEST_MAIN(TstFrmMain)
