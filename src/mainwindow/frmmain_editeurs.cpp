@@ -36,6 +36,11 @@ void ecraserSaisie(const QLineEdit *e)
     }
 }
 
+bool estDate(int index)
+{
+    return index == ChampDateDebut || index == ChampDateFin;
+}
+
 } // namespace
 
 void frmMain::ecraserSaisies()
@@ -67,7 +72,9 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
             e->setPalette(modele->palette());
             e->setFont(modele->font());
             e->hide();
-            if (i >= ChampTitre)
+            if (estDate(i))
+                e->setReadOnly(true); // filled from the calendar only: what it shows is stored
+            else if (i >= ChampTitre)
                 // Once the user leaves the field, the status line shows the selection again.
                 LimiterChamp(e, [this](const QString &texte) { definirStatut(texte.isEmpty() ? m_texteStatut : texte); });
             e->installEventFilter(this);
@@ -160,6 +167,11 @@ bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
             if (!changeDeFenetre())
                 Saisie_LostFocus(index);
             break;
+        case QEvent::MouseButtonPress:
+            // A date editor that already has the focus opens its calendar again when clicked.
+            if (estDate(index) && !m_panCal->isVisible() && m_saisies[index]->hasFocus())
+                Saisie_GotFocus(index);
+            break;
         case QEvent::KeyPress: {
             const auto *touche = static_cast<QKeyEvent *>(evenement);
             if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
@@ -176,7 +188,7 @@ bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
 
 void frmMain::Saisie_GotFocus(int Index)
 {
-    if (Index != ChampDateDebut && Index != ChampDateFin) {
+    if (!estDate(Index)) {
         RendreSaisieVisibleCalendrier(false);
         return;
     }
@@ -209,8 +221,7 @@ void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
 void frmMain::Saisie_LostFocus(int Index)
 {
     // The date fields are stored only from the calendar.
-    if (m_sansEcriture || Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut
-        || Index == ChampDateFin)
+    if (m_sansEcriture || Index < ChampTitre || Index > ChampRemarques || estDate(Index))
         return;
     const QString texte = m_saisies[Index]->text();
     if (texteCellule(m_ligneSaisie, Index) == texte)
@@ -263,7 +274,7 @@ void frmMain::documentChangeAilleurs()
 void frmMain::Calendrier_Click()
 {
     const int k = m_tagPanCal;
-    if (k != ChampDateDebut && k != ChampDateFin)
+    if (!estDate(k))
         return;
     const QString texte = m_calendrier->selectedDate().toString(FormatDate());
     m_saisies[k]->setText(texte);

@@ -34,6 +34,15 @@ QImage image(const QIcon &icone)
     return icone.pixmap(QSize(20, 20)).toImage();
 }
 
+// The stored value of one field of a document, deciphered.
+QString champStocke(int num, const char *champ)
+{
+    Base b = OuvrirBase();
+    Requete r = b.preparer(QStringLiteral("SELECT %1 FROM Documents WHERE Num = ?1").arg(QLatin1String(champ)));
+    r.lier(1, num);
+    return r.suivante() ? Decrypter(r.texte(0)) : QStringLiteral("<aucun>");
+}
+
 } // namespace
 
 class TstFrmMain : public QObject
@@ -615,6 +624,66 @@ private Q_SLOTS:
         const QString date = w->Saisie(index)->text();
         QVERIFY(QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid());
         QCOMPARE(banc->texte(ligne, index), date);
+    }
+
+    // A date editor takes no typing, pasting or cutting: it shows only what is stored, and
+    // takes its date from the calendar.
+    void editeurDeDateSansFrappe_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("stockee");
+        QTest::newRow("début, vide") << 8 << QStringLiteral("DateDebut") << QString();
+        QTest::newRow("fin") << 9 << QStringLiteral("DateFin") << QStringLiteral("31/12/2030");
+    }
+
+    void editeurDeDateSansFrappe()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, champ);
+        QFETCH(QString, stockee);
+        frmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const int ligne = banc->ligne(3, QStringLiteral("Messagerie"));
+        editer(ligne);
+        QLineEdit *e = w->Saisie(index);
+        focaliser(index);
+        QCOMPARE(e->text(), stockee);
+        const auto inchangee = [&] {
+            return e->text() == stockee && banc->texte(ligne, index) == stockee
+                   && champStocke(3, qPrintable(champ)) == stockee;
+        };
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        Frapper(e, QStringLiteral("31/12/2027"));
+        QVERIFY(inchangee());
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keySequence(e, QKeySequence::Cut);
+        QGuiApplication::clipboard()->setText(QStringLiteral("01/01/2001"));
+        QTest::keySequence(e, QKeySequence::Paste);
+        QVERIFY(inchangee());
+        QTest::keyClick(e, Qt::Key_Tab);
+        QVERIFY(inchangee());
+        focaliser(index);
+        QTest::keyClick(e, Qt::Key_Return);
+        QVERIFY(!w->SaisieVisible());
+        QVERIFY(inchangee());
+        // The calendar still sets it.
+        editer(ligne);
+        focaliser(index);
+        w->Calendrier()->setSelectedDate(QDate(2027, 12, 31));
+        w->Calendrier_Click();
+        QCOMPARE(e->text(), QStringLiteral("31/12/2027"));
+        QCOMPARE(champStocke(3, qPrintable(champ)), QStringLiteral("31/12/2027"));
+        // The focus came back to the editor with the panel shut: a click on it opens it again.
+        QVERIFY(e->hasFocus());
+        QVERIFY(!w->PanCal()->isVisible());
+        QTest::mouseClick(e, Qt::LeftButton);
+        QVERIFY(w->PanCal()->isVisible());
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2027, 12, 31));
     }
 
 };
