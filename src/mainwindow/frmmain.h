@@ -131,6 +131,8 @@ private:
     QRect ecranTwips() const;
     bool estNormale() const;
     QString texteCellule(int ligne, int colonne) const;
+    // The editors are laid out again once the pending events have run, when they are shown.
+    void prevoirPlacesEditeurs();
     // The shown editor that holds this window's focus, also while another window is active;
     // -1 when none does.
     int saisieEnCours() const;
@@ -192,6 +194,8 @@ private:
     QString m_texteStatut;
     bool m_saisieVisible = false;
     QList<PlaceEditeur> m_placesEditeurs;
+    const QObject *m_zoneCellules = nullptr; // the grid's area that shows the cells
+    bool m_placesPrevues = false; // the editors are about to be laid out again
     int m_ligneSaisie = 0;  // the grid row the editors were last laid over
     int m_tagPanCal = 0;    // the date editor the panel serves
     bool m_retourCalendrier = false; // the focus comes back from the calendar to its editor

@@ -133,6 +133,21 @@ void frmMain::MG_Defilement()
     RendreSaisieVisibleCalendrier(false);
 }
 
+void frmMain::prevoirPlacesEditeurs()
+{
+    if (!m_saisieVisible || std::exchange(m_placesPrevues, true))
+        return;
+    // Laid out once the grid has taken in the new size: the widths of its columns follow.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placesPrevues = false;
+            if (m_saisieVisible && m_saisies.size() == NombreEditeurs)
+                RendreSaisieVisible(true, 1, 0);
+        },
+        Qt::QueuedConnection);
+}
+
 void frmMain::RendreSaisieVisibleCalendrier(bool Visible)
 {
     m_panCal->setVisible(Visible);
@@ -151,6 +166,13 @@ int frmMain::saisieEnCours() const
 
 bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
 {
+    // The area that shows the cells changes size after the window does, when the grid shows or
+    // hides a scroll bar: the editors end where it ends.
+    if (objet == m_zoneCellules) {
+        if (evenement->type() == QEvent::Resize)
+            prevoirPlacesEditeurs();
+        return false;
+    }
     const int index = m_saisies.indexOf(qobject_cast<QLineEdit *>(objet));
     if (index > 0) {
         // Switching to another window, or a popup, leaves the editor its focus.

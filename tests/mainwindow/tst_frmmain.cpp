@@ -686,6 +686,51 @@ private Q_SLOTS:
         QCOMPARE(w->Calendrier()->selectedDate(), QDate(2027, 12, 31));
     }
 
+    // After the window's size changed, the editors end where the cells end, once the grid has
+    // shown or hidden its scroll bar: they neither cover it nor stop short of the grid's edge.
+    void editeursAuBordDesCellules_data()
+    {
+        // The window made taller (the scroll bar goes), then back to its first size (it comes
+        // back): what maximising and restoring do when the window manager resizes the window.
+        QTest::addColumn<bool>("retour");
+        QTest::newRow("plus haute") << false;
+        QTest::newRow("plus haute puis comme avant") << true;
+    }
+
+    void editeursAuBordDesCellules()
+    {
+        QFETCH(bool, retour);
+        // Enough rows for a scroll bar in the window of 15000 × 12000 twips, not in a taller one.
+        frmMain *w = ouvrirLongueListe(30);
+        QVERIFY(w);
+        QWidget *cellules = banc->grille()->vue()->viewport();
+        QScrollBar *barre = banc->grille()->vue()->verticalScrollBar();
+        QTRY_VERIFY(barre->isVisible());
+        editer(banc->ligne(3, QStringLiteral("Ma banque")));
+        const auto droiteEditeurs = [&] {
+            int droite = 0;
+            for (int i = 3; i <= 10; ++i)
+                if (w->Saisie(i)->isVisible())
+                    droite = std::max(droite, w->Saisie(i)->geometry().x() + w->Saisie(i)->width());
+            return droite;
+        };
+        const auto droiteCellules = [&] { return cellules->mapTo(w, QPoint(cellules->width(), 0)).x(); };
+        QVERIFY(std::abs(droiteEditeurs() - droiteCellules()) <= 1);
+
+        const QSize taille = w->size();
+        w->resize(taille.width(), taille.height() + 400);
+        // The fixture shows the fault only when the bar comes or goes.
+        QTRY_VERIFY(!barre->isVisible());
+        if (retour) {
+            w->resize(taille);
+            QTRY_VERIFY(barre->isVisible());
+        }
+        QTRY_VERIFY2(std::abs(droiteEditeurs() - droiteCellules()) <= 1,
+                     qPrintable(QStringLiteral("éditeurs %1, cellules %2").arg(droiteEditeurs()).arg(droiteCellules())));
+        for (int i = 3; i <= 10; ++i)
+            QVERIFY(w->Saisie(i)->isVisible());
+    }
+
 };
 
 QTEST_MAIN(TstFrmMain)
