@@ -195,4 +195,10 @@ RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLig
     return p;
 }
 
+QDate DateDuTexte(const QString &texte)
+{
+    // One letter takes the number with or without its leading zero.
+    return QDate::fromString(texte.trimmed(), QStringLiteral("d/M/yyyy"));
+}
+
 } // namespace cofrelis

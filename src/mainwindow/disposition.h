@@ -1,6 +1,7 @@
 #pragma once
 #include "placesdate.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -93,5 +94,10 @@ QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const
 // the row's top, and it is moved sideways no more than it must to stay inside.
 RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLigne, int largeurZone = -1,
                            int hauteurZone = -1);
+
+// The day a date field's text stands for: the short form "05/03/2024", also without its
+// leading zeros ("5/3/2024", as files written by other hands hold it). Not a date: an invalid
+// QDate.
+QDate DateDuTexte(const QString &texte);
 
 } // namespace cofrelis

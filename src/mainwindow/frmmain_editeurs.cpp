@@ -221,7 +221,7 @@ void frmMain::Saisie_GotFocus(int Index)
                                      VersTwips(height()));
     placer(m_panCal, m_placePanCal.gauche, m_placePanCal.haut, m_placePanCal.largeur, m_placePanCal.hauteur);
     // A text that is not a date opens the calendar on today's date.
-    const QDate date = QDate::fromString(m_saisies[Index]->text().trimmed(), FormatDate());
+    const QDate date = DateDuTexte(m_saisies[Index]->text());
     m_calendrier->setSelectedDate(date.isValid() ? date : QDate::currentDate());
     m_tagPanCal = Index;
     RendreSaisieVisibleCalendrier(true);

@@ -341,6 +341,28 @@ private Q_SLOTS:
         QCOMPARE(p.hauteur, 2545);
     }
 
+    void dateDuTexte_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("forme courte") << QStringLiteral("05/03/2024") << QDate(2024, 3, 5);
+        QTest::newRow("sans zéros") << QStringLiteral("14/2/2020") << QDate(2020, 2, 14);
+        QTest::newRow("jour sans zéro") << QStringLiteral("1/12/2021") << QDate(2021, 12, 1);
+        QTest::newRow("mois sans zéro") << QStringLiteral("31/1/1999") << QDate(1999, 1, 31);
+        QTest::newRow("espaces autour") << QStringLiteral(" 7/7/2007 ") << QDate(2007, 7, 7);
+        QTest::newRow("vide") << QString() << QDate();
+        QTest::newRow("pas une date") << QStringLiteral("bientôt") << QDate();
+        QTest::newRow("jour qui n'existe pas") << QStringLiteral("30/2/2020") << QDate();
+        QTest::newRow("mois et jour inversés") << QStringLiteral("2/14/2020") << QDate();
+        QTest::newRow("année sur deux chiffres") << QStringLiteral("14/02/20") << QDate();
+    }
+
+    void dateDuTexte()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QDate, date);
+        QCOMPARE(DateDuTexte(texte), date);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDisposition)

@@ -731,6 +731,24 @@ private Q_SLOTS:
             QVERIFY(w->Saisie(i)->isVisible());
     }
 
+    // A stored date written without leading zeros opens the calendar on that day.
+    void calendrierSurUneDateSansZeros()
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        AjouterDocument(1, 9, 13, {QStringLiteral("Ancien"), QString(), QString(), QString(), QString(),
+                                   QStringLiteral("14/2/2020"), QStringLiteral("3/11/2021")});
+        frmMain *w = banc->ouvrir();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        editer(banc->ligne(3, QStringLiteral("Ancien")));
+        focaliser(8);
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2020, 2, 14));
+        focaliser(9);
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2021, 11, 3));
+    }
+
 };
 
 QTEST_MAIN(TstFrmMain)
