@@ -63,7 +63,7 @@ public:
 
     // The places of the controls in twips, as the load and resize steps left them.
     const DispositionPrincipale &disposition() const { return m_dispo; }
-    // The editors' places in twips from the last layout.
+    // The editors' places in twips from the last layout (their texts went to the editors).
     const QList<PlaceEditeur> &placesEditeurs() const { return m_placesEditeurs; }
     // The date panel's place in twips when it was last shown.
     const RectTwips &placePanneauDate() const { return m_placePanCal; }
@@ -193,7 +193,7 @@ private:
     QString m_dossierCourant;
     QString m_texteStatut;
     bool m_saisieVisible = false;
-    QList<PlaceEditeur> m_placesEditeurs;
+    QList<PlaceEditeur> m_placesEditeurs; // their texts go to the editors
     const QObject *m_zoneCellules = nullptr; // the grid's area that shows the cells
     bool m_placesPrevues = false; // the editors are about to be laid out again
     int m_ligneSaisie = 0;  // the grid row the editors were last laid over

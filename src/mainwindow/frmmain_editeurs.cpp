@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <cstring>
 #include <utility>
@@ -25,15 +26,26 @@ namespace cofrelis {
 
 namespace {
 
-// Overwrites in place what an editor holds, a deciphered field: its text and the copy its
-// layout draws, both shared with the strings it gives. Done before the editor takes another
-// text or goes, so that the old one is not freed readable.
-void ecraserSaisie(const QLineEdit *e)
+// Overwrites a deciphered text about to be freed. Writing through data() first gives this string
+// a buffer of its own when another one shares it (what the user copied to the clipboard, a grid
+// cell): that buffer is left whole to its holder, and only this string's copy is overwritten.
+void ecraser(QString &texte)
 {
-    for (const QString &t : {e->text(), e->displayText()}) {
-        if (!t.isEmpty() && t.data_ptr().isMutable())
-            explicit_bzero(const_cast<QChar *>(t.constData()), size_t(t.size()) * sizeof(QChar));
-    }
+    if (texte.isEmpty())
+        return;
+    QChar *caracteres = texte.data();
+    explicit_bzero(caracteres, size_t(texte.size()) * sizeof(QChar));
+}
+
+// Gives an editor another text. What it held, a deciphered field, is overwritten once the editor
+// has let it go: its text and the copy its layout draws.
+void remplacerTexte(QLineEdit *e, const QString &texte)
+{
+    QString ancien = e->text();
+    QString affiche = e->displayText();
+    e->setText(texte);
+    ecraser(ancien);
+    ecraser(affiche);
 }
 
 bool estDate(int index)
@@ -45,8 +57,11 @@ bool estDate(int index)
 
 void frmMain::ecraserSaisies()
 {
-    for (const QLineEdit *e : std::as_const(m_saisies))
-        ecraserSaisie(e);
+    m_placesEditeurs.clear();
+    for (QLineEdit *e : std::as_const(m_saisies)) {
+        const QSignalBlocker silence(e);
+        remplacerTexte(e, QString());
+    }
 }
 
 void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
@@ -105,11 +120,14 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     }
     for (int i = 0; i < NombreEditeurs; ++i) {
         QLineEdit *e = m_saisies[i];
-        const PlaceEditeur &p = m_placesEditeurs.at(i);
+        PlaceEditeur &p = m_placesEditeurs[i];
+        // The editor keeps the only share of its text, so that it can overwrite it later.
+        QString texte = std::exchange(p.texte, QString());
         if (i != enCours) {
-            ecraserSaisie(e);
-            e->setText(p.texte);
+            remplacerTexte(e, texte);
             e->setCursorPosition(0);
+        } else {
+            ecraser(texte);
         }
         placer(e, p.rect.gauche, p.rect.haut, p.rect.largeur, p.rect.hauteur);
         e->setProperty("Tag", p.tag);
@@ -299,7 +317,7 @@ void frmMain::Calendrier_Click()
     if (!estDate(k))
         return;
     const QString texte = m_calendrier->selectedDate().toString(FormatDate());
-    m_saisies[k]->setText(texte);
+    remplacerTexte(m_saisies[k], texte);
     if (!enregistrerChamp(k, texte) && !m_saisieVisible)
         return; // another program changed the document: the grid was loaded again
     // The focus goes back to the date editor before the panel hides, or it would move on to

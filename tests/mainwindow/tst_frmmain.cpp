@@ -749,6 +749,44 @@ private Q_SLOTS:
         QCOMPARE(w->Calendrier()->selectedDate(), QDate(2021, 11, 3));
     }
 
+    // A password copied from its editor stays on the clipboard as it was copied once the
+    // editors let their texts go.
+    void motDePasseCopieResteCollable_data()
+    {
+        QTest::addColumn<int>("suite");
+        QTest::newRow("autre ligne") << 0;
+        QTest::newRow("Entrée") << 1;
+        QTest::newRow("changer de compte") << 2;
+    }
+
+    void motDePasseCopieResteCollable()
+    {
+        QFETCH(int, suite);
+        frmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        editer(banc->ligne(3, QStringLiteral("Messagerie")));
+        focaliser(5);
+        QTest::keySequence(w->Saisie(5), QKeySequence::SelectAll);
+        QTest::keySequence(w->Saisie(5), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("azerty"));
+        switch (suite) {
+        case 0:
+            banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Ma banque")));
+            QVERIFY(!w->SaisieVisible());
+            break;
+        case 1:
+            QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+            QVERIFY(!w->SaisieVisible());
+            break;
+        default:
+            banc->presser(9);
+            QTRY_VERIFY(banc->fenetre.isNull());
+            break;
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("azerty"));
+    }
 };
 
 QTEST_MAIN(TstFrmMain)
