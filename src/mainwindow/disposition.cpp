@@ -173,7 +173,7 @@ QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const
     return editeurs;
 }
 
-RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLigne)
+RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLigne, int largeurZone, int hauteurZone)
 {
     // Centred on the editor whichever is wider; when the panel is wider this is the
     // original's rule (right edge − panel width + half the difference).
@@ -184,7 +184,21 @@ RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLig
     p.gauche = LargeurPanneauDate > editeur.largeur ? editeur.droite() - LargeurPanneauDate + d
                                                      : editeur.gauche + d;
     p.haut = hautGrille + hautLigne + PlaceCalendrier.haut;
+    // A panel cut by the window's edge leaves days that cannot be clicked.
+    if (hauteurZone >= 0 && p.bas() > hauteurZone) {
+        const int dessus = hautGrille + hautLigne - p.hauteur;
+        // Room neither under nor above the row (a very low window): as low as it stays whole.
+        p.haut = dessus >= 0 ? dessus : std::max(0, hauteurZone - p.hauteur);
+    }
+    if (largeurZone >= 0)
+        p.gauche = std::max(0, std::min(p.gauche, largeurZone - p.largeur));
     return p;
+}
+
+QDate DateDuTexte(const QString &texte)
+{
+    // One letter takes the number with or without its leading zero.
+    return QDate::fromString(texte.trimmed(), QStringLiteral("d/M/yyyy"));
 }
 
 } // namespace cofrelis

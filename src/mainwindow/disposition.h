@@ -1,6 +1,7 @@
 #pragma once
 #include "placesdate.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -86,8 +87,17 @@ struct PlaceEditeur
 QList<PlaceEditeur> PlacerEditeurs(const LectureGrille &grille, int ligne, const RectTwips &placeGrille,
                                    bool visible, int hauteurVue = -1, int largeurVue = -1);
 
-// Top-left corner of the date panel for a date editor: centred horizontally on the editor,
-// its top the row's top plus the calendar's top within the panel.
-RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLigne);
+// The date panel's place for a date editor: centred horizontally on the editor, its top the
+// row's top plus the calendar's top within the panel. Inside an area of the window's size
+// (`largeurZone` × `hauteurZone` twips from the window's corner; no limit when negative) the
+// panel is always whole: when it does not fit under the row it opens above it, its bottom at
+// the row's top, and it is moved sideways no more than it must to stay inside.
+RectTwips PlacePanneauDate(const RectTwips &editeur, int hautGrille, int hautLigne, int largeurZone = -1,
+                           int hauteurZone = -1);
+
+// The day a date field's text stands for: the short form "05/03/2024", also without its
+// leading zeros ("5/3/2024", as files written by other hands hold it). Not a date: an invalid
+// QDate.
+QDate DateDuTexte(const QString &texte);
 
 } // namespace cofrelis

@@ -266,6 +266,9 @@ void frmMain::creerControles()
     // The editors follow their row when the grid scrolls, as they do on a resize.
     for (QScrollBar *barre : {m_mg->vue()->verticalScrollBar(), m_mg->vue()->horizontalScrollBar()})
         connect(barre, &QScrollBar::valueChanged, this, &frmMain::MG_Defilement);
+    // And the end of the cells, when a scroll bar comes or goes.
+    m_zoneCellules = m_mg->vue()->viewport();
+    m_mg->vue()->viewport()->installEventFilter(this);
 
     m_wb = new QTextBrowser(this);
     m_wb->setObjectName(QStringLiteral("WB"));

@@ -63,7 +63,7 @@ public:
 
     // The places of the controls in twips, as the load and resize steps left them.
     const DispositionPrincipale &disposition() const { return m_dispo; }
-    // The editors' places in twips from the last layout.
+    // The editors' places in twips from the last layout (their texts went to the editors).
     const QList<PlaceEditeur> &placesEditeurs() const { return m_placesEditeurs; }
     // The date panel's place in twips when it was last shown.
     const RectTwips &placePanneauDate() const { return m_placePanCal; }
@@ -131,6 +131,8 @@ private:
     QRect ecranTwips() const;
     bool estNormale() const;
     QString texteCellule(int ligne, int colonne) const;
+    // The editors are laid out again once the pending events have run, when they are shown.
+    void prevoirPlacesEditeurs();
     // The shown editor that holds this window's focus, also while another window is active;
     // -1 when none does.
     int saisieEnCours() const;
@@ -193,7 +195,9 @@ private:
     QString m_dossierCourant;
     QString m_texteStatut;
     bool m_saisieVisible = false;
-    QList<PlaceEditeur> m_placesEditeurs;
+    QList<PlaceEditeur> m_placesEditeurs; // their texts go to the editors
+    const QObject *m_zoneCellules = nullptr; // the grid's area that shows the cells
+    bool m_placesPrevues = false; // the editors are about to be laid out again
     int m_ligneSaisie = 0;  // the grid row the editors were last laid over
     int m_tagPanCal = 0;    // the date editor the panel serves
     bool m_retourCalendrier = false; // the focus comes back from the calendar to its editor

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <cstring>
 #include <utility>
@@ -25,23 +26,42 @@ namespace cofrelis {
 
 namespace {
 
-// Overwrites in place what an editor holds, a deciphered field: its text and the copy its
-// layout draws, both shared with the strings it gives. Done before the editor takes another
-// text or goes, so that the old one is not freed readable.
-void ecraserSaisie(const QLineEdit *e)
+// Overwrites a deciphered text about to be freed. Writing through data() first gives this string
+// a buffer of its own when another one shares it (what the user copied to the clipboard, a grid
+// cell): that buffer is left whole to its holder, and only this string's copy is overwritten.
+void ecraser(QString &texte)
 {
-    for (const QString &t : {e->text(), e->displayText()}) {
-        if (!t.isEmpty() && t.data_ptr().isMutable())
-            explicit_bzero(const_cast<QChar *>(t.constData()), size_t(t.size()) * sizeof(QChar));
-    }
+    if (texte.isEmpty())
+        return;
+    QChar *caracteres = texte.data();
+    explicit_bzero(caracteres, size_t(texte.size()) * sizeof(QChar));
+}
+
+// Gives an editor another text. What it held, a deciphered field, is overwritten once the editor
+// has let it go: its text and the copy its layout draws.
+void remplacerTexte(QLineEdit *e, const QString &texte)
+{
+    QString ancien = e->text();
+    QString affiche = e->displayText();
+    e->setText(texte);
+    ecraser(ancien);
+    ecraser(affiche);
+}
+
+bool estDate(int index)
+{
+    return index == ChampDateDebut || index == ChampDateFin;
 }
 
 } // namespace
 
 void frmMain::ecraserSaisies()
 {
-    for (const QLineEdit *e : std::as_const(m_saisies))
-        ecraserSaisie(e);
+    m_placesEditeurs.clear();
+    for (QLineEdit *e : std::as_const(m_saisies)) {
+        const QSignalBlocker silence(e);
+        remplacerTexte(e, QString());
+    }
 }
 
 void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
@@ -67,7 +87,9 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
             e->setPalette(modele->palette());
             e->setFont(modele->font());
             e->hide();
-            if (i >= ChampTitre)
+            if (estDate(i))
+                e->setReadOnly(true); // filled from the calendar only: what it shows is stored
+            else if (i >= ChampTitre)
                 // Once the user leaves the field, the status line shows the selection again.
                 LimiterChamp(e, [this](const QString &texte) { definirStatut(texte.isEmpty() ? m_texteStatut : texte); });
             e->installEventFilter(this);
@@ -98,11 +120,14 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     }
     for (int i = 0; i < NombreEditeurs; ++i) {
         QLineEdit *e = m_saisies[i];
-        const PlaceEditeur &p = m_placesEditeurs.at(i);
+        PlaceEditeur &p = m_placesEditeurs[i];
+        // The editor keeps the only share of its text, so that it can overwrite it later.
+        QString texte = std::exchange(p.texte, QString());
         if (i != enCours) {
-            ecraserSaisie(e);
-            e->setText(p.texte);
+            remplacerTexte(e, texte);
             e->setCursorPosition(0);
+        } else {
+            ecraser(texte);
         }
         placer(e, p.rect.gauche, p.rect.haut, p.rect.largeur, p.rect.hauteur);
         e->setProperty("Tag", p.tag);
@@ -126,6 +151,21 @@ void frmMain::MG_Defilement()
     RendreSaisieVisibleCalendrier(false);
 }
 
+void frmMain::prevoirPlacesEditeurs()
+{
+    if (!m_saisieVisible || std::exchange(m_placesPrevues, true))
+        return;
+    // Laid out once the grid has taken in the new size: the widths of its columns follow.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placesPrevues = false;
+            if (m_saisieVisible && m_saisies.size() == NombreEditeurs)
+                RendreSaisieVisible(true, 1, 0);
+        },
+        Qt::QueuedConnection);
+}
+
 void frmMain::RendreSaisieVisibleCalendrier(bool Visible)
 {
     m_panCal->setVisible(Visible);
@@ -144,6 +184,13 @@ int frmMain::saisieEnCours() const
 
 bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
 {
+    // The area that shows the cells changes size after the window does, when the grid shows or
+    // hides a scroll bar: the editors end where it ends.
+    if (objet == m_zoneCellules) {
+        if (evenement->type() == QEvent::Resize)
+            prevoirPlacesEditeurs();
+        return false;
+    }
     const int index = m_saisies.indexOf(qobject_cast<QLineEdit *>(objet));
     if (index > 0) {
         // Switching to another window, or a popup, leaves the editor its focus.
@@ -159,6 +206,11 @@ bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
         case QEvent::FocusOut:
             if (!changeDeFenetre())
                 Saisie_LostFocus(index);
+            break;
+        case QEvent::MouseButtonPress:
+            // A date editor that already has the focus opens its calendar again when clicked.
+            if (estDate(index) && !m_panCal->isVisible() && m_saisies[index]->hasFocus())
+                Saisie_GotFocus(index);
             break;
         case QEvent::KeyPress: {
             const auto *touche = static_cast<QKeyEvent *>(evenement);
@@ -176,16 +228,18 @@ bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
 
 void frmMain::Saisie_GotFocus(int Index)
 {
-    if (Index != ChampDateDebut && Index != ChampDateFin) {
+    if (!estDate(Index)) {
         RendreSaisieVisibleCalendrier(false);
         return;
     }
     int l = 0, haut = 0, h = 0;
     m_mg->GetColumnInfos(m_ligneSaisie, 0, l, haut, h);
-    m_placePanCal = PlacePanneauDate(m_placesEditeurs.value(Index).rect, m_dispo.grille.haut, haut);
+    // Whole inside the window, wherever the row is.
+    m_placePanCal = PlacePanneauDate(m_placesEditeurs.value(Index).rect, m_dispo.grille.haut, haut, VersTwips(width()),
+                                     VersTwips(height()));
     placer(m_panCal, m_placePanCal.gauche, m_placePanCal.haut, m_placePanCal.largeur, m_placePanCal.hauteur);
     // A text that is not a date opens the calendar on today's date.
-    const QDate date = QDate::fromString(m_saisies[Index]->text().trimmed(), FormatDate());
+    const QDate date = DateDuTexte(m_saisies[Index]->text());
     m_calendrier->setSelectedDate(date.isValid() ? date : QDate::currentDate());
     m_tagPanCal = Index;
     RendreSaisieVisibleCalendrier(true);
@@ -207,8 +261,7 @@ void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
 void frmMain::Saisie_LostFocus(int Index)
 {
     // The date fields are stored only from the calendar.
-    if (m_sansEcriture || Index < ChampTitre || Index > ChampRemarques || Index == ChampDateDebut
-        || Index == ChampDateFin)
+    if (m_sansEcriture || Index < ChampTitre || Index > ChampRemarques || estDate(Index))
         return;
     const QString texte = m_saisies[Index]->text();
     if (texteCellule(m_ligneSaisie, Index) == texte)
@@ -261,10 +314,10 @@ void frmMain::documentChangeAilleurs()
 void frmMain::Calendrier_Click()
 {
     const int k = m_tagPanCal;
-    if (k != ChampDateDebut && k != ChampDateFin)
+    if (!estDate(k))
         return;
     const QString texte = m_calendrier->selectedDate().toString(FormatDate());
-    m_saisies[k]->setText(texte);
+    remplacerTexte(m_saisies[k], texte);
     if (!enregistrerChamp(k, texte) && !m_saisieVisible)
         return; // another program changed the document: the grid was loaded again
     // The focus goes back to the date editor before the panel hides, or it would move on to

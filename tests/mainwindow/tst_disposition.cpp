@@ -305,6 +305,64 @@ private Q_SLOTS:
         const RectTwips large{1000, 0, 5375, 240};
         QCOMPARE(PlacePanneauDate(large, 0, 0).gauche, 2000);
     }
+
+    // Inside a window of 15000 × 12000 twips the panel is always whole: under the row when it
+    // fits there, otherwise above it (its bottom at the row's top), moved sideways only as far
+    // as the window's edges ask.
+    void panneauDateEntierDansLaFenetre_data()
+    {
+        QTest::addColumn<int>("gaucheEditeur");
+        QTest::addColumn<int>("hautLigne"); // from the grid's top (1500)
+        QTest::addColumn<int>("hauteurZone");
+        QTest::addColumn<int>("gauche");
+        QTest::addColumn<int>("haut");
+        QTest::newRow("place sous la ligne") << 5000 << 7000 << 12000 << 3812 << 8740;
+        QTest::newRow("juste la place") << 5000 << 12000 - 2545 - 240 - 1500 << 12000 << 3812 << 12000 - 2545;
+        QTest::newRow("au-dessus") << 5000 << 7800 << 12000 << 3812 << 1500 + 7800 - 2545;
+        QTest::newRow("dernière ligne") << 5000 << 8600 << 12000 << 3812 << 1500 + 8600 - 2545;
+        QTest::newRow("ni dessous ni dessus") << 5000 << 100 << 3600 << 3812 << 3600 - 2545;
+        QTest::newRow("fenêtre plus basse que le panneau") << 5000 << 100 << 2000 << 3812 << 0;
+        QTest::newRow("bord gauche") << 100 << 1000 << 12000 << 0 << 2740;
+        QTest::newRow("bord droit") << 14500 << 1000 << 12000 << 15000 - 3375 << 2740;
+    }
+
+    void panneauDateEntierDansLaFenetre()
+    {
+        QFETCH(int, gaucheEditeur);
+        QFETCH(int, hautLigne);
+        QFETCH(int, hauteurZone);
+        QFETCH(int, gauche);
+        QFETCH(int, haut);
+        const RectTwips editeur{gaucheEditeur, 1500 + hautLigne, 1000, 240};
+        const RectTwips p = PlacePanneauDate(editeur, 1500, hautLigne, 15000, hauteurZone);
+        QCOMPARE(p.gauche, gauche);
+        QCOMPARE(p.haut, haut);
+        QCOMPARE(p.largeur, 3375);
+        QCOMPARE(p.hauteur, 2545);
+    }
+
+    void dateDuTexte_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("forme courte") << QStringLiteral("05/03/2024") << QDate(2024, 3, 5);
+        QTest::newRow("sans zéros") << QStringLiteral("14/2/2020") << QDate(2020, 2, 14);
+        QTest::newRow("jour sans zéro") << QStringLiteral("1/12/2021") << QDate(2021, 12, 1);
+        QTest::newRow("mois sans zéro") << QStringLiteral("31/1/1999") << QDate(1999, 1, 31);
+        QTest::newRow("espaces autour") << QStringLiteral(" 7/7/2007 ") << QDate(2007, 7, 7);
+        QTest::newRow("vide") << QString() << QDate();
+        QTest::newRow("pas une date") << QStringLiteral("bientôt") << QDate();
+        QTest::newRow("jour qui n'existe pas") << QStringLiteral("30/2/2020") << QDate();
+        QTest::newRow("mois et jour inversés") << QStringLiteral("2/14/2020") << QDate();
+        QTest::newRow("année sur deux chiffres") << QStringLiteral("14/02/20") << QDate();
+    }
+
+    void dateDuTexte()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QDate, date);
+        QCOMPARE(DateDuTexte(texte), date);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDisposition)

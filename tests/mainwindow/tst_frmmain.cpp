@@ -1,17 +1,25 @@
-// The main window: load step, frame, loading the account, selection.
+// The main window: load step, frame, loading the account, selection, the in-place editors'
+// places and texts.
 #include "bancprincipale.h"
 #include "iconestheme.h"
 #include "boutonbascule.h"
+#include "frappe.h"
 #include "pieceskin.h"
 #include "textes.h"
 #include "textesprincipale.h"
 #include "twips.h"
+#include "vuecellules.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTime>
@@ -24,6 +32,15 @@ namespace {
 QImage image(const QIcon &icone)
 {
     return icone.pixmap(QSize(20, 20)).toImage();
+}
+
+// The stored value of one field of a document, deciphered.
+QString champStocke(int num, const char *champ)
+{
+    Base b = OuvrirBase();
+    Requete r = b.preparer(QStringLiteral("SELECT %1 FROM Documents WHERE Num = ?1").arg(QLatin1String(champ)));
+    r.lier(1, num);
+    return r.suivante() ? Decrypter(r.texte(0)) : QStringLiteral("<aucun>");
 }
 
 } // namespace
@@ -42,6 +59,55 @@ private:
         return banc->ouvrir(ecran);
     }
     QString reglage(const QString &cle) const { return Reglages().lire(QStringLiteral("Settings"), cle); }
+
+    // The small account and `documents` more in " Vide", its window shown and active; null
+    // when it could not be activated.
+    frmMain *ouvrirLongueListe(int documents)
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        {
+            // In one go: a document at a time would take seconds.
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("BEGIN"));
+            Requete r = b.preparer(QStringLiteral(
+                "INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, NumIcone) VALUES (1, ?1, 13, ?2, 0)"));
+            for (int n = 0; n < documents; ++n) {
+                r.lier(1, 10 + n).lier(2, Crypter(QStringLiteral("Zz %1").arg(n, 2, 10, QLatin1Char('0'))));
+                r.executer();
+                r.reinitialiser();
+            }
+            b.executer(QStringLiteral("COMMIT"));
+        }
+        frmMain *w = banc->ouvrir();
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
+    // Selects a document row and lays the editors over it with the edit command.
+    void editer(int ligne)
+    {
+        banc->grille()->SelectLine(ligne);
+        banc->presser(15);
+        QVERIFY(banc->fenetre->SaisieVisible());
+    }
+    void focaliser(int index)
+    {
+        banc->fenetre->Saisie(index)->setFocus();
+        QTRY_VERIFY(banc->fenetre->Saisie(index)->hasFocus());
+    }
+    // The lowest document row wholly in view.
+    int derniereLigneVisible() const
+    {
+        const int hauteurVue = VersTwips(banc->grille()->vue()->viewport()->height());
+        for (int r = banc->grille()->RowCount - 1; r > 1; --r) {
+            int l = 0, haut = 0, h = 0;
+            banc->grille()->GetColumnInfos(r, 3, l, haut, h);
+            if (!banc->grille()->IsLigneParent(r) && h > 0 && haut >= 0 && haut + h <= hauteurVue)
+                return r;
+        }
+        return -1;
+    }
 
 private Q_SLOTS:
     void init() { banc = std::make_unique<Banc>(); }
@@ -510,6 +576,216 @@ private Q_SLOTS:
         banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Messagerie")));
         w->Timer1_Timer();
         QVERIFY(w->grab().save(QDir::temp().filePath(QStringLiteral("main.png"))));
+    }
+
+    // --- In-place editors and date panel -------------------------------------------------
+
+    // The date panel of the last document in view: it does not fit under the row, so it opens
+    // above it, whole inside the window, and its last week can be clicked.
+    void calendrierEntierPourLaDerniereLigne_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("plusHaute"); // pixels added to the window's height
+        QTest::newRow("début") << 8 << 0;
+        QTest::newRow("fin") << 9 << 0;
+        QTest::newRow("fin, fenêtre plus haute") << 9 << 250;
+    }
+
+    void calendrierEntierPourLaDerniereLigne()
+    {
+        QFETCH(int, index);
+        QFETCH(int, plusHaute);
+        frmMain *w = ouvrirLongueListe(60);
+        QVERIFY(w);
+        w->resize(w->width(), w->height() + plusHaute);
+        QTRY_VERIFY(banc->grille()->vue()->verticalScrollBar()->isVisible());
+        const int ligne = derniereLigneVisible();
+        QVERIFY(ligne > 1);
+        editer(ligne);
+        focaliser(index);
+        QVERIFY(w->PanCal()->isVisible());
+
+        const RectTwips panneau = w->placePanneauDate();
+        const RectTwips editeur = w->placesEditeurs().at(index).rect;
+        QVERIFY(panneau.bas() <= editeur.haut); // above its editor, which stays in view
+        QVERIFY(panneau.haut >= 0 && panneau.gauche >= 0);
+        QVERIFY(panneau.bas() <= VersTwips(w->height()) && panneau.droite() <= VersTwips(w->width()));
+        QVERIFY(w->rect().contains(w->PanCal()->geometry()));
+
+        // The window finds the calendar's table under the last day of its last row, and a click
+        // there stores that day.
+        auto *table = w->Calendrier()->findChild<QTableView *>();
+        QVERIFY(table);
+        const QModelIndex jour = table->model()->index(table->model()->rowCount() - 1, table->model()->columnCount() - 1);
+        const QPoint centre = table->visualRect(jour).center();
+        QCOMPARE(w->childAt(table->viewport()->mapTo(w, centre)), table->viewport());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(!w->PanCal()->isVisible());
+        const QString date = w->Saisie(index)->text();
+        QVERIFY(QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid());
+        QCOMPARE(banc->texte(ligne, index), date);
+    }
+
+    // A date editor takes no typing, pasting or cutting: it shows only what is stored, and
+    // takes its date from the calendar.
+    void editeurDeDateSansFrappe_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("stockee");
+        QTest::newRow("début, vide") << 8 << QStringLiteral("DateDebut") << QString();
+        QTest::newRow("fin") << 9 << QStringLiteral("DateFin") << QStringLiteral("31/12/2030");
+    }
+
+    void editeurDeDateSansFrappe()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, champ);
+        QFETCH(QString, stockee);
+        frmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const int ligne = banc->ligne(3, QStringLiteral("Messagerie"));
+        editer(ligne);
+        QLineEdit *e = w->Saisie(index);
+        focaliser(index);
+        QCOMPARE(e->text(), stockee);
+        const auto inchangee = [&] {
+            return e->text() == stockee && banc->texte(ligne, index) == stockee
+                   && champStocke(3, qPrintable(champ)) == stockee;
+        };
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        Frapper(e, QStringLiteral("31/12/2027"));
+        QVERIFY(inchangee());
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keySequence(e, QKeySequence::Cut);
+        QGuiApplication::clipboard()->setText(QStringLiteral("01/01/2001"));
+        QTest::keySequence(e, QKeySequence::Paste);
+        QVERIFY(inchangee());
+        QTest::keyClick(e, Qt::Key_Tab);
+        QVERIFY(inchangee());
+        focaliser(index);
+        QTest::keyClick(e, Qt::Key_Return);
+        QVERIFY(!w->SaisieVisible());
+        QVERIFY(inchangee());
+        // The calendar still sets it.
+        editer(ligne);
+        focaliser(index);
+        w->Calendrier()->setSelectedDate(QDate(2027, 12, 31));
+        w->Calendrier_Click();
+        QCOMPARE(e->text(), QStringLiteral("31/12/2027"));
+        QCOMPARE(champStocke(3, qPrintable(champ)), QStringLiteral("31/12/2027"));
+        // The focus came back to the editor with the panel shut: a click on it opens it again.
+        QVERIFY(e->hasFocus());
+        QVERIFY(!w->PanCal()->isVisible());
+        QTest::mouseClick(e, Qt::LeftButton);
+        QVERIFY(w->PanCal()->isVisible());
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2027, 12, 31));
+    }
+
+    // After the window's size changed, the editors end where the cells end, once the grid has
+    // shown or hidden its scroll bar: they neither cover it nor stop short of the grid's edge.
+    void editeursAuBordDesCellules_data()
+    {
+        // The window made taller (the scroll bar goes), then back to its first size (it comes
+        // back): what maximising and restoring do when the window manager resizes the window.
+        QTest::addColumn<bool>("retour");
+        QTest::newRow("plus haute") << false;
+        QTest::newRow("plus haute puis comme avant") << true;
+    }
+
+    void editeursAuBordDesCellules()
+    {
+        QFETCH(bool, retour);
+        // Enough rows for a scroll bar in the window of 15000 × 12000 twips, not in a taller one.
+        frmMain *w = ouvrirLongueListe(30);
+        QVERIFY(w);
+        QWidget *cellules = banc->grille()->vue()->viewport();
+        QScrollBar *barre = banc->grille()->vue()->verticalScrollBar();
+        QTRY_VERIFY(barre->isVisible());
+        editer(banc->ligne(3, QStringLiteral("Ma banque")));
+        const auto droiteEditeurs = [&] {
+            int droite = 0;
+            for (int i = 3; i <= 10; ++i)
+                if (w->Saisie(i)->isVisible())
+                    droite = std::max(droite, w->Saisie(i)->geometry().x() + w->Saisie(i)->width());
+            return droite;
+        };
+        const auto droiteCellules = [&] { return cellules->mapTo(w, QPoint(cellules->width(), 0)).x(); };
+        QVERIFY(std::abs(droiteEditeurs() - droiteCellules()) <= 1);
+
+        const QSize taille = w->size();
+        w->resize(taille.width(), taille.height() + 400);
+        // The fixture shows the fault only when the bar comes or goes.
+        QTRY_VERIFY(!barre->isVisible());
+        if (retour) {
+            w->resize(taille);
+            QTRY_VERIFY(barre->isVisible());
+        }
+        QTRY_VERIFY2(std::abs(droiteEditeurs() - droiteCellules()) <= 1,
+                     qPrintable(QStringLiteral("éditeurs %1, cellules %2").arg(droiteEditeurs()).arg(droiteCellules())));
+        for (int i = 3; i <= 10; ++i)
+            QVERIFY(w->Saisie(i)->isVisible());
+    }
+
+    // A stored date written without leading zeros opens the calendar on that day.
+    void calendrierSurUneDateSansZeros()
+    {
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        AjouterDocument(1, 9, 13, {QStringLiteral("Ancien"), QString(), QString(), QString(), QString(),
+                                   QStringLiteral("14/2/2020"), QStringLiteral("3/11/2021")});
+        frmMain *w = banc->ouvrir();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        editer(banc->ligne(3, QStringLiteral("Ancien")));
+        focaliser(8);
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2020, 2, 14));
+        focaliser(9);
+        QCOMPARE(w->Calendrier()->selectedDate(), QDate(2021, 11, 3));
+    }
+
+    // A password copied from its editor stays on the clipboard as it was copied once the
+    // editors let their texts go.
+    void motDePasseCopieResteCollable_data()
+    {
+        QTest::addColumn<int>("suite");
+        QTest::newRow("autre ligne") << 0;
+        QTest::newRow("Entrée") << 1;
+        QTest::newRow("changer de compte") << 2;
+    }
+
+    void motDePasseCopieResteCollable()
+    {
+        QFETCH(int, suite);
+        frmMain *w = ouvrirPetitCompte();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        editer(banc->ligne(3, QStringLiteral("Messagerie")));
+        focaliser(5);
+        QTest::keySequence(w->Saisie(5), QKeySequence::SelectAll);
+        QTest::keySequence(w->Saisie(5), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("azerty"));
+        switch (suite) {
+        case 0:
+            banc->grille()->SelectLine(banc->ligne(3, QStringLiteral("Ma banque")));
+            QVERIFY(!w->SaisieVisible());
+            break;
+        case 1:
+            QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+            QVERIFY(!w->SaisieVisible());
+            break;
+        default:
+            banc->presser(9);
+            QTRY_VERIFY(banc->fenetre.isNull());
+            break;
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("azerty"));
     }
 };
 

@@ -408,10 +408,10 @@ private Q_SLOTS:
         const QString date = w->Saisie(index)->text();
         QVERIFY(QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid());
         QCOMPARE(banc->texte(ligne, index), date);
-        // The next key goes to the date editor, not over the title.
+        // The next key goes to the date editor, not over the title; a date editor takes no typing.
         QTest::keyClick(w->Saisie(index), Qt::Key_X);
         QCOMPARE(w->Saisie(3)->text(), QStringLiteral("Messagerie"));
-        QCOMPARE(w->Saisie(index)->text(), date + QLatin1Char('x'));
+        QCOMPARE(w->Saisie(index)->text(), date);
         QTest::keyClick(w->Saisie(index), Qt::Key_Tab);
         QCOMPARE(banc->texte(ligne, 3), QStringLiteral("Messagerie"));
         QCOMPARE(champStocke(3, "Titre"), QStringLiteral("Messagerie"));
