@@ -690,6 +690,83 @@ private Q_SLOTS:
         QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
     }
 
+    // Whatever stored column of the document another program changed, the write and the delete
+    // of a window that loaded it before are refused, and the row keeps what the other wrote. The
+    // same value written again is no change.
+    void ecritureRefuseeSurChaqueColonneChangee_data()
+    {
+        QTest::addColumn<QString>("colonne");
+        QTest::addColumn<QVariant>("valeur"); // null: the column becomes Null
+        QTest::addColumn<bool>("refusee");
+        const auto chiffre = [](const char *t) { return QVariant(Crypter(QString::fromUtf8(t))); };
+        QTest::newRow("titre") << QStringLiteral("Titre") << chiffre("Autre titre") << true;
+        QTest::newRow("login") << QStringLiteral("LoginDocument") << chiffre("autre.login") << true;
+        QTest::newRow("mot de passe") << QStringLiteral("MotDePasse") << chiffre("autre secret") << true;
+        QTest::newRow("URL") << QStringLiteral("Url") << chiffre("https://ailleurs.fr") << true;
+        QTest::newRow("fichier") << QStringLiteral("Fichier") << chiffre("/autre/fichier") << true;
+        QTest::newRow("date de début") << QStringLiteral("DateDebut") << chiffre("02/01/2004") << true;
+        QTest::newRow("date de fin") << QStringLiteral("DateFin") << chiffre("31/12/2030") << true;
+        QTest::newRow("remarques") << QStringLiteral("Remarques") << chiffre("une remarque") << true;
+        QTest::newRow("remarques vides devenues Null") << QStringLiteral("Remarques") << QVariant() << true;
+        QTest::newRow("icône") << QStringLiteral("NumIcone") << QVariant(7) << true;
+        QTest::newRow("dossier") << QStringLiteral("NumDossier") << QVariant(3) << true;
+        QTest::newRow("titre réécrit tel quel") << QStringLiteral("Titre") << chiffre("champ 0") << false;
+    }
+
+    void ecritureRefuseeSurChaqueColonneChangee()
+    {
+        QFETCH(QString, colonne);
+        QFETCH(QVariant, valeur);
+        QFETCH(bool, refusee);
+        QStringList champs;
+        for (int k = 0; k < 7; ++k)
+            champs << Crypter(QStringLiteral("champ %1").arg(k));
+        champs << QString(QLatin1String("")); // remarks left empty
+        const int num = CreerDocument(1, 2, champs, QStringLiteral("4"));
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents WHERE Remarques = ''")), 1);
+        const quint64 vu = vue(num, 2);
+        QVERIFY(vu != 0);
+        const auto ligne = [] {
+            Base b = OuvrirBase();
+            Requete r = b.preparer(QStringLiteral("SELECT quote(NumCompte) || '|' || quote(Num) || '|' || quote(NumDossier) "
+                                                  "|| '|' || quote(Titre) || '|' || quote(LoginDocument) || '|' || "
+                                                  "quote(MotDePasse) || '|' || quote(Url) || '|' || quote(Fichier) || '|' || "
+                                                  "quote(DateDebut) || '|' || quote(DateFin) || '|' || quote(Remarques) "
+                                                  "|| '|' || quote(NumIcone) FROM Documents"));
+            QStringList lignes;
+            while (r.suivante())
+                lignes << r.texte(0);
+            return lignes;
+        };
+        {
+            // The other program, on a connection of its own.
+            Base autre = Base::ouvrir(cheminBase(), QStringLiteral("Tegrin"));
+            Requete r = autre.preparer(QStringLiteral("UPDATE Documents SET %1 = ?1 WHERE Num = ?2").arg(colonne));
+            if (valeur.isNull())
+                r.lierNull(1);
+            else if (valeur.typeId() == QMetaType::Int)
+                r.lier(1, valeur.toLongLong());
+            else
+                r.lier(1, valeur.toString());
+            r.lier(2, num);
+            r.executer();
+        }
+        const QStringList avant = ligne();
+        const int dossier = colonne == QStringLiteral("NumDossier") ? 3 : 2;
+        if (refusee) {
+            QVERIFY(!MajDocument(1, num, 2, vu, ChampUrl, Crypter(QStringLiteral("écrit par la fenêtre"))));
+            QVERIFY(!SupprimerDocument(1, num, 2, vu));
+            QCOMPARE(ligne(), avant);
+            // The other program's row as it reads now can be written.
+            QVERIFY(MajDocument(1, num, dossier, vue(num, dossier), ChampUrl, Crypter(QStringLiteral("relu"))));
+        } else {
+            const auto apres = MajDocument(1, num, 2, vu, ChampUrl, Crypter(QStringLiteral("écrit par la fenêtre")));
+            QVERIFY(apres);
+            QVERIFY(SupprimerDocument(1, num, 2, *apres));
+            QCOMPARE(ligne(), QStringList());
+        }
+    }
+
     // A new document goes in whole or not at all: a failure on any of its fields leaves no row.
     void nouveauDocumentEnUneFois_data()
     {
