@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "basesabimees.h"
 #include "chiffre.h"
 #include "lectureseule.h"
 #include "reglages.h"
@@ -478,6 +479,78 @@ private Q_SLOTS:
         QFile::remove(cheminBase());
         QVERIFY_THROWS_EXCEPTION(ErreurBase, OuvrirBase());
         QVERIFY(!QFile::exists(cheminBase()));
+    }
+
+    // A damaged file, or another program's file in its place, is refused by the store's own
+    // checks with a message that names it; none of them changes it. At start the documents,
+    // the bulk of the file, are not read: a damaged page among them is found when they are.
+    void fichierAbimeRefuse_data()
+    {
+        QTest::addColumn<Abimage>("abimage");
+        QTest::addColumn<int>("auDemarrage"); // 0 refused, 1 passes, 2 does not open
+        QTest::addColumn<int>("lecture");     // reading the account's documents: 0 goes through, 1 fails, -1 not looked at
+        QTest::addColumn<QString>("raison");
+        const QString endommage = QStringLiteral("est endommagé");
+        QTest::newRow("zéros dans une page de Icones") << Abimage::ZerosPageIcones << 0 << 0 << endommage;
+        QTest::newRow("zéros dans une page de Documents") << Abimage::ZerosPageDocuments << 1 << 1 << endommage;
+        QTest::newRow("fichier tronqué") << Abimage::Tronque << 0 << -1 << endommage;
+        QTest::newRow("base SQLite d'un autre programme") << Abimage::SqliteEtranger << 2 << 1
+                                                         << QStringLiteral("n'est pas une base Cofrelis");
+    }
+
+    void fichierAbimeRefuse()
+    {
+        QFETCH(Abimage, abimage);
+        QFETCH(int, auDemarrage);
+        QFETCH(int, lecture);
+        QFETCH(QString, raison);
+        EnregistrerDossier(1, QStringLiteral("Banque"), 2);
+        EnregistrerDocument(1, ChampTitre, Crypter(QStringLiteral("Compte courant")), 1, 2);
+        QVERIFY(abimerBase(cheminBase(), QStringLiteral("Tegrin"), abimage));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        // Names the file and says why.
+        const auto refuse = [&](const QString &probleme) {
+            return probleme.contains(QStringLiteral("« %1 »").arg(cheminBase())) && probleme.contains(raison);
+        };
+
+        const QString complet = ProblemeBase(cheminBase(), QStringLiteral("Tegrin"));
+        QVERIFY2(refuse(complet), qPrintable(complet));
+        // Before a copy: what runs under the check's lock does not run.
+        bool copie = false;
+        const QString integrite = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] { copie = true; });
+        QVERIFY2(refuse(integrite), qPrintable(integrite));
+        QVERIFY(!copie);
+
+        TrousseauCles cles;
+        if (auDemarrage == 2) {
+            try {
+                ProblemeBaseDemarrage(cheminBase(), QStringLiteral("Tegrin"), &cles);
+                QFAIL("le fichier n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(refuse(e.message()), qPrintable(e.message()));
+            }
+        } else {
+            const QString demarrage = ProblemeBaseDemarrage(cheminBase(), QStringLiteral("Tegrin"), &cles);
+            if (auDemarrage == 1) {
+                QCOMPARE(demarrage, QString());
+            } else {
+                QVERIFY2(refuse(demarrage), qPrintable(demarrage));
+                QVERIFY2(demarrage.contains(QStringLiteral("copiez-la sous le nom « cofrelis.cfl »")), qPrintable(demarrage));
+            }
+        }
+
+        if (lecture >= 0) {
+            try {
+                Base b = OuvrirBase();
+                const QList<Document> documents = LecteurDocuments(b).duDossier(1, 2);
+                QVERIFY2(lecture == 0, "la lecture aurait dû échouer");
+                QCOMPARE(documents.size(), 1);
+                QCOMPARE(Decrypter(documents.at(0).Champs[0]), QStringLiteral("Compte courant"));
+            } catch (const ErreurBase &e) {
+                QVERIFY2(lecture == 1 && refuse(e.message()), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
     // A file with the four tables but not every column is refused, and looking changes nothing.
