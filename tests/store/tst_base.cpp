@@ -6,10 +6,13 @@
 #include "reglages.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -44,12 +47,14 @@ int compter(const QString &sql)
 }
 
 // Another program's connection that holds the file locked in a transaction of its own, then,
-// from another thread after a short while, runs its statements and commits.
+// from another thread, runs its statements and commits. It waits for a lock as the program does
+// (2 ms between tries, 5 s at most), and says when it had to.
 class AutreProgramme
 {
 public:
     explicit AutreProgramme(const char *debut) : m_base(Base::ouvrir(cheminBase(), QStringLiteral("Tegrin")))
     {
+        sqlite3_busy_handler(m_base.handle(), &AutreProgramme::attendreVerrou, this);
         m_base.executer(QString::fromLatin1(debut));
     }
     ~AutreProgramme()
@@ -57,10 +62,12 @@ public:
         if (m_fil.joinable())
             m_fil.join();
     }
-    void puis(const QStringList &requetes)
+    // After `delai`, which gives the operation under test the time to start waiting for the
+    // lock: nothing is asserted on it, the operation waits for the commit whenever it comes.
+    void puis(const QStringList &requetes, std::chrono::milliseconds delai = std::chrono::milliseconds(300))
     {
-        m_fil = std::thread([this, requetes] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_fil = std::thread([this, requetes, delai] {
+            std::this_thread::sleep_for(delai);
             try {
                 for (const QString &r : requetes)
                     m_base.executer(r);
@@ -68,7 +75,15 @@ public:
             } catch (const ErreurBase &e) {
                 m_erreur = e.message();
             }
+            m_fini = true;
         });
+    }
+    // Waits until its statements met a lock held by another connection, or went through.
+    void attendreRetenuOuFini() const
+    {
+        const QDeadlineTimer limite(10000);
+        while (!m_retenu && !m_fini && !limite.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     QString attendre()
     {
@@ -77,9 +92,20 @@ public:
     }
 
 private:
+    static int attendreVerrou(void *soi, int essais)
+    {
+        static_cast<AutreProgramme *>(soi)->m_retenu = true;
+        if (essais >= 2500)
+            return 0;
+        sqlite3_sleep(2);
+        return 1;
+    }
+
     Base m_base;
     std::thread m_fil;
     QString m_erreur;
+    std::atomic<bool> m_retenu{false};
+    std::atomic<bool> m_fini{false};
 };
 
 // What a window would have loaded for document `num` of folder `dossier` (account 1).
@@ -406,11 +432,20 @@ private Q_SLOTS:
         Base b = OuvrirBase();
         std::vector<Base> connexions = connexionsEnPlus(3);
         std::vector<QStringList> parties(4);
+        const int total = documents - documents / 3;
+        std::atomic<int> luesParLesAutres{0};
         {
             LectureFigee figee(b);
             ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &l) {
-                if (partie == 1 && parties[1].isEmpty())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                if (partie == 1 && parties[1].isEmpty()) {
+                    // Held until the others have read more than seven eighths of the rows,
+                    // which they can only do by taking the ranges it has not started.
+                    const QDeadlineTimer limite(10000);
+                    while (luesParLesAutres < total - total / 8 + 1 && !limite.hasExpired())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (partie != 1)
+                    ++luesParLesAutres;
                 parties.at(size_t(partie)) << ligneLue(l);
             });
         }
@@ -599,11 +634,16 @@ private Q_SLOTS:
     {
         const QString copie = QFileInfo(cheminBase()).absolutePath() + QStringLiteral("/copie.cfl");
         AutreProgramme autre("BEGIN IMMEDIATE");
-        autre.puis({QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 77, 'Ecrit ailleurs')")});
+        bool copiee = false;
         const QString probleme = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the other commit is due meanwhile
-            QVERIFY(QFile::copy(cheminBase(), copie));
+            // The other program commits now: held by the check's lock, or through at once when
+            // there is none.
+            autre.puis({QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 77, 'Ecrit ailleurs')")},
+                       std::chrono::milliseconds(0));
+            autre.attendreRetenuOuFini();
+            copiee = QFile::copy(cheminBase(), copie);
         });
+        QVERIFY(copiee);
         QCOMPARE(probleme, QString());
         QCOMPARE(autre.attendre(), QString());
         Base b = Base::ouvrir(copie, QStringLiteral("Tegrin"));
