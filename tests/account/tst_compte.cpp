@@ -499,7 +499,8 @@ private Q_SLOTS:
         QCOMPARE(lignesDe(*lu), lignesDe(LireCompteLu(1)));
 
         anticipee.lancer(1, &cles, 1);
-        QTest::qWait(50); // well into its wait
+        // Into its wait: the first part counts the rows before it waits.
+        QTRY_VERIFY(anticipee.lignesPrevues() > 0);
         anticipee.abandonner();
         QVERIFY(!anticipee.prendre(1));
 
@@ -513,23 +514,24 @@ private Q_SLOTS:
     void lectureAnticipeeEnOrdreQuelQueSoitLeBudget_data()
     {
         QTest::addColumn<qsizetype>("budget");
-        QTest::addColumn<int>("attente"); // ms before the check ends
-        QTest::newRow("arrêt au premier") << qsizetype(1) << 100;
-        QTest::newRow("arrêt à mi-chemin") << qsizetype(200 * 1024) << 100;
-        QTest::newRow("libérée sans attendre") << qsizetype(200 * 1024) << 0;
+        QTest::addColumn<bool>("arret"); // the check ends once the read has stopped at its budget
+        QTest::newRow("arrêt au premier") << qsizetype(1) << true;
+        QTest::newRow("arrêt à mi-chemin") << qsizetype(200 * 1024) << true;
+        QTest::newRow("libérée sans attendre") << qsizetype(200 * 1024) << false;
     }
 
     void lectureAnticipeeEnOrdreQuelQueSoitLeBudget()
     {
         QFETCH(qsizetype, budget);
-        QFETCH(int, attente);
+        QFETCH(bool, arret);
         env->creerBase();
         remplirDeuxComptes(3000);
         TrousseauCles cles;
         LectureAnticipee anticipee;
         anticipee.lancer(1, &cles, budget);
-        QTest::qWait(attente);
-        // Stopped at once, the first part counted the account's folders and documents meanwhile.
+        // Stopped, the first part counts the account's folders and documents before it waits.
+        if (arret)
+            QTRY_VERIFY(anticipee.lignesPrevues() > 0);
         if (budget == 1) {
             Base b = OuvrirBase();
             long long documents = 0;

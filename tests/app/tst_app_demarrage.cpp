@@ -105,7 +105,9 @@ private Q_SLOTS:
         p.start(QStringLiteral(COFRELIS_EXECUTABLE), {});
         QVERIFY(p.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cheminBase()), 20000);
-        QTest::qWait(500);
+        // Made under another name and renamed, the file is whole once it is there: the program
+        // may be stopped as soon as the file passes the check.
+        QTRY_VERIFY_WITH_TIMEOUT(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).isEmpty(), 20000);
         p.kill();
         p.waitForFinished();
         QVERIFY(ProblemeBase(cheminBase(), QStringLiteral("Tegrin")).isEmpty());

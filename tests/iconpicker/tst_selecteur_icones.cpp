@@ -1,6 +1,7 @@
 // The icon picker on a main window over a small account: its menu, its reload, the choices from
 // the main window and from the new-document dialog, the banner and Escape.
 #include "bancprincipale.h"
+#include "frappe.h"
 #include "modal.h"
 
 #include "caption.h"
@@ -12,6 +13,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -189,6 +191,35 @@ private slots:
         // The other documents keep theirs.
         QCOMPARE(NumIcone(3), 5);
         QCOMPARE(NumIcone(2), 0);
+    }
+
+    // The icon chosen is what the row holds now: the next edit of that document is stored, not
+    // refused as if another program had changed it.
+    void apresUnChoixLEditionSuivantePasse()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Ma banque"));
+        commande(QStringLiteral("Ma banque"), [&](MenuPopup *m) { Cliquer(m, Visibles(m).at(1)); });
+        QCOMPARE(NumIcone(1), 2);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        banc->grille()->SelectLine(ligne);
+        banc->presser(15);
+        QVERIFY(w->SaisieVisible());
+        QLineEdit *titre = w->Saisie(3);
+        titre->setFocus();
+        QTRY_VERIFY(titre->hasFocus());
+        titre->selectAll();
+        QTest::keyClick(titre, Qt::Key_Delete);
+        Frapper(titre, QStringLiteral("Banque en ligne"));
+        QTest::keyClick(titre, Qt::Key_Return);
+        QCOMPARE(banc->ui.textes(), QStringList());
+        Base b = OuvrirBase();
+        Requete r = b.preparer(QStringLiteral("SELECT Titre, NumIcone FROM Documents WHERE Num = 1"));
+        QVERIFY(r.suivante());
+        QCOMPARE(Decrypter(r.texte(0)), QStringLiteral("Banque en ligne"));
+        QCOMPARE(r.entier(1), 2);
+        QCOMPARE(banc->texte(ligneDe(QStringLiteral("Banque en ligne")), 13), QStringLiteral("2"));
     }
 
     void unChoixDepuisLAjoutDeDocument()

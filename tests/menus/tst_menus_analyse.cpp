@@ -211,6 +211,37 @@ private Q_SLOTS:
         QCOMPARE(banc.Record(popup, 0).RightText, QString());
     }
 
+    // The checked state is the host's at each conversion: an item checked at one opening and
+    // not at the next shows no check, whether its record is reused or its text read afresh.
+    void checkedStateFollowsHost_data()
+    {
+        QTest::addColumn<QString>("second"); // the item's text at the second opening
+        QTest::newRow("same text") << QStringLiteral("Ouvrir\tCtrl+O");
+        QTest::newRow("text emptied") << QString();
+        QTest::newRow("text changed") << QStringLiteral("Fermer");
+        QTest::newRow("text changed, with a block") << QStringLiteral("Fermer{Tip:Ferme le document}");
+    }
+
+    void checkedStateFollowsHost()
+    {
+        QFETCH(QString, second);
+        Banc banc;
+        Popup popup = banc.Menu({QStringLiteral("Ouvrir\tCtrl+O")});
+        bool sys = false;
+        popup.items[0].checked = true;
+        banc.menus->IsWindowList(popup, sys);
+        QVERIFY(banc.Record(popup, 0).has(FlagChecked));
+
+        popup.items[0].text = second;
+        popup.items[0].checked = false;
+        banc.menus->IsWindowList(popup, sys);
+        QCOMPARE(banc.Record(popup, 0).ItemFlags & FlagChecked, 0);
+
+        popup.items[0].checked = true;
+        banc.menus->IsWindowList(popup, sys);
+        QVERIFY(banc.Record(popup, 0).has(FlagChecked));
+    }
+
     void defaultState()
     {
         Banc banc;

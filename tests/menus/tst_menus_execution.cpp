@@ -341,6 +341,39 @@ private slots:
         menu->hide();
     }
 
+    // A popup reopened after its item was unchecked shows no check: it looks like the same item
+    // never checked, and unlike the item checked.
+    void uneCocheRetireeNApparaitPlus()
+    {
+        QWidget hote;
+        m_couche->InitializeMenus(&hote, nullptr, nullptr, 0);
+        const auto article = [](MenuPopup *menu) {
+            return menu->addAction(QStringLiteral("Afficher la barre d'outils{Tip:Montre la barre}"));
+        };
+        const auto vue = [](MenuPopup *menu, QAction *a) { return menu->grab(menu->actionGeometry(a)).toImage(); };
+        auto *jamais = new MenuPopup(&hote);
+        QAction *jamaisCoche = article(jamais);
+        ouvrir(jamais);
+        const QImage sansCoche = vue(jamais, jamaisCoche);
+        jamais->hide();
+
+        auto *menu = new MenuPopup(&hote);
+        QAction *a = article(menu);
+        a->setCheckable(true);
+        a->setChecked(true);
+        ouvrir(menu);
+        QVERIFY(m_couche->ItemRecord(menu, a).has(FlagChecked));
+        const QImage coche = vue(menu, a);
+        QVERIFY(coche != sansCoche);
+        menu->hide();
+
+        a->setChecked(false);
+        ouvrir(menu);
+        QVERIFY(!m_couche->ItemRecord(menu, a).has(FlagChecked));
+        QCOMPARE(vue(menu, a), sansCoche);
+        menu->hide();
+    }
+
     void unArticleGriseSurligneSelonLOption_data()
     {
         QTest::addColumn<bool>("option");

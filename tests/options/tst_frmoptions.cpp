@@ -390,16 +390,24 @@ private slots:
         QVERIFY(fichiersEdition().isEmpty());
     }
 
-    // Renders each tab to a PNG in $COFRELIS_PNG, for a look at it.
+    // Each tab, clicked, paints its own page where the pages lie: four different pictures. With
+    // $COFRELIS_PNG set, the whole dialog is saved there at each tab, for a look at it.
     void images()
     {
-        const QString dossier = qEnvironmentVariable("COFRELIS_PNG");
-        if (dossier.isEmpty())
-            QSKIP("COFRELIS_PNG not set");
         ouvrir();
+        QRect zone;
+        for (int i = 0; i < 4; ++i)
+            zone |= options->P(i)->geometry();
+        const QString dossier = qEnvironmentVariable("COFRELIS_PNG");
+        QList<QImage> pages;
         for (int i = 0; i < 4; ++i) {
             options->Onglets(i)->click();
-            QVERIFY(options->grab().save(QStringLiteral("%1/options-%2.png").arg(dossier).arg(i)));
+            const QImage page = options->grab(zone).toImage();
+            for (int j = 0; j < pages.size(); ++j)
+                QVERIFY2(page != pages.at(j), qPrintable(QStringLiteral("onglets %1 et %2").arg(j).arg(i)));
+            pages.append(page);
+            if (!dossier.isEmpty())
+                QVERIFY(options->grab().save(QStringLiteral("%1/options-%2.png").arg(dossier).arg(i)));
         }
     }
 };

@@ -256,25 +256,6 @@ private slots:
         commande(2);
         QCOMPARE(ListeIcones().size(), 14);
     }
-
-    // Renders the page to a PNG in $COFRELIS_PNG, for a look at it.
-    void rendu()
-    {
-        const QString dossier = qEnvironmentVariable("COFRELIS_PNG");
-        if (dossier.isEmpty())
-            QSKIP("COFRELIS_PNG not set");
-        ui->fichiersOuverts << ico256() << ico32();
-        commande(0);
-        editeur()->setText(QStringLiteral("Grande"));
-        commande(0);
-        editeur()->setText(QStringLiteral("Petite"));
-        commande(2);
-        liste()->setCurrentRow(1);
-        QVERIFY(options->grab().save(dossier + QStringLiteral("/options-icones.png")));
-        QVERIFY(w->grab().save(dossier + QStringLiteral("/principale-icones.png")));
-        for (int p : {15, 16})
-            QVERIFY(image(bibliotheque(), p).scaled(144, 144).save(dossier + QStringLiteral("/icone-%1.png").arg(p)));
-    }
 };
 
 QTEST_MAIN(TestFrmOptionsIcones)

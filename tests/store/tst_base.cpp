@@ -1,14 +1,18 @@
 #include "fixture.h"
 
+#include "basesabimees.h"
 #include "chiffre.h"
 #include "lectureseule.h"
 #include "reglages.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -43,12 +47,14 @@ int compter(const QString &sql)
 }
 
 // Another program's connection that holds the file locked in a transaction of its own, then,
-// from another thread after a short while, runs its statements and commits.
+// from another thread, runs its statements and commits. It waits for a lock as the program does
+// (2 ms between tries, 5 s at most), and says when it had to.
 class AutreProgramme
 {
 public:
     explicit AutreProgramme(const char *debut) : m_base(Base::ouvrir(cheminBase(), QStringLiteral("Tegrin")))
     {
+        sqlite3_busy_handler(m_base.handle(), &AutreProgramme::attendreVerrou, this);
         m_base.executer(QString::fromLatin1(debut));
     }
     ~AutreProgramme()
@@ -56,10 +62,12 @@ public:
         if (m_fil.joinable())
             m_fil.join();
     }
-    void puis(const QStringList &requetes)
+    // After `delai`, which gives the operation under test the time to start waiting for the
+    // lock: nothing is asserted on it, the operation waits for the commit whenever it comes.
+    void puis(const QStringList &requetes, std::chrono::milliseconds delai = std::chrono::milliseconds(300))
     {
-        m_fil = std::thread([this, requetes] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_fil = std::thread([this, requetes, delai] {
+            std::this_thread::sleep_for(delai);
             try {
                 for (const QString &r : requetes)
                     m_base.executer(r);
@@ -67,7 +75,15 @@ public:
             } catch (const ErreurBase &e) {
                 m_erreur = e.message();
             }
+            m_fini = true;
         });
+    }
+    // Waits until its statements met a lock held by another connection, or went through.
+    void attendreRetenuOuFini() const
+    {
+        const QDeadlineTimer limite(10000);
+        while (!m_retenu && !m_fini && !limite.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     QString attendre()
     {
@@ -76,9 +92,20 @@ public:
     }
 
 private:
+    static int attendreVerrou(void *soi, int essais)
+    {
+        static_cast<AutreProgramme *>(soi)->m_retenu = true;
+        if (essais >= 2500)
+            return 0;
+        sqlite3_sleep(2);
+        return 1;
+    }
+
     Base m_base;
     std::thread m_fil;
     QString m_erreur;
+    std::atomic<bool> m_retenu{false};
+    std::atomic<bool> m_fini{false};
 };
 
 // What a window would have loaded for document `num` of folder `dossier` (account 1).
@@ -405,11 +432,20 @@ private Q_SLOTS:
         Base b = OuvrirBase();
         std::vector<Base> connexions = connexionsEnPlus(3);
         std::vector<QStringList> parties(4);
+        const int total = documents - documents / 3;
+        std::atomic<int> luesParLesAutres{0};
         {
             LectureFigee figee(b);
             ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &l) {
-                if (partie == 1 && parties[1].isEmpty())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                if (partie == 1 && parties[1].isEmpty()) {
+                    // Held until the others have read more than seven eighths of the rows,
+                    // which they can only do by taking the ranges it has not started.
+                    const QDeadlineTimer limite(10000);
+                    while (luesParLesAutres < total - total / 8 + 1 && !limite.hasExpired())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (partie != 1)
+                    ++luesParLesAutres;
                 parties.at(size_t(partie)) << ligneLue(l);
             });
         }
@@ -480,6 +516,78 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cheminBase()));
     }
 
+    // A damaged file, or another program's file in its place, is refused by the store's own
+    // checks with a message that names it; none of them changes it. At start the documents,
+    // the bulk of the file, are not read: a damaged page among them is found when they are.
+    void fichierAbimeRefuse_data()
+    {
+        QTest::addColumn<Abimage>("abimage");
+        QTest::addColumn<int>("auDemarrage"); // 0 refused, 1 passes, 2 does not open
+        QTest::addColumn<int>("lecture");     // reading the account's documents: 0 goes through, 1 fails, -1 not looked at
+        QTest::addColumn<QString>("raison");
+        const QString endommage = QStringLiteral("est endommagé");
+        QTest::newRow("zéros dans une page de Icones") << Abimage::ZerosPageIcones << 0 << 0 << endommage;
+        QTest::newRow("zéros dans une page de Documents") << Abimage::ZerosPageDocuments << 1 << 1 << endommage;
+        QTest::newRow("fichier tronqué") << Abimage::Tronque << 0 << -1 << endommage;
+        QTest::newRow("base SQLite d'un autre programme") << Abimage::SqliteEtranger << 2 << 1
+                                                         << QStringLiteral("n'est pas une base Cofrelis");
+    }
+
+    void fichierAbimeRefuse()
+    {
+        QFETCH(Abimage, abimage);
+        QFETCH(int, auDemarrage);
+        QFETCH(int, lecture);
+        QFETCH(QString, raison);
+        EnregistrerDossier(1, QStringLiteral("Banque"), 2);
+        EnregistrerDocument(1, ChampTitre, Crypter(QStringLiteral("Compte courant")), 1, 2);
+        QVERIFY(abimerBase(cheminBase(), QStringLiteral("Tegrin"), abimage));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        // Names the file and says why.
+        const auto refuse = [&](const QString &probleme) {
+            return probleme.contains(QStringLiteral("« %1 »").arg(cheminBase())) && probleme.contains(raison);
+        };
+
+        const QString complet = ProblemeBase(cheminBase(), QStringLiteral("Tegrin"));
+        QVERIFY2(refuse(complet), qPrintable(complet));
+        // Before a copy: what runs under the check's lock does not run.
+        bool copie = false;
+        const QString integrite = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] { copie = true; });
+        QVERIFY2(refuse(integrite), qPrintable(integrite));
+        QVERIFY(!copie);
+
+        TrousseauCles cles;
+        if (auDemarrage == 2) {
+            try {
+                ProblemeBaseDemarrage(cheminBase(), QStringLiteral("Tegrin"), &cles);
+                QFAIL("le fichier n'aurait pas dû s'ouvrir");
+            } catch (const ErreurBase &e) {
+                QVERIFY2(refuse(e.message()), qPrintable(e.message()));
+            }
+        } else {
+            const QString demarrage = ProblemeBaseDemarrage(cheminBase(), QStringLiteral("Tegrin"), &cles);
+            if (auDemarrage == 1) {
+                QCOMPARE(demarrage, QString());
+            } else {
+                QVERIFY2(refuse(demarrage), qPrintable(demarrage));
+                QVERIFY2(demarrage.contains(QStringLiteral("copiez-la sous le nom « cofrelis.cfl »")), qPrintable(demarrage));
+            }
+        }
+
+        if (lecture >= 0) {
+            try {
+                Base b = OuvrirBase();
+                const QList<Document> documents = LecteurDocuments(b).duDossier(1, 2);
+                QVERIFY2(lecture == 0, "la lecture aurait dû échouer");
+                QCOMPARE(documents.size(), 1);
+                QCOMPARE(Decrypter(documents.at(0).Champs[0]), QStringLiteral("Compte courant"));
+            } catch (const ErreurBase &e) {
+                QVERIFY2(lecture == 1 && refuse(e.message()), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
     // A file with the four tables but not every column is refused, and looking changes nothing.
     void tableOuColonneManquante_data()
     {
@@ -526,11 +634,16 @@ private Q_SLOTS:
     {
         const QString copie = QFileInfo(cheminBase()).absolutePath() + QStringLiteral("/copie.cfl");
         AutreProgramme autre("BEGIN IMMEDIATE");
-        autre.puis({QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 77, 'Ecrit ailleurs')")});
+        bool copiee = false;
         const QString probleme = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the other commit is due meanwhile
-            QVERIFY(QFile::copy(cheminBase(), copie));
+            // The other program commits now: held by the check's lock, or through at once when
+            // there is none.
+            autre.puis({QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 77, 'Ecrit ailleurs')")},
+                       std::chrono::milliseconds(0));
+            autre.attendreRetenuOuFini();
+            copiee = QFile::copy(cheminBase(), copie);
         });
+        QVERIFY(copiee);
         QCOMPARE(probleme, QString());
         QCOMPARE(autre.attendre(), QString());
         Base b = Base::ouvrir(copie, QStringLiteral("Tegrin"));
@@ -688,6 +801,83 @@ private Q_SLOTS:
         QCOMPARE(lus, (QStringList{QStringLiteral("Premier||0"), QStringLiteral("Second|u1|6")}));
         QVERIFY(SupprimerDocument(1, 4, 2, *encore));
         QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents")), 1);
+    }
+
+    // Whatever stored column of the document another program changed, the write and the delete
+    // of a window that loaded it before are refused, and the row keeps what the other wrote. The
+    // same value written again is no change.
+    void ecritureRefuseeSurChaqueColonneChangee_data()
+    {
+        QTest::addColumn<QString>("colonne");
+        QTest::addColumn<QVariant>("valeur"); // null: the column becomes Null
+        QTest::addColumn<bool>("refusee");
+        const auto chiffre = [](const char *t) { return QVariant(Crypter(QString::fromUtf8(t))); };
+        QTest::newRow("titre") << QStringLiteral("Titre") << chiffre("Autre titre") << true;
+        QTest::newRow("login") << QStringLiteral("LoginDocument") << chiffre("autre.login") << true;
+        QTest::newRow("mot de passe") << QStringLiteral("MotDePasse") << chiffre("autre secret") << true;
+        QTest::newRow("URL") << QStringLiteral("Url") << chiffre("https://ailleurs.fr") << true;
+        QTest::newRow("fichier") << QStringLiteral("Fichier") << chiffre("/autre/fichier") << true;
+        QTest::newRow("date de début") << QStringLiteral("DateDebut") << chiffre("02/01/2004") << true;
+        QTest::newRow("date de fin") << QStringLiteral("DateFin") << chiffre("31/12/2030") << true;
+        QTest::newRow("remarques") << QStringLiteral("Remarques") << chiffre("une remarque") << true;
+        QTest::newRow("remarques vides devenues Null") << QStringLiteral("Remarques") << QVariant() << true;
+        QTest::newRow("icône") << QStringLiteral("NumIcone") << QVariant(7) << true;
+        QTest::newRow("dossier") << QStringLiteral("NumDossier") << QVariant(3) << true;
+        QTest::newRow("titre réécrit tel quel") << QStringLiteral("Titre") << chiffre("champ 0") << false;
+    }
+
+    void ecritureRefuseeSurChaqueColonneChangee()
+    {
+        QFETCH(QString, colonne);
+        QFETCH(QVariant, valeur);
+        QFETCH(bool, refusee);
+        QStringList champs;
+        for (int k = 0; k < 7; ++k)
+            champs << Crypter(QStringLiteral("champ %1").arg(k));
+        champs << QString(QLatin1String("")); // remarks left empty
+        const int num = CreerDocument(1, 2, champs, QStringLiteral("4"));
+        QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents WHERE Remarques = ''")), 1);
+        const quint64 vu = vue(num, 2);
+        QVERIFY(vu != 0);
+        const auto ligne = [] {
+            Base b = OuvrirBase();
+            Requete r = b.preparer(QStringLiteral("SELECT quote(NumCompte) || '|' || quote(Num) || '|' || quote(NumDossier) "
+                                                  "|| '|' || quote(Titre) || '|' || quote(LoginDocument) || '|' || "
+                                                  "quote(MotDePasse) || '|' || quote(Url) || '|' || quote(Fichier) || '|' || "
+                                                  "quote(DateDebut) || '|' || quote(DateFin) || '|' || quote(Remarques) "
+                                                  "|| '|' || quote(NumIcone) FROM Documents"));
+            QStringList lignes;
+            while (r.suivante())
+                lignes << r.texte(0);
+            return lignes;
+        };
+        {
+            // The other program, on a connection of its own.
+            Base autre = Base::ouvrir(cheminBase(), QStringLiteral("Tegrin"));
+            Requete r = autre.preparer(QStringLiteral("UPDATE Documents SET %1 = ?1 WHERE Num = ?2").arg(colonne));
+            if (valeur.isNull())
+                r.lierNull(1);
+            else if (valeur.typeId() == QMetaType::Int)
+                r.lier(1, valeur.toLongLong());
+            else
+                r.lier(1, valeur.toString());
+            r.lier(2, num);
+            r.executer();
+        }
+        const QStringList avant = ligne();
+        const int dossier = colonne == QStringLiteral("NumDossier") ? 3 : 2;
+        if (refusee) {
+            QVERIFY(!MajDocument(1, num, 2, vu, ChampUrl, Crypter(QStringLiteral("écrit par la fenêtre"))));
+            QVERIFY(!SupprimerDocument(1, num, 2, vu));
+            QCOMPARE(ligne(), avant);
+            // The other program's row as it reads now can be written.
+            QVERIFY(MajDocument(1, num, dossier, vue(num, dossier), ChampUrl, Crypter(QStringLiteral("relu"))));
+        } else {
+            const auto apres = MajDocument(1, num, 2, vu, ChampUrl, Crypter(QStringLiteral("écrit par la fenêtre")));
+            QVERIFY(apres);
+            QVERIFY(SupprimerDocument(1, num, 2, *apres));
+            QCOMPARE(ligne(), QStringList());
+        }
     }
 
     // A new document goes in whole or not at all: a failure on any of its fields leaves no row.

@@ -1,9 +1,58 @@
 #include "chiffre.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTest>
 
+#include <vector>
+
 using namespace cofrelis;
+
+namespace {
+
+// The stored forms, kept apart from the program: the table every file was written with, and
+// forms worked out from it. A changed code in the program shows here, whatever its own table says.
+QJsonObject formesAttendues()
+{
+    QFile f(QStringLiteral(FORMES_CHIFFRE));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture absente : %s", FORMES_CHIFFRE);
+    QJsonParseError erreur;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &erreur);
+    if (erreur.error != QJsonParseError::NoError)
+        qFatal("fixture illisible : %s", qPrintable(erreur.errorString()));
+    return doc.object();
+}
+
+// Pairs of texts from one section of the fixture.
+QList<std::pair<QString, QString>> paires(const char *section)
+{
+    QList<std::pair<QString, QString>> l;
+    for (const QJsonValue &v : formesAttendues().value(QLatin1String(section)).toArray())
+        l.append({v.toArray().at(0).toString(), v.toArray().at(1).toString()});
+    return l;
+}
+
+// The database path: the stored form as ASCII bytes, read back from them.
+QByteArray crypterVers(const QString &texte)
+{
+    QByteArray octets(texte.size() * 6, Qt::Uninitialized);
+    octets.truncate(CrypterVers(texte, octets.data()));
+    return octets;
+}
+
+QString decrypterVers(const QByteArray &forme)
+{
+    std::vector<char16_t> sortie(size_t(forme.size()) + 1);
+    const qsizetype n = DecrypterVers(forme, sortie.data());
+    return QString(reinterpret_cast<const QChar *>(sortie.data()), n);
+}
+
+} // namespace
 
 class TstChiffre : public QObject
 {
@@ -40,6 +89,88 @@ private Q_SLOTS:
             attendu += QString::fromLatin1(CodeChiffre(i));
         QCOMPARE(Crypter(alphabet), attendu);
         QCOMPARE(Decrypter(attendu), alphabet);
+    }
+
+    // Every character of the alphabet (the space to the closing brace without the backquote,
+    // and the degree sign) takes the code the fixture gives it, both ways and on both paths.
+    void formeDeChaqueCaractere()
+    {
+        QString alphabet;
+        for (char16_t c = 32; c <= 125; ++c)
+            if (c != 96)
+                alphabet += QChar(c);
+        alphabet += QChar(0x00B0);
+        const auto table = paires("alphabet");
+        QCOMPARE(table.size(), 94);
+        QString lus;
+        for (const auto &[caractere, code] : table) {
+            lus += caractere;
+            QCOMPARE(Crypter(caractere), code);
+            QCOMPARE(Decrypter(code), caractere);
+            QCOMPARE(crypterVers(caractere), code.toLatin1());
+            QCOMPARE(decrypterVers(code.toLatin1()), caractere);
+        }
+        QCOMPARE(lus, alphabet);
+    }
+
+    void formeDesTextes_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("forme");
+        for (const auto &[texte, forme] : paires("textes"))
+            QTest::newRow(qPrintable(texte.left(40))) << texte << forme;
+    }
+
+    void formeDesTextes()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, forme);
+        QCOMPARE(Crypter(texte), forme);
+        QCOMPARE(Decrypter(forme), texte);
+        QCOMPARE(crypterVers(texte), forme.toLatin1());
+        QCOMPARE(decrypterVers(forme.toUtf8()), texte);
+    }
+
+    // What earlier versions stored, characters outside the alphabet included, reads back as the
+    // text that was stored.
+    void formesDesVersionsPrecedentes_data()
+    {
+        QTest::addColumn<QString>("forme");
+        QTest::addColumn<QString>("texte");
+        for (const auto &[forme, texte] : paires("anciennes"))
+            QTest::newRow(qPrintable(forme)) << forme << texte;
+    }
+
+    void formesDesVersionsPrecedentes()
+    {
+        QFETCH(QString, forme);
+        QFETCH(QString, texte);
+        QCOMPARE(Decrypter(forme), texte);
+        QCOMPARE(decrypterVers(forme.toUtf8()), texte);
+    }
+
+    // Every code point, the lone surrogate halves included, comes back from its stored form on
+    // both paths; the stored form is printable ASCII only.
+    void tousLesPointsDeCode()
+    {
+        QElapsedTimer chrono;
+        chrono.start();
+        QByteArray octets(12, Qt::Uninitialized);
+        char16_t lu[12];
+        for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+            // Built by hand: a lone surrogate half stays one code unit.
+            const char16_t unites[2] = {cp < 0x10000 ? char16_t(cp) : QChar::highSurrogate(cp), QChar::lowSurrogate(cp)};
+            const QString texte(reinterpret_cast<const QChar *>(unites), cp < 0x10000 ? 1 : 2);
+            const QString forme = Crypter(texte);
+            const qsizetype n = CrypterVers(texte, octets.data());
+            bool imprimable = n == forme.size();
+            for (qsizetype i = 0; i < n && imprimable; ++i)
+                imprimable = octets.at(i) > 32 && octets.at(i) < 127 && forme.at(i) == QLatin1Char(octets.at(i));
+            if (!imprimable || Decrypter(forme) != texte
+                || QStringView(lu, DecrypterVers(QByteArrayView(octets.data(), n), lu)) != texte)
+                QFAIL(qPrintable(QStringLiteral("U+%1 : forme « %2 »").arg(quint32(cp), 4, 16, QLatin1Char('0')).arg(forme)));
+        }
+        qInfo("%lld ms pour les %d points de code", chrono.elapsed(), 0x110000);
     }
 
     void signeDegreChiffre()

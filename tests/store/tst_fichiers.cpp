@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace cofrelis;
@@ -105,10 +107,40 @@ private Q_SLOTS:
         QCOMPARE(CommandeOuverture(executable), exec);
     }
 
+    // Where the desktop data folder, or a part of it, cannot be written, registering reports
+    // nothing; what can be written still is.
+    void enregistrementSansDroitsSilencieux_data()
+    {
+        QTest::addColumn<QString>("bloque"); // a plain file in its place; empty: the whole folder is out of reach
+        QTest::addColumn<QStringList>("ecrits");
+        const QString mime = QStringLiteral("mime/packages/cofrelis.xml");
+        const QString desktop = QStringLiteral("applications/cofrelis.desktop");
+        const QString icone = QStringLiteral("icons/hicolor/48x48/apps/cofrelis.png");
+        QTest::newRow("dossier hors d'atteinte") << QString() << QStringList();
+        QTest::newRow("types MIME") << QStringLiteral("mime") << QStringList{desktop, icone};
+        QTest::newRow("applications") << QStringLiteral("applications") << QStringList{mime, icone};
+    }
+
     void enregistrementSansDroitsSilencieux()
     {
-        qputenv("XDG_DATA_HOME", "/proc/cofrelis-interdit");
-        EnregistrerTypeFichier({});
+        QFETCH(QString, bloque);
+        QFETCH(QStringList, ecrits);
+        const QByteArray avant = qgetenv("XDG_DATA_HOME");
+        const auto remettre = qScopeGuard([&] { qputenv("XDG_DATA_HOME", avant); });
+        const QString xdg = QString::fromUtf8(avant);
+        if (bloque.isEmpty()) {
+            qputenv("XDG_DATA_HOME", "/proc/cofrelis-interdit");
+        } else {
+            QVERIFY(QDir().mkpath(xdg));
+            EcrireFichierOctets(xdg + QLatin1Char('/') + bloque, "pas un dossier");
+        }
+        QVERIFY_THROWS_NO_EXCEPTION(EnregistrerTypeFichier({{48, QByteArray("\x89PNG48")}}));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/cofrelis-interdit")));
+        for (const QString &f : {QStringLiteral("mime/packages/cofrelis.xml"), QStringLiteral("applications/cofrelis.desktop"),
+                                 QStringLiteral("icons/hicolor/48x48/apps/cofrelis.png")})
+            QVERIFY2(QFileInfo(xdg + QLatin1Char('/') + f).isFile() == ecrits.contains(f), qPrintable(f));
+        if (!bloque.isEmpty())
+            QCOMPARE(octets(xdg + QLatin1Char('/') + bloque), QByteArray("pas un dossier"));
     }
 };
 

@@ -30,9 +30,12 @@ private Q_SLOTS:
         QFETCH(QString, motDePasse);
         const QString h = HacherMotDePasse(motDePasse, LimitesHachage::minimales());
         QVERIFY(h.startsWith(QStringLiteral("$argon2id$")));
-        QVERIFY(!motDePasse.isEmpty() ? !h.contains(motDePasse) : true);
+        if (!motDePasse.isEmpty())
+            QVERIFY(!h.contains(motDePasse)); // never in clear
         QVERIFY(VerifierMotDePasse(h, motDePasse));
         QVERIFY(!VerifierMotDePasse(h, motDePasse + QLatin1Char('x')));
+        // Nor does it match another password's hash, the empty password included.
+        QVERIFY(!VerifierMotDePasse(HacherMotDePasse(motDePasse + QLatin1Char('x'), LimitesHachage::minimales()), motDePasse));
         // Salted: the same password never gives the same stored value twice.
         QVERIFY(h != HacherMotDePasse(motDePasse, LimitesHachage::minimales()));
     }
