@@ -589,7 +589,7 @@ namespace {
 
 OuvrirAutre ouvrirAutre(TrousseauCles *cles)
 {
-    return [chemin = cheminBase(), motDePasse = Reglages().motDePasseBase(), cles] {
+    return [chemin = cheminBase(), motDePasse = MotDePasseBase(cles), cles] {
         return Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture, cles);
     };
 }
