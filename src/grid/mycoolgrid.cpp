@@ -7,6 +7,7 @@
 #include "largeurscolonnes.h"
 #include "lectureimage.h"
 #include "reglages.h"
+#include "traces.h"
 #include "twips.h"
 #include "vuecellules.h"
 
@@ -67,7 +68,8 @@ void Etape(F &&f)
 {
     try {
         f();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcGrid) << "a step of the click handling failed, the next one runs:" << e.what();
     }
 }
 

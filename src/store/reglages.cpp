@@ -1,5 +1,7 @@
 #include "reglages.h"
 
+#include "traces.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,10 +81,12 @@ public:
             m_chemin = m_settings->fileName();
             m_cles.clear();
             m_empreinte = empreinte(m_chemin);
+            signalerEchec();
         } else if (empreinte(m_chemin) != m_empreinte) {
             m_settings->sync();
             m_cles.clear();
             m_empreinte = empreinte(m_chemin);
+            signalerEchec();
         }
         return *m_settings;
     }
@@ -187,6 +191,21 @@ private:
         m_settings->sync();
         fichierPrive(m_chemin);
         m_empreinte = empreinte(m_chemin);
+        signalerEchec();
+    }
+
+    // QSettings keeps the first failure it met: it is traced once.
+    void signalerEchec()
+    {
+        if (m_echecSignale || m_settings->status() == QSettings::NoError)
+            return;
+        m_echecSignale = true;
+        if (m_settings->status() == QSettings::FormatError)
+            qCWarning(lcStore).noquote() << "settings file read with a format error:" << m_chemin;
+        else
+            qCWarning(lcStore).noquote() << "settings file cannot be read or written, changed settings last until the "
+                                            "end of the run:"
+                                         << m_chemin;
     }
 
     const QString m_demande;
@@ -195,6 +214,7 @@ private:
     // By folded section, then folded key.
     QHash<QString, QHash<QString, QStringList>> m_cles;
     Empreinte m_empreinte;
+    bool m_echecSignale = false;
 };
 
 Reglages::Reglages() : m_fichier(std::make_unique<Fichier>(QString())) {}

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "reglages.h"
+#include "traces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -338,6 +339,22 @@ private Q_SLOTS:
         QVERIFY(contenuFichier(r.fichier()).contains("Edition=1\n"));
         Reglages().supprimer(QStringLiteral("login"), QStringLiteral("USERNAME"));
         QCOMPARE(r.lire(Reglages::Username), QString());
+    }
+
+    // A settings file that cannot be written: the program goes on with what it holds, and the
+    // failure is traced once, naming the file and no value.
+    void fichierNonEcritLaisseUneTrace()
+    {
+        Reglages r;
+        const QString chemin = r.fichier();
+        QVERIFY(QDir().mkpath(chemin)); // a folder where the file should be
+        TracesCapturees traces;
+        r.ecrire(Reglages::Username, QStringLiteral("jean-secret"));
+        r.ecrire(Reglages::Edition, 2);
+        QCOMPARE(traces.messages,
+                 QStringList{QStringLiteral("cofrelis.store: settings file cannot be read or written, changed "
+                                            "settings last until the end of the run: ") + chemin});
+        QCOMPARE(r.lire(Reglages::Username), QStringLiteral("jean-secret"));
     }
 
     void dossierProgrammeDepuisLEnvironnement()
