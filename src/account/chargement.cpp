@@ -6,6 +6,7 @@
 #include "dossierprogramme.h"
 #include "lectureimage.h"
 #include "reglages.h"
+#include "traces.h"
 
 #include <algorithm>
 #include <array>
@@ -516,7 +517,9 @@ struct LectureCompte
                                        try {
                                            if (const auto n = NombreDocuments(b, numCompte))
                                                frein->prevoir(qsizetype(dossiers.size()) + qsizetype(*n));
-                                       } catch (const ErreurBase &) {
+                                       } catch (const ErreurBase &e) {
+                                           qCWarning(lcStore).noquote()
+                                               << "documents not counted ahead of the read:" << e.message();
                                        }
                                    }
                                });
@@ -589,7 +592,7 @@ namespace {
 
 OuvrirAutre ouvrirAutre(TrousseauCles *cles)
 {
-    return [chemin = cheminBase(), motDePasse = Reglages().motDePasseBase(), cles] {
+    return [chemin = cheminBase(), motDePasse = MotDePasseBase(cles), cles] {
         return Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture, cles);
     };
 }
@@ -638,8 +641,12 @@ void LectureAnticipee::lancer(int numCompte, TrousseauCles *cles, qsizetype budg
                 // The window takes it now; the connections close beside it.
                 frein->livre();
             });
+        } catch (const Abandon &) {
+            // Not a failure: the read was no longer wanted.
         } catch (...) {
             // The usual load reads again, and reports what goes wrong.
+            qCWarning(lcStore).noquote() << "read started ahead failed, the window reads the account itself:"
+                                         << TexteEchecCourant();
         }
         frein->ouvertes(); // when it failed before
         frein->livre();
@@ -728,7 +735,8 @@ QList<IconeChargee> LireBibliotheque(TrousseauCles *cles)
     QList<Icone> icones;
     try {
         icones = ListeIcones(cles);
-    } catch (const ErreurBase &) {
+    } catch (const ErreurBase &e) {
+        qCWarning(lcStore).noquote() << "icon library not loaded:" << e.message();
         return {};
     }
     QList<IconeChargee> resultat;

@@ -84,7 +84,7 @@ void Application::demarrer()
     // waits for the user.
     SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
-    const QString motDePasse = Reglages().motDePasseBase();
+    const QString motDePasse = m_contexte.reglages.lire(Reglages::MotDePasseBase);
     if (!QFileInfo::exists(chemin)) {
         try {
             CreerBase(chemin, motDePasse, IconesNouvelleBase());

@@ -64,14 +64,14 @@ FrmAjoutDoc::FrmAjoutDoc(Contexte &contexte, HoteGrille &hote, QWidget *parent)
     m_fond1->setObjectName(QStringLiteral("Fond1"));
     m_l0 = ajouterLibelle(m_fond1, Res(123), 120, 40, true);
     m_l0->setObjectName(QStringLiteral("L0"));
-    ColorerLibelle(m_l0, QStringLiteral("CouleurTitre"), 0);
+    ColorerLibelle(m_l0, contexte.reglages, Reglages::CouleurTitre);
 
     m_fond2 = PanneauImageGrille(*this, m_hote, 2, GaucheLibelle, 795, Largeur - 2 * GaucheLibelle, 330);
     m_fond2->setObjectName(QStringLiteral("Fond2"));
     m_l2 = ajouterLibelle(m_fond2, QString(), 120, 45, true);
     m_l2->setObjectName(QStringLiteral("L2"));
     m_l2->resize(m_fond2->width() - m_l2->x(), m_l2->height());
-    ColorerLibelle(m_l2, QStringLiteral("CouleurParent"), 16777215);
+    ColorerLibelle(m_l2, contexte.reglages, Reglages::CouleurParentAjoutDocument);
 
     auto libelle = [this](int i, double haut, double largeur) {
         auto *l = new QLabel(QStringLiteral("  ") + Res(i < 8 ? 110 + i : 965), this);

@@ -43,7 +43,7 @@ FrmAjoutDossier::FrmAjoutDossier(Contexte &contexte, HoteGrille &hote, QWidget *
     m_fond1->setObjectName(QStringLiteral("Fond1"));
     m_l0 = ajouterLibelle(m_fond1, Res(123), 120, 45, true);
     m_l0->setObjectName(QStringLiteral("L0"));
-    ColorerLibelle(m_l0, QStringLiteral("CouleurTitre"), 0);
+    ColorerLibelle(m_l0, contexte.reglages, Reglages::CouleurTitre);
 
     m_fond2 = PanneauImageGrille(*this, m_hote, 2, 240, 930, 3360, 480);
     m_fond2->setObjectName(QStringLiteral("Fond2"));

@@ -132,7 +132,7 @@ void FrmLogin::ChargerLogin()
 
 void FrmLogin::listerComptes()
 {
-    const QString dernier = Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username"), QString());
+    const QString dernier = contexte().reglages.lire(Reglages::Username);
     const QString dernierPlie = dernier.trimmed().toLower();
     const QList<Compte> comptes = Garder(contexte().ui, this, [this] {
         Base b = OuvrirBase(&contexte().session.Cles);
@@ -327,7 +327,7 @@ void FrmLogin::connecter(int numCompte)
     s.NumCompteCourant = numCompte;
     s.definirPassCourant(m_pass->text());
     s.LoginCourant = m_login->currentText();
-    Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), s.LoginCourant);
+    contexte().reglages.ecrire(Reglages::Username, s.LoginCourant);
     m_pass->clear();
     m_connecte = true;
     // The main window comes up before this one goes, so the application never finds itself

@@ -12,9 +12,9 @@
 
 namespace cofrelis {
 
-void ColorerLibelle(QLabel *libelle, const QString &cle, long long defaut)
+void ColorerLibelle(QLabel *libelle, const Reglages &reglages, const ReglageNombre &reglage)
 {
-    const long long couleur = Reglages().lireNombre(QStringLiteral("Couleurs"), cle, defaut);
+    const long long couleur = reglages.lire(reglage);
     QPalette p = libelle->palette();
     p.setColor(QPalette::WindowText, DepuisCouleurWindows(couleur));
     libelle->setPalette(p);

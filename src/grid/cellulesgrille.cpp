@@ -1,6 +1,7 @@
 #include "cellulesgrille.h"
 
 #include "paquetfils.h"
+#include "traces.h"
 
 #include <algorithm>
 #include <functional>
@@ -99,8 +100,9 @@ void CellulesGrille::vider()
     if (!textes.empty()) {
         try {
             m_rebut = std::thread([textes = std::move(textes)] {});
-        } catch (const std::system_error &) {
+        } catch (const std::system_error &e) {
             // No thread to be had: they are freed here.
+            qCWarning(lcGrid) << "no thread to free the texts of a cleared grid:" << e.what();
         }
     }
     m_libres.clear();

@@ -7,6 +7,7 @@
 #include "largeurscolonnes.h"
 #include "lectureimage.h"
 #include "reglages.h"
+#include "traces.h"
 #include "twips.h"
 #include "vuecellules.h"
 
@@ -36,8 +37,6 @@ constexpr long long couleurPeinte(long long couleur)
 }
 
 constexpr Qt::Alignment GaucheCentre = Qt::AlignLeft | Qt::AlignVCenter;
-
-const QString Couleurs = QStringLiteral("Couleurs");
 
 // The colour members hold the number's text; the settings store hands only numbers to them.
 long long nombreCouleur(const QString &texte)
@@ -69,14 +68,17 @@ void Etape(F &&f)
 {
     try {
         f();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcGrid) << "a step of the click handling failed, the next one runs:" << e.what();
     }
 }
 
 } // namespace
 
-MyCoolGrid::MyCoolGrid(QWidget *parent, TrousseauCles *cles)
-    : QFrame(parent), m_cellules(std::make_unique<CellulesGrille>()), m_cles(cles)
+MyCoolGrid::MyCoolGrid(QWidget *parent, TrousseauCles *cles, Reglages *reglages)
+    : QFrame(parent), m_cellules(std::make_unique<CellulesGrille>()), m_cles(cles),
+      m_reglagesPropres(reglages ? nullptr : std::make_unique<Reglages>()),
+      m_reglages(reglages ? reglages : m_reglagesPropres.get())
 {
     m_vue = new VueCellules(*m_cellules, this);
     connect(m_vue, &VueCellules::clic, this, &MyCoolGrid::flxGrd_Click);
@@ -124,10 +126,9 @@ void MyCoolGrid::UserControl_Resize()
 
 void MyCoolGrid::appliquerLargeursInfo()
 {
-    const Reglages reglages;
     std::array<bool, 8> affichees{};
     for (size_t i = 0; i < 8; ++i)
-        affichees[i] = reglages.lireNombre(QStringLiteral("Settings"), QStringLiteral("Colonne %1").arg(i), -1) == -1;
+        affichees[i] = m_reglages->lire(Reglages::Colonne[i]) == -1;
     // The last shown column fits the area that shows the cells, once the view has one.
     const int place = VersTwips(m_vue->isVisible() ? m_vue->viewport()->width() : contentsRect().width());
     const auto largeurs = LargeursColonnesInfo(VersTwips(contentsRect().width()), m_largeurColonnes, affichees, place);
@@ -152,21 +153,18 @@ void MyCoolGrid::appliquerCadres()
 
 void MyCoolGrid::ChargerParamCouleurs()
 {
-    const Reglages reglages;
-    const auto lire = [&reglages](const char *cle, long long defaut) {
-        return QString::number(reglages.lireNombre(Couleurs, QString::fromLatin1(cle), defaut));
-    };
-    m_couleurTitre = lire("CouleurTitre", 0);
-    m_couleurSection = lire("CouleurSection", Blanc);
-    m_couleurParent = lire("CouleurParent", 0);
-    m_couleurFils = lire("CouleurFils", 0);
-    m_couleurSelection = lire("CouleurSelection", 14737632);
+    const auto lire = [this](const ReglageNombre &reglage) { return QString::number(m_reglages->lire(reglage)); };
+    m_couleurTitre = lire(Reglages::CouleurTitre);
+    m_couleurSection = lire(Reglages::CouleurSection);
+    m_couleurParent = lire(Reglages::CouleurParent);
+    m_couleurFils = lire(Reglages::CouleurFils);
+    m_couleurSelection = lire(Reglages::CouleurSelection);
 }
 
 void MyCoolGrid::ReDessiner()
 {
     ChargerParamCouleurs();
-    const long long fond = Reglages().lireNombre(Couleurs, QStringLiteral("BackColor"), Blanc);
+    const long long fond = m_reglages->lire(Reglages::Backcolor);
     m_cellules->couleurFond = fond;
     m_cellules->couleurHors = fond;
     m_cellules->couleurLignes = fond;

@@ -16,6 +16,7 @@
 namespace cofrelis {
 
 class CellulesGrille;
+class Reglages;
 struct StyleCellule;
 class TrousseauCles;
 class VueCellules;
@@ -34,8 +35,9 @@ class MyCoolGrid : public QFrame
 public:
     // Creates the 20 columns and loads the icon library from the database (ChargerIconesDatabase):
     // throws ErreurBase when the database cannot be read. With the session's key ring the file
-    // opens without deriving its key again.
-    explicit MyCoolGrid(QWidget *parent = nullptr, TrousseauCles *cles = nullptr);
+    // opens without deriving its key again. Colours and shown columns come from `reglages`, the
+    // application's settings, or from a store of the grid's own.
+    explicit MyCoolGrid(QWidget *parent = nullptr, TrousseauCles *cles = nullptr, Reglages *reglages = nullptr);
     ~MyCoolGrid() override;
 
     // Row chosen by the last click or SelectLine; building and Clear leave it alone.
@@ -179,6 +181,8 @@ private:
 
     std::unique_ptr<CellulesGrille> m_cellules;
     TrousseauCles *m_cles = nullptr;
+    std::unique_ptr<Reglages> m_reglagesPropres;
+    Reglages *m_reglages = nullptr;
     VueCellules *m_vue = nullptr;
     ListeImages m_imgTitre;
     ListeImages m_imgContenu;

@@ -18,7 +18,7 @@ using namespace menus;
 FrmPop::FrmPop(Contexte &contexte, MyCoolGrid &grille, const ListeImages &imgCONTENU, std::function<void()> aPropos,
                std::function<void()> documentChange)
     : m_contexte(contexte), m_grille(grille), m_imgContenu(imgCONTENU), m_aPropos(std::move(aPropos)),
-      m_documentChange(std::move(documentChange)), m_couche(contexte.ui, m_reglages), m_images(imgCONTENU)
+      m_documentChange(std::move(documentChange)), m_couche(contexte.ui, contexte.reglages), m_images(imgCONTENU)
 {
     setObjectName(QStringLiteral("FrmPop"));
     m_controles.addPicture(QStringLiteral("ImTool(1)"), ImageBanniere(QString::fromLatin1(TitreApplication)));

@@ -71,7 +71,6 @@ private:
     const ListeImages &m_imgContenu;
     std::function<void()> m_aPropos;
     std::function<void()> m_documentChange;
-    Reglages m_reglages;
     menus::MenuLayer m_couche;
     menus::ListeImagesMenu m_images;
     menus::MenuHostWidgets m_controles;

@@ -11,8 +11,6 @@ namespace cofrelis {
 
 namespace {
 
-const QString Settings = QStringLiteral("Settings");
-
 // A size the platform would refuse: the step is skipped, the others still run.
 void tailler(int &cible, int valeur)
 {
@@ -93,7 +91,7 @@ RectTwips PlaceBoutonBarre(int index)
 RectTwips PlaceDemarrage(const Reglages &r, int largeurEcran, int hauteurEcran)
 {
     RectTwips p;
-    if (r.lireNombre(Settings, QStringLiteral("Windowstate"), 0) != 0) {
+    if (r.lire(Reglages::Windowstate) != 0) {
         p = {0, 0, largeurEcran, hauteurEcran};
     } else {
         p = PlaceRestauree(r, largeurEcran, hauteurEcran);
@@ -114,8 +112,9 @@ RectTwips PlaceRestauree(const Reglages &r, int largeurEcran, int hauteurEcran)
     RectTwips p;
     p.largeur = LargeurPrincipale;
     p.hauteur = HauteurPrincipale;
-    const long long gauche = r.lireNombre(Settings, QStringLiteral("MainLeft"), moitieEcart(largeurEcran, LargeurPrincipale));
-    const long long haut = r.lireNombre(Settings, QStringLiteral("MainTop"), moitieEcart(hauteurEcran, HauteurPrincipale));
+    // No stored place: the window is centred.
+    const long long gauche = r.lire(Reglages::MainLeft).value_or(moitieEcart(largeurEcran, LargeurPrincipale));
+    const long long haut = r.lire(Reglages::MainTop).value_or(moitieEcart(hauteurEcran, HauteurPrincipale));
     // The title bar stays on the screen whatever was stored (a hand-edited value, another
     // screen since gone): across the whole screen width, and its own height down it. Clamped
     // before narrowing, so that a value too large for an int cannot wrap.

@@ -42,9 +42,6 @@ namespace cofrelis {
 
 namespace {
 
-const QString Settings = QStringLiteral("Settings");
-const QString Couleurs = QStringLiteral("Couleurs");
-
 // Yellow of the in-place editors and of the date panel: RGB(255, 204, 59).
 const QColor CouleurSaisie(255, 204, 59);
 const QColor CouleurTexteCadre(20, 40, 70);
@@ -252,7 +249,8 @@ void frmMain::creerControles()
     m_boutons[3]->hide();
 
     // The grid reads the icon library when it is created.
-    Garder(contexte().ui, this, [this] { m_mg = new MyCoolGrid(this, &contexte().session.Cles); });
+    Garder(contexte().ui, this,
+           [this] { m_mg = new MyCoolGrid(this, &contexte().session.Cles, &contexte().reglages); });
     m_mg->setObjectName(QStringLiteral("MG"));
     m_mg->setBorderStyle(0);
     m_mg->setAppearance(0);
@@ -298,14 +296,14 @@ void frmMain::creerControles()
 
 void frmMain::Form_Load()
 {
-    Reglages reglages;
+    Reglages &reglages = contexte().reglages;
     EtatSession &session = contexte().session;
 
     habillerCadre();
 
-    if (reglages.lireNombre(Settings, QStringLiteral("Demarrage"), 0) == 0) {
+    if (reglages.lire(Reglages::Demarrage) == 0) {
         EnregistrerTypeFichier(IconeProgrammePng());
-        reglages.ecrire(Settings, QStringLiteral("Demarrage"), QStringLiteral("1"));
+        reglages.ecrire(Reglages::Demarrage, 1);
     }
 
     session.ModeLogin = 0;
@@ -321,7 +319,7 @@ void frmMain::Form_Load()
 
     ChargerMG();
 
-    const long long fond = reglages.lireNombre(Couleurs, QStringLiteral("Backcolor"), 0xFFFFFF);
+    const long long fond = reglages.lire(Reglages::Backcolor);
     m_mg->setBackcolor(fond);
     m_mg->setGridColor(m_mg->Backcolor());
     QPalette palette = m_saisies[0]->palette();
@@ -407,15 +405,15 @@ void frmMain::Im_Commande_Click(int Index)
     BoutonBascule *bouton = m_commandes[size_t(Index)];
     if (!bouton->Value())
         return;
-    Reglages reglages;
+    Reglages &reglages = contexte().reglages;
     switch (Index) {
     case 0:
         // What is being typed is stored before the question: Yes ends the program at once.
         if (const int i = saisieEnCours(); i > 0)
             Saisie_LostFocus(i);
         if (estNormale()) {
-            reglages.ecrire(Settings, QStringLiteral("MainLeft"), VersTwips(x()));
-            reglages.ecrire(Settings, QStringLiteral("MainTop"), VersTwips(y()));
+            reglages.ecrire(Reglages::MainLeft, VersTwips(x()));
+            reglages.ecrire(Reglages::MainTop, VersTwips(y()));
         }
         ConfirmerQuitter(contexte(), this);
         break;
@@ -424,12 +422,12 @@ void frmMain::Im_Commande_Click(int Index)
         setWindowState(windowState() | Qt::WindowMinimized);
         break;
     case 2:
-        if (reglages.lireNombre(Settings, QStringLiteral("Windowstate"), 0) == 0) {
-            reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("2"));
+        if (reglages.lire(Reglages::Windowstate) == 0) {
+            reglages.ecrire(Reglages::Windowstate, 2);
             setWindowState(Qt::WindowMaximized);
             bouton->setToolTip(Res(121));
         } else {
-            reglages.ecrire(Settings, QStringLiteral("Windowstate"), QStringLiteral("0"));
+            reglages.ecrire(Reglages::Windowstate, 0);
             setWindowState(Qt::WindowNoState);
             const QRect ecran = ecranTwips();
             const RectTwips p = PlaceRestauree(reglages, ecran.width(), ecran.height());
@@ -449,7 +447,7 @@ void frmMain::majImageAgrandir()
 {
     // The picture shows what a press does next: "Windowstate" not 0 (a window that covers the
     // screen, also after a restart) means the press restores it.
-    const bool agrandie = Reglages().lireNombre(Settings, QStringLiteral("Windowstate"), 0) != 0;
+    const bool agrandie = contexte().reglages.lire(Reglages::Windowstate) != 0;
     m_commandes[2]->setImageNormale(
         IconeTheme(agrandie ? QStringLiteral("window-restore") : QStringLiteral("window-maximize")));
 }
@@ -475,9 +473,9 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::finDeplacement()
 {
-    Reglages reglages;
-    reglages.ecrire(Settings, QStringLiteral("MainLeft"), VersTwips(x()));
-    reglages.ecrire(Settings, QStringLiteral("MainTop"), VersTwips(y()));
+    Reglages &reglages = contexte().reglages;
+    reglages.ecrire(Reglages::MainLeft, VersTwips(x()));
+    reglages.ecrire(Reglages::MainTop, VersTwips(y()));
 }
 
 void frmMain::Timer1_Timer()

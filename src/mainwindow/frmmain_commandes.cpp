@@ -212,7 +212,7 @@ void frmMain::ouvrirAutreBase()
         return;
     }
     const QString base = cheminBase();
-    const QString motDePasse = Reglages().motDePasseBase();
+    const QString motDePasse = contexte().reglages.lire(Reglages::MotDePasseBase);
     // A file that cannot serve as the database is refused before anything is asked or replaced.
     if (const QString refus = RefusOuverture(choisi, base, motDePasse); !refus.isEmpty()) {
         ui.message(this, refus, ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
@@ -243,7 +243,8 @@ void frmMain::enregistrerCopie()
     ServiceUi &ui = contexte().ui;
     const QString destination = ui.enregistrerFichier(this, FiltreBases());
     if (!destination.isEmpty()) {
-        const ResultatCopie resultat = EnregistrerCopieBase(cheminBase(), destination, Reglages().motDePasseBase());
+        const ResultatCopie resultat =
+            EnregistrerCopieBase(cheminBase(), destination, contexte().reglages.lire(Reglages::MotDePasseBase));
         if (resultat.reussie())
             ui.informer(this, Res(142));
         else

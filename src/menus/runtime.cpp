@@ -562,7 +562,7 @@ void MenuLayer::InitializeMenus(QWidget *hWnd, const PictureList *ImageList, cTi
     env.colors = m_colors;
     if (QScreen *screen = target->screen())
         env.screen = screen->geometry().size();
-    env.savedFontColor = [this] { return int(m_reglages.lireNombre(QStringLiteral("Font"), QStringLiteral("FontColor"), 0)); };
+    env.savedFontColor = [this] { return int(m_reglages.lire(Reglages::FontColor)); };
     reg->items = std::make_unique<cMenuItems>(env);
     reg->items->InitializeSubMenu(ImageList);
     reg->hook = new MenuHook(this, reg.get(), target);
@@ -879,9 +879,9 @@ void MenuLayer::ApplyEffect(MenuRegistration &reg, const SelectionEffect &effect
     if (effect.action == SelectionEffect::CustomSelection && reg.tips)
         reg.tips->RaiseCustomSelection(effect.userID, effect.category, effect.value);
     if (effect.fontColor)
-        m_reglages.ecrire(QStringLiteral("Font"), QStringLiteral("FontColor"), *effect.fontColor);
+        m_reglages.ecrire(Reglages::FontColor, *effect.fontColor);
     if (effect.fontName)
-        m_reglages.ecrire(QStringLiteral("Font"), QStringLiteral("FontName"), *effect.fontName);
+        m_reglages.ecrire(Reglages::FontName, *effect.fontName);
 }
 
 } // namespace cofrelis::menus

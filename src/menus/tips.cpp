@@ -1,5 +1,7 @@
 #include "tips.h"
 
+#include "traces.h"
+
 #include <cstdint>
 
 namespace cofrelis::menus {
@@ -9,6 +11,7 @@ void cTips::RaiseDisplayTip(const QString &TipText)
     try {
         emit DisplayTip(TipText);
     } catch (...) {
+        qCWarning(lcMenus).noquote() << "a receiver of DisplayTip failed:" << TexteEchecCourant();
     }
 }
 
@@ -17,6 +20,7 @@ void cTips::RaiseCustomSelection(const QString &UserID, const QString &Category,
     try {
         emit CustomSelection(UserID, Category, Value);
     } catch (...) {
+        qCWarning(lcMenus).noquote() << "a receiver of CustomSelection failed:" << TexteEchecCourant();
     }
 }
 

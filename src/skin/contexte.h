@@ -1,5 +1,6 @@
 #pragma once
 #include "motdepasse.h"
+#include "reglages.h"
 #include "serviceui.h"
 #include "session.h"
 
@@ -39,10 +40,12 @@ public:
 // What the windows of one application share. Owned by the application, handed to every window.
 struct Contexte
 {
-    explicit Contexte(ServiceUi &service) : ui(service) {}
+    explicit Contexte(ServiceUi &service) : ui(service) { session.Cles.definirReglages(&reglages); }
 
     ServiceUi &ui;
     Navigation *navigation = nullptr;
+    // The settings file, read once for the whole run.
+    Reglages reglages;
     EtatSession session;
     EtatDeplacement deplacement;
     bool IconesModifiees = false;

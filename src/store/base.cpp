@@ -466,7 +466,14 @@ void VerifierEcriture(const QString &chemin, const QString &motDePasse, Troussea
 
 Base OuvrirBase(TrousseauCles *cles)
 {
-    return Base::ouvrir(cheminBase(), Reglages().motDePasseBase(), Base::Acces::LectureEcriture, cles);
+    return Base::ouvrir(cheminBase(), MotDePasseBase(cles), Base::Acces::LectureEcriture, cles);
+}
+
+QString MotDePasseBase(const TrousseauCles *cles)
+{
+    if (cles && cles->reglages())
+        return cles->reglages()->lire(Reglages::MotDePasseBase);
+    return Reglages().lire(Reglages::MotDePasseBase);
 }
 
 void Base::echec(const QString &etape) const

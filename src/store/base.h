@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace cofrelis {
 
+class Reglages;
+
 // A database failure. Its message is French and names the file and the reason; the windows
 // show it and end the program (the store never shows anything itself).
 class ErreurBase : public std::runtime_error
@@ -51,10 +53,16 @@ public:
     QByteArray cle(const QByteArray &sel, const QString &motDePasse);
     qsizetype nombreDerivations() const;
 
+    // The settings whose database password opens the file: the application's store, which
+    // reads the settings file once. A ring without them reads the file at each opening.
+    void definirReglages(const Reglages *reglages) { m_reglages = reglages; }
+    const Reglages *reglages() const { return m_reglages; }
+
 private:
     mutable QMutex m_verrou;
     QHash<QByteArray, QByteArray> m_cles; // by hash of salt and password
     qsizetype m_derivations = 0;
+    const Reglages *m_reglages = nullptr;
 };
 
 // The mode of every file that holds secrets: read and written by its owner only.
@@ -172,6 +180,8 @@ void VerifierEcriture(const QString &chemin, const QString &motDePasse, Troussea
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
 // database password setting; the keys come from the ring when one is given.
 Base OuvrirBase(TrousseauCles *cles = nullptr);
+// The database password setting, from the ring's settings when it has them.
+QString MotDePasseBase(const TrousseauCles *cles);
 
 // A prepared statement. Values are always bound, never spliced into the text.
 class Requete

@@ -3,6 +3,7 @@
 #include "chiffre.h"
 #include "memoiregrande.h"
 #include "motdepasse.h"
+#include "traces.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -625,7 +626,9 @@ bool SupprimerDocument(int numCompte, int numDocument, int numDossier, quint64 v
             if (b.valeurEntiere(QStringLiteral("PRAGMA data_version"), apres) && apres == version)
                 *temoin = TemoinFichier(b);
         }
-    } catch (const ErreurBase &) {
+    } catch (const ErreurBase &e) {
+        qCWarning(lcStore).noquote() << "first page not read after a delete, the account will be read again:"
+                                     << e.message();
     }
     return true;
 }
@@ -657,7 +660,11 @@ void enregistrerDocument(Base &b, int numCompte, int numChamp, const QString &va
         // A value the field cannot take is passed over: the record keeps what it had.
         try {
             ecrireChamp(b, *rowid, numChamp, valeur);
-        } catch (const ErreurBase &) {
+        } catch (const ErreurBase &e) {
+            // Never the value: the message about an icon number quotes it.
+            qCWarning(lcStore).noquote() << "field" << colonne(numChamp) << "of a document passed over:"
+                                         << (numChamp == ChampNumIcone ? QStringLiteral("no icon number stored")
+                                                                       : e.message());
         }
     }
 }
@@ -763,10 +770,12 @@ int creerDocument(Base &b, int numCompte, int numDossier, const QStringList &cha
         r.lier(4 + k, formeStockee(champs.value(k)));
     bool ok = false;
     const long long icone = numIcone.trimmed().toLongLong(&ok);
-    if (ok)
+    if (ok) {
         r.lier(12, icone);
-    else
+    } else {
+        qCWarning(lcStore) << "field NumIcone of a new document passed over: not a number";
         r.lierNull(12);
+    }
     r.executer();
     return num;
 }

@@ -1,10 +1,17 @@
 #include "reglages.h"
 
+#include "traces.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
-#include <memory>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace cofrelis {
 
@@ -12,35 +19,35 @@ namespace {
 
 std::unique_ptr<QSettings> ouvrir(const QString &fichier)
 {
-    if (!fichier.isEmpty())
-        return std::make_unique<QSettings>(fichier, QSettings::IniFormat);
-    const QString titre = QString::fromLatin1(TitreApplication);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, titre, titre);
-}
-
-// Every spelling of the key found in the file, whatever the case of the section and the key
-// (the file may be written by hand); the first is the one read.
-QStringList clesExistantes(QSettings &s, const QString &section, const QString &cle)
-{
-    QStringList trouvees;
-    for (const QString &groupe : s.childGroups()) {
-        if (groupe.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        s.beginGroup(groupe);
-        const QStringList cles = s.childKeys();
-        s.endGroup();
-        for (const QString &k : cles)
-            if (k.compare(cle, Qt::CaseInsensitive) == 0)
-                trouvees.append(groupe + QLatin1Char('/') + k);
+    std::unique_ptr<QSettings> s;
+    if (!fichier.isEmpty()) {
+        s = std::make_unique<QSettings>(fichier, QSettings::IniFormat);
+    } else {
+        const QString titre = QString::fromLatin1(TitreApplication);
+        s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, titre, titre);
     }
-    return trouvees;
+    // Every write is synced at once: the flush QSettings would post to itself later is dropped,
+    // whichever thread opened the store.
+    s->moveToThread(nullptr);
+    return s;
 }
 
-QString cleComplete(QSettings &s, const QString &section, const QString &cle)
+// What tells that the file changed on disk: QSettings writes a new file and renames it over
+// the old one, so a write by anyone gives another inode.
+struct Empreinte
 {
-    const QStringList existantes = clesExistantes(s, section, cle);
-    // A new key is written in lower case.
-    return existantes.isEmpty() ? section.toLower() + QLatin1Char('/') + cle.toLower() : existantes.first();
+    bool existe = false;
+    long long device = 0, inode = 0, taille = 0, modifieNs = 0;
+    bool operator==(const Empreinte &) const = default;
+};
+
+Empreinte empreinte(const QString &chemin)
+{
+    struct stat s;
+    if (::stat(QFile::encodeName(chemin).constData(), &s) != 0)
+        return {};
+    return {true, (long long)s.st_dev, (long long)s.st_ino, (long long)s.st_size,
+            (long long)s.st_mtim.tv_sec * 1'000'000'000 + s.st_mtim.tv_nsec};
 }
 
 // The settings may hold the database password: only the user reads the file, whatever the umask.
@@ -55,21 +62,208 @@ void fichierPrive(const QString &chemin)
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void ecrireFichier(QSettings &s)
-{
-    fichierPrive(s.fileName());
-    s.sync();
-    fichierPrive(s.fileName());
-}
-
 } // namespace
 
-Reglages::Reglages(const QString &fichierIni) : m_fichier(fichierIni) {}
+// The file parsed once, with the spellings of the keys of the sections read so far.
+class Reglages::Fichier
+{
+public:
+    explicit Fichier(const QString &chemin) : m_demande(chemin) {}
+
+    QMutex verrou;
+
+    // The settings as the file holds them: opened at the first use, read again only when the
+    // file changed since this store last read or wrote it. Under the lock.
+    QSettings &aJour()
+    {
+        if (!m_settings) {
+            m_settings = ouvrir(m_demande);
+            m_chemin = m_settings->fileName();
+            m_cles.clear();
+            m_empreinte = empreinte(m_chemin);
+            signalerEchec();
+        } else if (empreinte(m_chemin) != m_empreinte) {
+            m_settings->sync();
+            m_cles.clear();
+            m_empreinte = empreinte(m_chemin);
+            signalerEchec();
+        }
+        return *m_settings;
+    }
+
+    const QString &chemin()
+    {
+        aJour();
+        return m_chemin;
+    }
+
+    // Every spelling of the key found in the file, whatever the case of the section and the
+    // key (the file may be written by hand); the first is the one read. Under the lock, after
+    // aJour().
+    QStringList existantes(const QString &section, const QString &cle)
+    {
+        const QString pliee = section.toCaseFolded();
+        auto cles = m_cles.find(pliee);
+        if (cles == m_cles.end()) {
+            cles = m_cles.insert(pliee, {});
+            for (const QString &groupe : groupes(section)) {
+                m_settings->beginGroup(groupe);
+                const QStringList enfants = m_settings->childKeys();
+                m_settings->endGroup();
+                for (const QString &k : enfants)
+                    (*cles)[k.toCaseFolded()].append(groupe + QLatin1Char('/') + k);
+            }
+        }
+        return cles->value(cle.toCaseFolded());
+    }
+
+    QVariant valeur(const QString &section, const QString &cle)
+    {
+        QSettings &s = aJour();
+        const QStringList e = existantes(section, cle);
+        return e.isEmpty() ? QVariant() : s.value(e.first());
+    }
+
+    void ecrire(const QString &section, const QString &cle, const QString &valeur)
+    {
+        QSettings &s = aJour();
+        const QStringList e = existantes(section, cle);
+        // A new key is written in lower case.
+        const QString complete = e.isEmpty() ? section.toLower() + QLatin1Char('/') + cle.toLower() : e.first();
+        // The file already says so: writing it again would only wait for the disk.
+        const QVariant actuelle = s.value(complete);
+        if (actuelle.isValid() && actuelle.toString() == valeur) {
+            fichierPrive(m_chemin);
+            return;
+        }
+        s.setValue(complete, valeur);
+        if (e.isEmpty())
+            m_cles[section.toCaseFolded()][cle.toCaseFolded()].append(complete);
+        ecrireFichier();
+    }
+
+    void supprimer(const QString &section, const QString &cle)
+    {
+        QSettings &s = aJour();
+        for (const QString &k : existantes(section, cle))
+            s.remove(k);
+        m_cles[section.toCaseFolded()].remove(cle.toCaseFolded());
+        ecrireFichier();
+    }
+
+private:
+    // The spellings of a section that hold keys, in the order QSettings lists sections. Each
+    // case of its letters is tried in turn (2^8 at most for the sections of the table): listing
+    // every section would walk every key of the file, which other programs may fill with large
+    // sections of their own.
+    QStringList groupes(const QString &section)
+    {
+        QList<qsizetype> lettres;
+        for (qsizetype i = 0; i < section.size(); ++i)
+            if (section.at(i).toLower() != section.at(i).toUpper())
+                lettres.append(i);
+        QStringList trouves;
+        if (lettres.size() > 12) {
+            for (const QString &g : m_settings->childGroups())
+                if (g.compare(section, Qt::CaseInsensitive) == 0)
+                    trouves.append(g);
+            return trouves;
+        }
+        const QString minuscules = section.toLower();
+        for (quint32 masque = 0; masque < (1u << lettres.size()); ++masque) {
+            QString g = minuscules;
+            for (qsizetype k = 0; k < lettres.size(); ++k)
+                if (masque & (1u << k))
+                    g[lettres[k]] = g[lettres[k]].toUpper();
+            m_settings->beginGroup(g);
+            const bool presente = !m_settings->childKeys().isEmpty();
+            m_settings->endGroup();
+            if (presente)
+                trouves.append(g);
+        }
+        std::sort(trouves.begin(), trouves.end());
+        return trouves;
+    }
+
+    void ecrireFichier()
+    {
+        fichierPrive(m_chemin);
+        m_settings->sync();
+        fichierPrive(m_chemin);
+        m_empreinte = empreinte(m_chemin);
+        signalerEchec();
+    }
+
+    // QSettings keeps the first failure it met: it is traced once.
+    void signalerEchec()
+    {
+        if (m_echecSignale || m_settings->status() == QSettings::NoError)
+            return;
+        m_echecSignale = true;
+        if (m_settings->status() == QSettings::FormatError)
+            qCWarning(lcStore).noquote() << "settings file read with a format error:" << m_chemin;
+        else
+            qCWarning(lcStore).noquote() << "settings file cannot be read or written, changed settings last until the "
+                                            "end of the run:"
+                                         << m_chemin;
+    }
+
+    const QString m_demande;
+    QString m_chemin;
+    std::unique_ptr<QSettings> m_settings;
+    // By folded section, then folded key.
+    QHash<QString, QHash<QString, QStringList>> m_cles;
+    Empreinte m_empreinte;
+    bool m_echecSignale = false;
+};
+
+Reglages::Reglages() : m_fichier(std::make_unique<Fichier>(QString())) {}
+
+Reglages::Reglages(const QString &fichierIni) : m_fichier(std::make_unique<Fichier>(fichierIni)) {}
+
+Reglages::~Reglages() = default;
+
+long long Reglages::lire(const ReglageNombre &reglage) const
+{
+    return lireNombre(QLatin1String(reglage.section), QLatin1String(reglage.cle), reglage.defaut);
+}
+
+QString Reglages::lire(const ReglageTexte &reglage) const
+{
+    return lire(QLatin1String(reglage.section), QLatin1String(reglage.cle), QString::fromUtf8(reglage.defaut));
+}
+
+std::optional<long long> Reglages::lire(const ReglagePlace &reglage) const
+{
+    bool ok = false;
+    const long long n = lire(QLatin1String(reglage.section), QLatin1String(reglage.cle)).trimmed().toLongLong(&ok);
+    return ok ? std::optional<long long>(n) : std::nullopt;
+}
+
+void Reglages::ecrire(const ReglageNombre &reglage, long long valeur)
+{
+    ecrire(QLatin1String(reglage.section), QLatin1String(reglage.cle), QString::number(valeur));
+}
+
+void Reglages::ecrire(const ReglageNombre &reglage, const QString &texte)
+{
+    ecrire(QLatin1String(reglage.section), QLatin1String(reglage.cle), texte);
+}
+
+void Reglages::ecrire(const ReglageTexte &reglage, const QString &valeur)
+{
+    ecrire(QLatin1String(reglage.section), QLatin1String(reglage.cle), valeur);
+}
+
+void Reglages::ecrire(const ReglagePlace &reglage, long long valeur)
+{
+    ecrire(QLatin1String(reglage.section), QLatin1String(reglage.cle), QString::number(valeur));
+}
 
 QString Reglages::lire(const QString &section, const QString &cle, const QString &defaut) const
 {
-    const auto s = ouvrir(m_fichier);
-    const QVariant v = s->value(cleComplete(*s, section, cle));
+    QMutexLocker verrou(&m_fichier->verrou);
+    const QVariant v = m_fichier->valeur(section, cle);
     return v.isValid() ? v.toString() : defaut;
 }
 
@@ -82,16 +276,8 @@ long long Reglages::lireNombre(const QString &section, const QString &cle, long 
 
 void Reglages::ecrire(const QString &section, const QString &cle, const QString &valeur)
 {
-    const auto s = ouvrir(m_fichier);
-    const QString complete = cleComplete(*s, section, cle);
-    // The file already says so: writing it again would only wait for the disk.
-    const QVariant actuelle = s->value(complete);
-    if (actuelle.isValid() && actuelle.toString() == valeur) {
-        fichierPrive(s->fileName());
-        return;
-    }
-    s->setValue(complete, valeur);
-    ecrireFichier(*s);
+    QMutexLocker verrou(&m_fichier->verrou);
+    m_fichier->ecrire(section, cle, valeur);
 }
 
 void Reglages::ecrire(const QString &section, const QString &cle, long long valeur)
@@ -101,26 +287,21 @@ void Reglages::ecrire(const QString &section, const QString &cle, long long vale
 
 bool Reglages::contient(const QString &section, const QString &cle) const
 {
-    const auto s = ouvrir(m_fichier);
-    return !clesExistantes(*s, section, cle).isEmpty();
+    QMutexLocker verrou(&m_fichier->verrou);
+    m_fichier->aJour();
+    return !m_fichier->existantes(section, cle).isEmpty();
 }
 
 void Reglages::supprimer(const QString &section, const QString &cle)
 {
-    const auto s = ouvrir(m_fichier);
-    for (const QString &k : clesExistantes(*s, section, cle))
-        s->remove(k);
-    ecrireFichier(*s);
-}
-
-QString Reglages::motDePasseBase() const
-{
-    return lire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), QStringLiteral("Tegrin"));
+    QMutexLocker verrou(&m_fichier->verrou);
+    m_fichier->supprimer(section, cle);
 }
 
 QString Reglages::fichier() const
 {
-    return m_fichier.isEmpty() ? ouvrir(m_fichier)->fileName() : m_fichier;
+    QMutexLocker verrou(&m_fichier->verrou);
+    return m_fichier->chemin();
 }
 
 } // namespace cofrelis

@@ -4,12 +4,14 @@
 #include "chiffre.h"
 #include "lectureseule.h"
 #include "reglages.h"
+#include "traces.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -916,6 +918,55 @@ private Q_SLOTS:
         QCOMPARE(CreerDocument(1, 2, champs, QStringLiteral("pas un nombre")), 2);
         QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Documents WHERE Num = 2 AND NumIcone IS NULL "
                                         "AND Remarques IS NOT NULL")), 1);
+    }
+
+    // A field write passed over is kept from the user but traced, with the field and the
+    // reason and never the value.
+    void champPasseLaisseUneTrace_data()
+    {
+        QTest::addColumn<int>("champ");
+        QTest::addColumn<QString>("valeur");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("titre refusé par la base")
+            << int(ChampTitre) << Crypter(QStringLiteral("Banque secrète"))
+            << QStringLiteral("cofrelis.store: field Titre of a document passed over: .*panne");
+        QTest::newRow("icône qui n'est pas un nombre")
+            << int(ChampNumIcone) << QStringLiteral("code-4242")
+            << QStringLiteral("cofrelis.store: field NumIcone of a document passed over: no icon number stored");
+    }
+
+    void champPasseLaisseUneTrace()
+    {
+        QFETCH(int, champ);
+        QFETCH(QString, valeur);
+        QFETCH(QString, trace);
+        EnregistrerDocument(1, ChampTitre, Crypter(QStringLiteral("Avant")), 1, 2);
+        {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("CREATE TRIGGER panne BEFORE UPDATE OF Titre ON Documents "
+                                      "BEGIN SELECT RAISE(ABORT, 'panne'); END"));
+        }
+        TracesCapturees traces;
+        EnregistrerDocument(1, champ, valeur, 1, 2);
+        QCOMPARE(traces.messages.size(), 1);
+        const QString message = traces.messages.first();
+        QVERIFY2(!message.contains(valeur), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("Banque")), qPrintable(message));
+        QVERIFY2(QRegularExpression(trace).match(message).hasMatch(), qPrintable(message));
+        // Passed over: the record keeps what it had.
+        Base b = OuvrirBase();
+        const Document d = LecteurDocuments(b).duDossier(1, 2).at(0);
+        QCOMPARE(d.Champs[0], Crypter(QStringLiteral("Avant")));
+        QCOMPARE(d.NumIcone, 0);
+    }
+
+    // The same for a new document's icon number.
+    void iconeDeNouveauDocumentLaisseUneTrace()
+    {
+        TracesCapturees traces;
+        QCOMPARE(CreerDocument(1, 2, QStringList(8, QString()), QStringLiteral("code-4242")), 1);
+        QCOMPARE(traces.messages,
+                 QStringList{QStringLiteral("cofrelis.store: field NumIcone of a new document passed over: not a number")});
     }
 
     // A file that cannot be written is found before any write, and a write that fails says so.

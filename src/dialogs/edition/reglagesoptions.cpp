@@ -7,84 +7,69 @@ namespace cofrelis {
 
 namespace {
 
-const QString Settings = QStringLiteral("Settings");
-const QString Couleurs = QStringLiteral("Couleurs");
-
-struct DefinitionCouleur
-{
-    const char *cle;
-    long long defaut;
-};
-
-DefinitionCouleur definition(reglagesoptions::Couleur quelle)
+const ReglageNombre &definition(reglagesoptions::Couleur quelle)
 {
     using C = reglagesoptions::Couleur;
     switch (quelle) {
-    case C::Fond: return {"Backcolor", 16777215};
-    case C::Titre: return {"CouleurTitre", 0};
-    case C::Section: return {"CouleurSection", 16777215};
-    case C::Parent: return {"CouleurParent", 0};
-    case C::Fils: return {"CouleurFils", 0};
-    case C::Selection: return {"CouleurSelection", 14737632};
+    case C::Fond: return Reglages::Backcolor;
+    case C::Titre: return Reglages::CouleurTitre;
+    case C::Section: return Reglages::CouleurSection;
+    case C::Parent: return Reglages::CouleurParent;
+    case C::Fils: return Reglages::CouleurFils;
+    case C::Selection: return Reglages::CouleurSelection;
     }
-    return {"Backcolor", 16777215};
-}
-
-QString cleColonne(int colonne)
-{
-    return QStringLiteral("Colonne ") + QString::number(colonne);
+    return Reglages::Backcolor;
 }
 
 // A number of the settings within [min, max], else the default.
-long long nombreBorne(const QString &section, const QString &cle, long long defaut, long long min, long long max)
+long long nombreBorne(const Reglages &reglages, const ReglageNombre &reglage, long long min, long long max)
 {
-    const long long v = Reglages().lireNombre(section, cle, defaut);
-    return (v < min || v > max) ? defaut : v;
+    const long long v = reglages.lire(reglage);
+    return (v < min || v > max) ? reglage.defaut : v;
 }
 
 } // namespace
 
 namespace reglagesoptions {
 
-int onglet()
+int onglet(const Reglages &reglages)
 {
-    return int(nombreBorne(Settings, QStringLiteral("Options"), 0, 0, 3));
+    return int(nombreBorne(reglages, Reglages::Options, 0, 3));
 }
 
-void definirOnglet(int onglet)
+void definirOnglet(Reglages &reglages, int onglet)
 {
-    Reglages().ecrire(Settings, QStringLiteral("Options"), QString::number(onglet));
+    reglages.ecrire(Reglages::Options, onglet);
 }
 
-FormatExport format()
+FormatExport format(const Reglages &reglages)
 {
-    return FormatExport(nombreBorne(Settings, QStringLiteral("Edition"), 0, 0, 3));
+    return FormatExport(nombreBorne(reglages, Reglages::Edition, 0, 3));
 }
 
-void definirFormat(FormatExport format)
+void definirFormat(Reglages &reglages, FormatExport format)
 {
-    Reglages().ecrire(Settings, QStringLiteral("Edition"), QString::number(int(format)));
+    reglages.ecrire(Reglages::Edition, int(format));
 }
 
-bool colonneAffichee(int colonne)
+bool colonneAffichee(const Reglages &reglages, int colonne)
 {
-    return Reglages().lireNombre(Settings, cleColonne(colonne), -1) == -1;
+    return reglages.lire(Reglages::Colonne.at(size_t(colonne))) == -1;
 }
 
-void definirColonneAffichee(int colonne, bool affichee)
+void definirColonneAffichee(Reglages &reglages, int colonne, bool affichee)
 {
-    Reglages().ecrire(Settings, cleColonne(colonne), QString::number(affichee ? -1 : 0));
+    reglages.ecrire(Reglages::Colonne.at(size_t(colonne)), affichee ? -1 : 0);
 }
 
-long long couleur(Couleur quelle)
+long long couleur(const Reglages &reglages, Couleur quelle)
 {
-    const DefinitionCouleur d = definition(quelle);
-    return nombreBorne(Couleurs, QString::fromLatin1(d.cle), d.defaut, 0, 0xFFFFFF);
+    return nombreBorne(reglages, definition(quelle), 0, 0xFFFFFF);
 }
 
-void definirCouleur(Couleur quelle, long long numero)
+void definirCouleur(Reglages &reglages, Couleur quelle, long long numero)
 {
-    Reglages().ecrire(Couleurs, QString::fromLatin1(definition(quelle).cle), QString::number(numero));
+    reglages.ecrire(definition(quelle), numero);
 }
 
 } // namespace reglagesoptions

@@ -88,9 +88,9 @@ QString FiltreIcones()
     return Res(960) + QStringLiteral("|*.ico");
 }
 
-QColor couleurStockee(Couleur quelle)
+QColor couleurStockee(const Reglages &reglages, Couleur quelle)
 {
-    return DepuisCouleurWindows(reglagesoptions::couleur(quelle));
+    return DepuisCouleurWindows(reglagesoptions::couleur(reglages, quelle));
 }
 
 } // namespace
@@ -225,14 +225,14 @@ void FrmOptions::Form_Load()
         page->definirImage(ImageSkin(QStringLiteral("Fond")));
         placer(page, GauchePage, HautPage, LargeurPage, HauteurPage);
     }
-    const int t = reglagesoptions::onglet();
+    const int t = reglagesoptions::onglet(contexte().reglages);
     m_pages[size_t(t)]->show();
     m_onglets[size_t(t)]->setValue(true);
     for (int i = 0; i < 4; ++i)
         m_onglets[size_t(i)]->setText(Res(954 + i));
     for (int i = 0; i < 8; ++i) {
         m_info[size_t(i)]->setText(Res(110 + i));
-        m_info[size_t(i)]->setChecked(reglagesoptions::colonneAffichee(i));
+        m_info[size_t(i)]->setChecked(reglagesoptions::colonneAffichee(contexte().reglages, i));
     }
     m_oinfo->setText(Res(952));
     for (int i = 0; i <= 6; ++i) {
@@ -243,23 +243,23 @@ void FrmOptions::Form_Load()
     }
     m_ointerface->setText(Res(952));
 
-    m_ocoul[0]->setBackColor(couleurStockee(Couleur::Fond));
+    m_ocoul[0]->setBackColor(couleurStockee(contexte().reglages, Couleur::Fond));
     m_ocoul[1]->setText(QStringLiteral("  ") + Res(118));
-    m_ocoul[1]->setForeColor(couleurStockee(Couleur::Titre));
+    m_ocoul[1]->setForeColor(couleurStockee(contexte().reglages, Couleur::Titre));
     m_ocoul[2]->setText(QString(10, QLatin1Char(' ')) + Res(110) + QString(40, QLatin1Char(' ')) + Res(111));
-    m_ocoul[2]->setForeColor(couleurStockee(Couleur::Section));
+    m_ocoul[2]->setForeColor(couleurStockee(contexte().reglages, Couleur::Section));
     m_ocoul[3]->setText(QString(5, QLatin1Char(' ')) + Res(143));
-    m_ocoul[3]->setForeColor(couleurStockee(Couleur::Parent));
+    m_ocoul[3]->setForeColor(couleurStockee(contexte().reglages, Couleur::Parent));
     m_ocoul[4]->setBackColor(m_ocoul[0]->BackColor());
     m_ocoul[4]->setText(QString(5, QLatin1Char(' ')) + Res(144));
-    m_ocoul[4]->setForeColor(couleurStockee(Couleur::Fils));
-    m_ocoul[5]->setBackColor(couleurStockee(Couleur::Selection));
-    m_ocoul[5]->setForeColor(couleurStockee(Couleur::Fils));
+    m_ocoul[4]->setForeColor(couleurStockee(contexte().reglages, Couleur::Fils));
+    m_ocoul[5]->setBackColor(couleurStockee(contexte().reglages, Couleur::Selection));
+    m_ocoul[5]->setForeColor(couleurStockee(contexte().reglages, Couleur::Fils));
 
     for (int i = 0; i < 4; ++i)
         m_oexport[size_t(i)]->setText(Res(150 + i));
     ecrireExports();
-    const FormatExport e = reglagesoptions::format();
+    const FormatExport e = reglagesoptions::format(contexte().reglages);
     m_oexport[size_t(e)]->setChecked(true);
     OExport_Click(int(e));
 
@@ -325,11 +325,11 @@ int FrmOptions::ongletAffiche() const
 
 void FrmOptions::Onglets_Click(int Index)
 {
-    const int stocke = reglagesoptions::onglet();
+    const int stocke = reglagesoptions::onglet(contexte().reglages);
     if (Index != stocke) {
         m_pages[size_t(Index)]->show();
         m_pages[size_t(stocke)]->hide();
-        reglagesoptions::definirOnglet(Index);
+        reglagesoptions::definirOnglet(contexte().reglages, Index);
     }
     // Only the shown tab's button stays pressed.
     for (int i = 0; i < 4; ++i)
@@ -338,7 +338,7 @@ void FrmOptions::Onglets_Click(int Index)
 
 void FrmOptions::Info_Click(int Index, bool Value)
 {
-    reglagesoptions::definirColonneAffichee(Index, Value);
+    reglagesoptions::definirColonneAffichee(contexte().reglages, Index, Value);
 }
 
 void FrmOptions::OInfo_Click()
@@ -384,16 +384,18 @@ void FrmOptions::OInterface_Click()
 {
     if (!m_ointerface->Value())
         return;
-    reglagesoptions::definirCouleur(Couleur::Fond, VersCouleurWindows(m_ocoul[0]->BackColor()));
+    reglagesoptions::definirCouleur(contexte().reglages, Couleur::Fond, VersCouleurWindows(m_ocoul[0]->BackColor()));
     QPalette fond = palette();
     fond.setColor(QPalette::Window, m_ocoul[0]->BackColor());
     setPalette(fond);
     for (int k = 1; k <= 4; ++k) {
         if (k == 4)
             m_ocoul[4]->setBackColor(m_ocoul[0]->BackColor());
-        reglagesoptions::definirCouleur(CouleursPastilles[k], VersCouleurWindows(m_ocoul[size_t(k)]->ForeColor()));
+        reglagesoptions::definirCouleur(contexte().reglages, CouleursPastilles[k],
+                                        VersCouleurWindows(m_ocoul[size_t(k)]->ForeColor()));
     }
-    reglagesoptions::definirCouleur(Couleur::Selection, VersCouleurWindows(m_ocoul[5]->BackColor()));
+    reglagesoptions::definirCouleur(contexte().reglages, Couleur::Selection,
+                                    VersCouleurWindows(m_ocoul[5]->BackColor()));
     if (m_hote.grille)
         m_hote.grille->ReDessiner();
     update();
@@ -404,14 +406,14 @@ void FrmOptions::OExport_Click(int Index)
 {
     const auto format = FormatExport(Index);
     m_wb->Navigate2(cheminExport(format), format == FormatExport::Html);
-    reglagesoptions::definirFormat(format);
+    reglagesoptions::definirFormat(contexte().reglages, format);
 }
 
 void FrmOptions::Exp_Click()
 {
     if (!m_exp->Value())
         return;
-    const FormatExport format = reglagesoptions::format();
+    const FormatExport format = reglagesoptions::format(contexte().reglages);
     const QString cible = contexte().ui.enregistrerFichier(this, FiltreSauvegarde(format));
     if (!cible.isEmpty()) {
         const QString raison = CopierFichierRemplacer(cheminExport(format), cible);
