@@ -105,6 +105,30 @@ private Q_SLOTS:
         QVERIFY2(grandes >= 2048, qPrintable(QStringLiteral("%1 kB in huge pages").arg(grandes)));
     }
 
+    // A large block lies in huge pages once written, where the system has them free, and goes
+    // back to the system whole: the memory of a password check is taken this way.
+    void grandBlocEnGrandesPages_data()
+    {
+        QTest::addColumn<qulonglong>("octets");
+        QTest::newRow("64 Mio") << qulonglong(64u << 20);
+        QTest::newRow("6 Mio et 5 octets") << qulonglong((6u << 20) + 5);
+    }
+
+    void grandBlocEnGrandesPages()
+    {
+        QFETCH(qulonglong, octets);
+        const bool grandesPages = test::GrandesPagesDisponibles();
+        test::Kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
+        const long long avant = test::Kio("/proc/self/status", nullptr, "VmSize");
+        auto *bloc = static_cast<unsigned char *>(AllouerGrand(size_t(octets)));
+        std::memset(bloc, 0x5a, size_t(octets));
+        QCOMPARE(bloc[octets - 1], 0x5a);
+        if (grandesPages)
+            QVERIFY2(test::Kio("/proc/self/smaps", bloc, "AnonHugePages") >= 2048, "pas de grande page");
+        LibererGrand(bloc, size_t(octets));
+        QCOMPARE(test::Kio("/proc/self/status", nullptr, "VmSize"), avant);
+    }
+
     // A vector on this room keeps its elements as it grows from small blocks to large ones.
     void vecteurQuiGrandit()
     {
