@@ -1,14 +1,11 @@
 #include "donnees.h"
 
 #include "chiffre.h"
-#include "memoiregrande.h"
 #include "motdepasse.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <atomic>
@@ -468,37 +465,6 @@ std::optional<long long> NombreDocuments(Base &b, int numCompte)
     return r.entier(0);
 }
 
-namespace {
-
-// For each page it reads, the engine has OpenSSL look its cipher and hash up again, under locks
-// of the library context. Threads reading side by side each take a context of their own for
-// the pass, so that they do not wait on one another's lookups; when none can be made, the
-// shared one serves.
-class CryptoDuFil
-{
-public:
-    CryptoDuFil() : m_propre(OSSL_LIB_CTX_new())
-    {
-        if (m_propre)
-            m_avant = OSSL_LIB_CTX_set0_default(m_propre);
-    }
-    ~CryptoDuFil()
-    {
-        if (!m_propre)
-            return;
-        OSSL_LIB_CTX_set0_default(m_avant);
-        OSSL_LIB_CTX_free(m_propre);
-    }
-    CryptoDuFil(const CryptoDuFil &) = delete;
-    CryptoDuFil &operator=(const CryptoDuFil &) = delete;
-
-private:
-    OSSL_LIB_CTX *m_propre;
-    OSSL_LIB_CTX *m_avant = nullptr;
-};
-
-} // namespace
-
 int PartiesLecture(Base &b)
 {
     long long etendue = 0;
@@ -511,8 +477,7 @@ int PartiesLecture(Base &b)
 }
 
 void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
-                                 const std::function<void(int, const LigneDocument &)> &visiter,
-                                 std::size_t octetsParLigne)
+                                 const std::function<void(int, const LigneDocument &)> &visiter)
 {
     // A pass reads each page once: a large page cache per connection would only hold memory.
     b.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
@@ -546,12 +511,8 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
     const long long pas = (dernier - premier + 1 + plages - 1) / plages;
     std::atomic<long long> suivante{parties};
     std::vector<std::exception_ptr> echecs(static_cast<size_t>(parties));
-    const auto part = std::size_t((dernier - premier + 1 + parties - 1) / parties);
     const auto lire = [&](int k) {
-        if (octetsParLigne)
-            PreparerTasDuFil(part * octetsParLigne);
         try {
-            const CryptoDuFil crypto;
             Requete r = connexions[size_t(k)]->preparer(SelectionDocuments + QStringLiteral(" AND rowid BETWEEN ?2 AND ?3"));
             for (long long plage = k; plage < plages; plage = suivante.fetch_add(1)) {
                 r.reinitialiser();

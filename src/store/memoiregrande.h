@@ -20,14 +20,6 @@ void *ProjeterAligne(std::size_t octets) noexcept;
 // write, where it can: for room that is about to be filled, while there is time to spare.
 void PreparerGrand(void *debut, std::size_t octets) noexcept;
 
-// Readies the calling thread's own heap for about `octets` bytes of small allocations to come
-// (a read that builds a row's texts in many small blocks). The C library grows a thread's heap
-// one page at a time, a system call each, and the system then gives it 4 KiB at a time: here
-// the heap grows once, and that room is marked for huge pages, which fault 2 MiB at a time. It
-// stays with the heap, unused until the allocations come. Below 4 MiB it does nothing, and
-// `octets` is taken as at most 16 MiB.
-void PreparerTasDuFil(std::size_t octets) noexcept;
-
 template<class T>
 struct AllocateurGrand
 {
