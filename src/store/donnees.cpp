@@ -420,6 +420,13 @@ void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)
     }
 }
 
+// The file keeps a write-ahead log: read once the connection's read has begun.
+bool journalEnWal(Base &b)
+{
+    Requete r = b.preparer(QStringLiteral("PRAGMA journal_mode"));
+    return r.suivante() && r.texte(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
 // Rows a part is worth starting a thread for.
 constexpr long long LignesParPartie = 1024;
 constexpr int PartiesMax = 6;
@@ -481,6 +488,16 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
 {
     // A pass reads each page once: a large page cache per connection would only hold memory.
     b.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
+    // With a write-ahead log (any SQLite tool may leave a file in that mode) a read lock keeps no
+    // writer out: a connection that began its read after another program's commit would see the
+    // file after it, and a document moved meanwhile from one part's rows to another's would be
+    // read twice or not at all. Then `b` reads everything, as the caller's lock froze it. In the
+    // other modes that lock holds every writer off until the read ends, and no connection can
+    // change the mode under it.
+    if (journalEnWal(b)) {
+        ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) { visiter(0, l); });
+        return;
+    }
     for (Base &a : autres)
         a.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
     std::vector<Base *> connexions{&b};

@@ -142,9 +142,11 @@ std::optional<long long> NombreDocuments(Base &b, int numCompte);
 // The same pass shared out by ranges of row ids between `b` and the connections of `autres`,
 // each on a thread of its own; `visiter(partie, ligne)` runs on the thread of part `partie`
 // (part 0 on the calling thread, with `b`). The caller holds a LectureFigee on `b`, opened
-// after `autres` were: each of them then takes its read lock without waiting, so that all
-// see the same state of the file. One refused (another program is about to write) is left
-// out and the others share its rows. The first failure of any part is thrown once all ended.
+// after `autres` were: each of them then takes its read lock without waiting, and that lock
+// holds writers off, so that all see the same state of the file. One refused (another program
+// is about to write) is left out and the others share its rows. A file in write-ahead-log mode,
+// where a read lock holds no writer off, is read by `b` alone. The first failure of any part is
+// thrown once all ended.
 void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
                                  const std::function<void(int, const LigneDocument &)> &visiter);
 
