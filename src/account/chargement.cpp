@@ -299,7 +299,6 @@ public:
     void ouvertes() { annoncer(m_ouvertes); }
     // What the read gives is in place, or it failed: it writes nothing more there.
     void livre() { annoncer(m_livre); }
-    bool estLivre() const { return m_livre.load(); }
     void attendreLivraison()
     {
         std::unique_lock verrou(m_mutex);
@@ -646,11 +645,6 @@ void LectureAnticipee::liberer()
 {
     if (m_frein)
         m_frein->liberer();
-}
-
-bool LectureAnticipee::livree() const
-{
-    return !m_frein || m_frein->estLivre();
 }
 
 qsizetype LectureAnticipee::lignesPrevues() const

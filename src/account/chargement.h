@@ -190,8 +190,6 @@ public:
     // What was read for numCompte, once it is complete (releasing the read first); none when
     // nothing was started for it, the read failed or the account has no folder yet.
     std::optional<CompteLu> prendre(int numCompte);
-    // Whether the read has ended: prendre() then waits no more.
-    bool livree() const;
     // Stops the read and drops what it read.
     void abandonner();
 
