@@ -4,11 +4,11 @@
 
 namespace cofrelis {
 
-// Room for a large array that is filled at once (a grid's rows, an account's documents). On
-// this kind of machine each fresh 4 KiB page costs a fault that can take microseconds; a block
-// of 2 MiB or more is mapped on its own, aligned, and the system is asked for huge pages, which
-// fault 2 MiB at a time. Smaller blocks come from the usual allocator. The memory goes back to
-// the system when it is freed.
+// Room for a large array that is filled at once (a grid's rows, an account's documents, the
+// memory of a password check). On this kind of machine each fresh 4 KiB page costs a fault that
+// can take microseconds; a block of 2 MiB or more is mapped on its own, aligned, and the system
+// is asked for huge pages, which fault 2 MiB at a time. Smaller blocks come from the usual
+// allocator. The memory goes back to the system when it is freed.
 void *AllouerGrand(std::size_t octets);
 // The size of a huge page: a block of at least this much is mapped on its own.
 inline constexpr std::size_t PageEnorme = std::size_t(2) << 20;
