@@ -1,6 +1,7 @@
 // Figures of the main window: loading an account into the grid against the same reading and
 // deciphering without any grid, the time from a successful login to the window shown against
-// its floor, and the program's launch up to the login dialog against a minimal window.
+// its floor (and that floor with libsodium's check in place of the program's), and the
+// program's launch up to the login dialog against a minimal window.
 #include "base.h"
 #include "basebanc.h"
 #include "chiffre.h"
@@ -33,6 +34,7 @@
 #include <numeric>
 #include <cstdio>
 #include <cstdlib>
+#include <sodium.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -334,7 +336,8 @@ void cheminProgramme(int dossiers, int documents)
     // The host's speed drifts by tens of per cent within a minute: each round measures one
     // check alone, the floor and the program's path one after the other, and each figure is
     // the median of its rounds.
-    QList<double> argons, planchers, connexions, suppressions, pics, cpus, defauts;
+    const QByteArray hachageBrut = hachage.toLatin1();
+    QList<double> argons, planchers, planchersSodium, connexions, suppressions, pics, cpus, defauts;
     for (int t = 0; t < 5; ++t) {
         QElapsedTimer chrono;
         chrono.start();
@@ -348,6 +351,15 @@ void cheminProgramme(int dossiers, int documents)
         VerifierMotDePasse(hachage, QStringLiteral("secret"));
         lecture.join();
         planchers.append(chrono.nsecsElapsed() / 1e6);
+
+        // The same floor with the check on libsodium's own memory: what the memory the program
+        // maps for the check gains on this path.
+        chrono.restart();
+        std::thread lectureSodium([&cles] { unePasseEnParties(1, cles); });
+        if (crypto_pwhash_str_verify(hachageBrut.constData(), "secret", 6) != 0)
+            std::printf("ERREUR : libsodium ne vérifie pas le hachage\n");
+        lectureSodium.join();
+        planchersSodium.append(chrono.nsecsElapsed() / 1e6);
 
         const QList<double> v = lancerProgramme(documents);
         if (v.isEmpty()) {
@@ -367,9 +379,11 @@ void cheminProgramme(int dossiers, int documents)
     std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
                 "   une passe %.1f ms, rapport %.2f (hors Argon2id)\n",
                 documents, c, argon, c - argon, passe, (c - argon) / passe);
-    std::printf("   plancher (lecture en parties + Argon2id à côté) %.1f ms, rapport %.2f (objectif <= 2, et <= 300 ms à 100000)\n",
+    std::printf("   plancher (lecture en parties + Argon2id à côté) %.1f ms, rapport %.2f (objectif <= 300 ms à 100000)\n",
                 plancher, c / plancher);
-    std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 30 à 10000, <= 250 à 100000)\n",
+    std::printf("   le même plancher, Argon2id de libsodium sur sa propre mémoire : %.1f ms (gain de la mémoire projetée %.1f ms)\n",
+                mediane(planchersSodium), mediane(planchersSodium) - plancher);
+    std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 100 à 100000)\n",
                 documents, s);
     std::printf("   temps de processeur de tous les fils %.1f ms, %.0f pages touchées pour la première fois\n", mediane(cpus),
                 mediane(defauts));

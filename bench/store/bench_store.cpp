@@ -1,19 +1,25 @@
-// Figures of the store: cipher throughput next to a plain copy of the same text, and the cost
-// of one operation (open + one single-row update) with the raw key and with the passphrase, and
-// the checks of a large file at start and before it is taken in or copied.
+// Figures of the store: cipher throughput next to a plain copy of the same text, the master
+// password check as the program runs it next to the same check on each library's own memory, the
+// cost of one operation (open + one single-row update) with the raw key of the ring and with the
+// passphrase, and the checks of a large file at start and before it is taken in or copied.
 #include "base.h"
 #include "basebanc.h"
 #include "chiffre.h"
 #include "donnees.h"
 #include "dossierprogramme.h"
+#include "motdepasse.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include <argon2.h>
+#include <sodium.h>
 #include <sqlite3.h>
 
 using namespace cofrelis;
@@ -28,6 +34,38 @@ double secondes(F &&f, int repetitions)
     for (int i = 0; i < repetitions; ++i)
         f();
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+double mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// The check of a master password as the program writes it (Argon2id, interactive cost): the
+// program's way (libargon2 on memory it maps for huge pages) against libargon2 on its own memory
+// and libsodium, which maps its own; the three in turn, so that the host's drift spares none.
+void verificationMotDePasse()
+{
+    if (sodium_init() < 0)
+        return;
+    const QString hachage = HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::interactives());
+    const QByteArray h = hachage.toLatin1();
+    std::vector<double> programme, argon2, sodium;
+    bool justes = true;
+    for (int t = 0; t < 9; ++t) {
+        justes = justes && VerifierMotDePasse(hachage, QStringLiteral("secret"));
+        programme.push_back(secondes([&] { VerifierMotDePasse(hachage, QStringLiteral("secret")); }, 1) * 1000);
+        argon2.push_back(secondes([&] { justes = justes && argon2_verify(h.constData(), "secret", 6, Argon2_id) == ARGON2_OK; }, 1) * 1000);
+        sodium.push_back(secondes([&] { justes = justes && crypto_pwhash_str_verify(h.constData(), "secret", 6) == 0; }, 1) * 1000);
+    }
+    if (!justes)
+        std::printf("ERREUR : une vérification a échoué\n");
+    const double p = mediane(programme), a = mediane(argon2), s = mediane(sodium);
+    std::printf("Vérification du mot de passe maître (Argon2id, m=64 Mio, t=2, p=1), médianes de 9\n");
+    std::printf("  programme (libargon2, mémoire projetée en grandes pages) : %8.1f ms\n", p);
+    std::printf("  libargon2 sur sa propre mémoire                         : %8.1f ms   gain de la mémoire projetée %.1f ms\n", a, a - p);
+    std::printf("  libsodium sur sa propre mémoire                         : %8.1f ms   gain %.1f ms\n", s, s - p);
 }
 
 } // namespace
@@ -69,6 +107,8 @@ int main(int argc, char **argv)
                 mo * n / tDecrypter, moStocke * n / tDecrypter);
     std::printf("  copie simple     : %8.1f Mo/s\n", mo * n / tCopie);
 
+    verificationMotDePasse();
+
     CreerBase(cheminBase(), QStringLiteral("Tegrin"), {});
     EnregistrerDocument(1, 3, Crypter(QStringLiteral("titre")), 1, 1);
     const int ops = 50;
@@ -92,6 +132,18 @@ int main(int argc, char **argv)
     std::printf("  première ouverture (clé dérivée par OpenSSL) : %8.2f ms\n", tDerivation * 1000);
     std::printf("  clé du trousseau (programme) : %8.2f ms\n", tOp * 1000 / ops);
     std::printf("  phrase de passe (pour voir) : %8.2f ms\n", tPhrase * 1000 / 10);
+    // The ring of raw keys: every operation opens the file, and without it the engine derives
+    // the key (PBKDF2, 64,000 rounds) at each open.
+    const auto ouvrir = [](TrousseauCles *trousseau) {
+        Base b = Base::ouvrir(cheminBase(), QStringLiteral("Tegrin"), Base::Acces::Lecture, trousseau);
+    };
+    std::vector<double> avecTrousseau, sansTrousseau;
+    for (int t = 0; t < 9; ++t) {
+        avecTrousseau.push_back(secondes([&] { ouvrir(&cles); }, 1) * 1000);
+        sansTrousseau.push_back(secondes([&] { ouvrir(nullptr); }, 1) * 1000);
+    }
+    std::printf("  ouverture, clé du trousseau : %8.2f ms   le moteur dérivant la clé : %8.2f ms   gain du trousseau %.2f ms par ouverture\n",
+                mediane(avecTrousseau), mediane(sansTrousseau), mediane(sansTrousseau) - mediane(avecTrousseau));
 
     // The checks of a large file, its key already in the ring as at start.
     const int documents = 100000;

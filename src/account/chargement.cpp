@@ -300,7 +300,6 @@ public:
     void ouvertes() { annoncer(m_ouvertes); }
     // What the read gives is in place, or it failed: it writes nothing more there.
     void livre() { annoncer(m_livre); }
-    bool estLivre() const { return m_livre.load(); }
     void attendreLivraison()
     {
         std::unique_lock verrou(m_mutex);
@@ -413,11 +412,6 @@ void CompteLu::zone(const Document &d, QStringList &zone) const
     zone[12] = QString();
 }
 
-// What a document read keeps on its part's thread: its packed texts, its place in the order
-// and, now and then, a title in its stored form; with room to spare, as the parts take their
-// ranges in turn and one may read more than its share.
-constexpr std::size_t OctetsParDocumentLu = 768;
-
 // The read itself, shared by the load and the read started ahead.
 struct LectureCompte
 {
@@ -525,7 +519,7 @@ struct LectureCompte
                                });
             // Once the check is over, the read's chunks may take huge pages.
             p.documents.ajouter(std::move(d), !frein || frein->estLibre());
-        }, OctetsParDocumentLu);
+        });
 
         // Each group of folders puts its documents in order on a thread of its own: each part's
         // share where it lies, then the shares merged straight into the order, with no copy of
@@ -658,11 +652,6 @@ void LectureAnticipee::liberer()
 {
     if (m_frein)
         m_frein->liberer();
-}
-
-bool LectureAnticipee::livree() const
-{
-    return !m_frein || m_frein->estLivre();
 }
 
 qsizetype LectureAnticipee::lignesPrevues() const

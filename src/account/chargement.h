@@ -170,9 +170,8 @@ class FreinLecture;
 class LectureAnticipee
 {
 public:
-    // The check's 64 MiB, this and what the program already holds stay well under 150 MiB,
-    // counting the reading threads' heaps, which take their memory 2 MiB at a time.
-    static constexpr qsizetype BudgetPendantVerification = 24 * 1024 * 1024;
+    // The check's 64 MiB, this and what the program already holds stay well under 150 MiB.
+    static constexpr qsizetype BudgetPendantVerification = 32 * 1024 * 1024;
 
     LectureAnticipee();
     ~LectureAnticipee();
@@ -191,8 +190,6 @@ public:
     // What was read for numCompte, once it is complete (releasing the read first); none when
     // nothing was started for it, the read failed or the account has no folder yet.
     std::optional<CompteLu> prendre(int numCompte);
-    // Whether the read has ended: prendre() then waits no more.
-    bool livree() const;
     // Stops the read and drops what it read.
     void abandonner();
 

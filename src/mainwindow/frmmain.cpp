@@ -20,7 +20,6 @@
 #include "textesprincipale.h"
 #include "vuecellules.h"
 
-#include <QBackingStore>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -539,8 +538,6 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
             for (const BoutonBascule *b : findChildren<BoutonBascule *>())
                 if (!b->isHidden())
                     b->preparerImage();
-            if (!anticipee->livree())
-                preparerPremierePeinture();
             nouveau = anticipee->prendre(NumCompteEncours);
         }
         if (!nouveau)
@@ -586,23 +583,6 @@ void frmMain::ChargerTreeview(int NumCompteEncours)
     else
         lu->effacer();
     m_mg->setRedraw(true);
-}
-
-void frmMain::preparerPremierePeinture()
-{
-    // The first paint then finds the window laid out, its fonts and pictures ready, and the
-    // store's memory taken: each fresh page of it costs a fault otherwise, a few ms in all. What
-    // is drawn here is drawn again when the window shows.
-    create();
-    QBackingStore *store = backingStore();
-    if (!store)
-        return;
-    store->resize(size());
-    const QRegion tout(rect());
-    store->beginPaint(tout);
-    if (QPaintDevice *peinture = store->paintDevice())
-        render(peinture, {}, tout);
-    store->endPaint();
 }
 
 void frmMain::oublierLu()

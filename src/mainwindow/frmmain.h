@@ -163,8 +163,6 @@ private:
 
     // Overwrites and drops the read kept in m_lu.
     void oublierLu();
-    // Draws the window once into its own backing store, before it is shown.
-    void preparerPremierePeinture();
 
     Ecran m_ecran;
     LectureAnticipee *m_anticipee = nullptr;

@@ -10,14 +10,9 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
-// SHA-1's block function is what the derivation needs; OpenSSL 3 marks it deprecated but
-// keeps it, and its EVP layer has no way to run one block from a saved state.
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 namespace cofrelis {
@@ -156,103 +151,18 @@ int comparerCollation(void *, int n1, const void *s1, int n2, const void *s2)
 constexpr int ToursKdf = 64000;
 constexpr int LongueurCle = 32;
 
-// One 20-byte block of PBKDF2-HMAC-SHA1. OpenSSL's own loop sets up and copies a whole HMAC
-// context at each round, which costs three times the hashing: here each round is the two SHA-1
-// blocks of its HMAC, run from the states of the two pads computed once.
-class Pbkdf2Sha1
-{
-public:
-    static constexpr int TailleBloc = SHA_DIGEST_LENGTH;
-
-    explicit Pbkdf2Sha1(const QByteArray &motDePasse)
-    {
-        unsigned char cle[SHA_CBLOCK] = {};
-        if (motDePasse.size() > SHA_CBLOCK)
-            SHA1(reinterpret_cast<const unsigned char *>(motDePasse.constData()), size_t(motDePasse.size()), cle);
-        else
-            std::memcpy(cle, motDePasse.constData(), size_t(motDePasse.size()));
-        unsigned char pad[SHA_CBLOCK];
-        for (int i = 0; i < SHA_CBLOCK; ++i)
-            pad[i] = cle[i] ^ 0x36;
-        SHA1_Init(&m_interne);
-        SHA1_Update(&m_interne, pad, sizeof pad);
-        for (int i = 0; i < SHA_CBLOCK; ++i)
-            pad[i] = cle[i] ^ 0x5c;
-        SHA1_Init(&m_externe);
-        SHA1_Update(&m_externe, pad, sizeof pad);
-        OPENSSL_cleanse(cle, sizeof cle);
-        OPENSSL_cleanse(pad, sizeof pad);
-    }
-    ~Pbkdf2Sha1()
-    {
-        OPENSSL_cleanse(&m_interne, sizeof m_interne);
-        OPENSSL_cleanse(&m_externe, sizeof m_externe);
-    }
-    Pbkdf2Sha1(const Pbkdf2Sha1 &) = delete;
-    Pbkdf2Sha1 &operator=(const Pbkdf2Sha1 &) = delete;
-
-    // Block `numero` (from 1) of the key.
-    void bloc(const QByteArray &sel, uint32_t numero, int tours, unsigned char sortie[TailleBloc]) const
-    {
-        const unsigned char rang[4] = {uchar(numero >> 24), uchar(numero >> 16), uchar(numero >> 8), uchar(numero)};
-        unsigned char u[TailleBloc];
-        SHA_CTX c = m_interne;
-        SHA1_Update(&c, sel.constData(), size_t(sel.size()));
-        SHA1_Update(&c, rang, sizeof rang);
-        SHA1_Final(u, &c);
-        c = m_externe;
-        SHA1_Update(&c, u, sizeof u);
-        SHA1_Final(u, &c);
-        std::memcpy(sortie, u, sizeof u);
-        // Every later round hashes 20 bytes after a pad: one block, its padding and length
-        // (64 + 20 bytes, in bits) always the same.
-        unsigned char suite[SHA_CBLOCK] = {};
-        suite[TailleBloc] = 0x80;
-        suite[SHA_CBLOCK - 2] = ((SHA_CBLOCK + TailleBloc) * 8) >> 8;
-        suite[SHA_CBLOCK - 1] = uchar((SHA_CBLOCK + TailleBloc) * 8);
-        for (int t = 1; t < tours; ++t) {
-            std::memcpy(suite, u, sizeof u);
-            c = m_interne;
-            SHA1_Transform(&c, suite);
-            empreinte(c, suite);
-            c = m_externe;
-            SHA1_Transform(&c, suite);
-            empreinte(c, u);
-            for (int i = 0; i < TailleBloc; ++i)
-                sortie[i] ^= u[i];
-        }
-        OPENSSL_cleanse(&c, sizeof c);
-        OPENSSL_cleanse(u, sizeof u);
-        OPENSSL_cleanse(suite, sizeof suite);
-    }
-
-private:
-    // The digest of a state whose message ended exactly on the last block run.
-    static void empreinte(const SHA_CTX &c, unsigned char *sortie)
-    {
-        for (const SHA_LONG h : {c.h0, c.h1, c.h2, c.h3, c.h4}) {
-            *sortie++ = uchar(h >> 24);
-            *sortie++ = uchar(h >> 16);
-            *sortie++ = uchar(h >> 8);
-            *sortie++ = uchar(h);
-        }
-    }
-
-    SHA_CTX m_interne;
-    SHA_CTX m_externe;
-};
-
-// The page key as SQLCipher 3 derives it from the passphrase.
+// The page key as SQLCipher 3 derives it from the passphrase; empty when OpenSSL fails.
 QByteArray deriverCle(const QByteArray &motDePasse, const QByteArray &sel)
 {
-    static_assert(LongueurCle > Pbkdf2Sha1::TailleBloc && LongueurCle <= 2 * Pbkdf2Sha1::TailleBloc);
-    const Pbkdf2Sha1 pbkdf2(motDePasse);
-    unsigned char blocs[2 * Pbkdf2Sha1::TailleBloc];
-    pbkdf2.bloc(sel, 1, ToursKdf, blocs);
-    pbkdf2.bloc(sel, 2, ToursKdf, blocs + Pbkdf2Sha1::TailleBloc);
-    const QByteArray cle(reinterpret_cast<const char *>(blocs), LongueurCle);
-    OPENSSL_cleanse(blocs, sizeof blocs);
-    return cle;
+    unsigned char cle[LongueurCle];
+    if (PKCS5_PBKDF2_HMAC(motDePasse.constData(), int(motDePasse.size()),
+                          reinterpret_cast<const unsigned char *>(sel.constData()), int(sel.size()), ToursKdf,
+                          EVP_sha1(), LongueurCle, cle)
+        != 1)
+        return {};
+    const QByteArray resultat(reinterpret_cast<const char *>(cle), LongueurCle);
+    OPENSSL_cleanse(cle, sizeof cle);
+    return resultat;
 }
 
 QByteArray selFichier(const QString &chemin)
@@ -367,6 +277,8 @@ QByteArray TrousseauCles::cle(const QByteArray &sel, const QString &motDePasse)
     if (it != m_cles.constEnd())
         return *it;
     const QByteArray cle = deriverCle(mdp, sel);
+    if (cle.isEmpty())
+        return {};
     ++m_derivations;
     m_cles.insert(id, cle);
     return cle;

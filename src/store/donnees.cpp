@@ -1,15 +1,12 @@
 #include "donnees.h"
 
 #include "chiffre.h"
-#include "memoiregrande.h"
 #include "motdepasse.h"
 #include "traces.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <atomic>
@@ -424,6 +421,13 @@ void parcourirLignes(Requete &r, const std::function<void(const LigneDocument &)
     }
 }
 
+// The file keeps a write-ahead log: read once the connection's read has begun.
+bool journalEnWal(Base &b)
+{
+    Requete r = b.preparer(QStringLiteral("PRAGMA journal_mode"));
+    return r.suivante() && r.texte(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
 // Rows a part is worth starting a thread for.
 constexpr long long LignesParPartie = 1024;
 constexpr int PartiesMax = 6;
@@ -469,37 +473,6 @@ std::optional<long long> NombreDocuments(Base &b, int numCompte)
     return r.entier(0);
 }
 
-namespace {
-
-// For each page it reads, the engine has OpenSSL look its cipher and hash up again, under locks
-// of the library context. Threads reading side by side each take a context of their own for
-// the pass, so that they do not wait on one another's lookups; when none can be made, the
-// shared one serves.
-class CryptoDuFil
-{
-public:
-    CryptoDuFil() : m_propre(OSSL_LIB_CTX_new())
-    {
-        if (m_propre)
-            m_avant = OSSL_LIB_CTX_set0_default(m_propre);
-    }
-    ~CryptoDuFil()
-    {
-        if (!m_propre)
-            return;
-        OSSL_LIB_CTX_set0_default(m_avant);
-        OSSL_LIB_CTX_free(m_propre);
-    }
-    CryptoDuFil(const CryptoDuFil &) = delete;
-    CryptoDuFil &operator=(const CryptoDuFil &) = delete;
-
-private:
-    OSSL_LIB_CTX *m_propre;
-    OSSL_LIB_CTX *m_avant = nullptr;
-};
-
-} // namespace
-
 int PartiesLecture(Base &b)
 {
     long long etendue = 0;
@@ -512,11 +485,20 @@ int PartiesLecture(Base &b)
 }
 
 void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
-                                 const std::function<void(int, const LigneDocument &)> &visiter,
-                                 std::size_t octetsParLigne)
+                                 const std::function<void(int, const LigneDocument &)> &visiter)
 {
     // A pass reads each page once: a large page cache per connection would only hold memory.
     b.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
+    // With a write-ahead log (any SQLite tool may leave a file in that mode) a read lock keeps no
+    // writer out: a connection that began its read after another program's commit would see the
+    // file after it, and a document moved meanwhile from one part's rows to another's would be
+    // read twice or not at all. Then `b` reads everything, as the caller's lock froze it. In the
+    // other modes that lock holds every writer off until the read ends, and no connection can
+    // change the mode under it.
+    if (journalEnWal(b)) {
+        ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) { visiter(0, l); });
+        return;
+    }
     for (Base &a : autres)
         a.executer(QStringLiteral("PRAGMA cache_size = %1").arg(PagesCachePassage));
     std::vector<Base *> connexions{&b};
@@ -547,12 +529,8 @@ void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autr
     const long long pas = (dernier - premier + 1 + plages - 1) / plages;
     std::atomic<long long> suivante{parties};
     std::vector<std::exception_ptr> echecs(static_cast<size_t>(parties));
-    const auto part = std::size_t((dernier - premier + 1 + parties - 1) / parties);
     const auto lire = [&](int k) {
-        if (octetsParLigne)
-            PreparerTasDuFil(part * octetsParLigne);
         try {
-            const CryptoDuFil crypto;
             Requete r = connexions[size_t(k)]->preparer(SelectionDocuments + QStringLiteral(" AND rowid BETWEEN ?2 AND ?3"));
             for (long long plage = k; plage < plages; plage = suivante.fetch_add(1)) {
                 r.reinitialiser();

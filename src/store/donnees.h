@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -143,14 +142,13 @@ std::optional<long long> NombreDocuments(Base &b, int numCompte);
 // The same pass shared out by ranges of row ids between `b` and the connections of `autres`,
 // each on a thread of its own; `visiter(partie, ligne)` runs on the thread of part `partie`
 // (part 0 on the calling thread, with `b`). The caller holds a LectureFigee on `b`, opened
-// after `autres` were: each of them then takes its read lock without waiting, so that all
-// see the same state of the file. One refused (another program is about to write) is left
-// out and the others share its rows. The first failure of any part is thrown once all ended.
-// Each part's thread first readies its heap (PreparerTasDuFil) for `octetsParLigne` bytes for
-// each row of its share, when the visit keeps that much of each row.
+// after `autres` were: each of them then takes its read lock without waiting, and that lock
+// holds writers off, so that all see the same state of the file. One refused (another program
+// is about to write) is left out and the others share its rows. A file in write-ahead-log mode,
+// where a read lock holds no writer off, is read by `b` alone. The first failure of any part is
+// thrown once all ended.
 void ParcourirDocumentsEnParties(Base &b, int numCompte, std::vector<Base> &autres,
-                                 const std::function<void(int, const LigneDocument &)> &visiter,
-                                 std::size_t octetsParLigne = 0);
+                                 const std::function<void(int, const LigneDocument &)> &visiter);
 
 // Record operations, one row each. Values of fields 3 to 10 arrive enciphered and are cut to
 // 255 stored characters at a group boundary; field 11 is a plain number.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
 #ifdef __linux__
@@ -19,9 +18,6 @@ std::size_t arrondi(std::size_t octets)
 {
     return (octets + PageEnorme - 1) & ~(PageEnorme - 1);
 }
-
-// Kept well below the largest block the C library lets its heaps take.
-constexpr std::size_t TasDuFilMax = std::size_t(16) << 20;
 
 // Mapped on its own (the bound keeps the rounding from overflowing).
 bool aPart(std::size_t octets)
@@ -54,35 +50,6 @@ void *ProjeterAligne(std::size_t octets) noexcept
 #else
     (void)octets;
     return nullptr;
-#endif
-}
-
-void PreparerTasDuFil(std::size_t octets) noexcept
-{
-    // The sanitizers put an allocator of their own in the C library's place.
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    octets = arrondi(std::min(octets, TasDuFilMax));
-    if (octets < 2 * PageEnorme)
-        return;
-    // A block this size would be mapped apart rather than taken from the heap. The C library
-    // lets the size it maps apart from follow the largest block freed (up to 32 MiB): once one
-    // larger is freed, the next comes from the thread's heap, which grows by it in one step.
-    void *volatile plusGrand = std::malloc(octets + PageEnorme); // volatile: not left out as unused
-    std::free(plusGrand);
-    void *bloc = std::malloc(octets);
-    if (!bloc)
-        return;
-    // The whole huge pages within the block.
-    const auto debut = reinterpret_cast<std::uintptr_t>(bloc);
-    const std::uintptr_t d = arrondi(debut);
-    const std::uintptr_t f = (debut + octets) & ~std::uintptr_t(PageEnorme - 1);
-    if (f > d)
-        madvise(reinterpret_cast<void *>(d), f - d, MADV_HUGEPAGE); // a hint, as above
-    // Back to the top of the heap, which keeps it: the library gives memory back to the system
-    // only past twice the size it maps apart from.
-    std::free(bloc);
-#else
-    (void)octets;
 #endif
 }
 

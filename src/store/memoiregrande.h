@@ -4,11 +4,11 @@
 
 namespace cofrelis {
 
-// Room for a large array that is filled at once (a grid's rows, an account's documents). On
-// this kind of machine each fresh 4 KiB page costs a fault that can take microseconds; a block
-// of 2 MiB or more is mapped on its own, aligned, and the system is asked for huge pages, which
-// fault 2 MiB at a time. Smaller blocks come from the usual allocator. The memory goes back to
-// the system when it is freed.
+// Room for a large array that is filled at once (a grid's rows, an account's documents, the
+// memory of a password check). On this kind of machine each fresh 4 KiB page costs a fault that
+// can take microseconds; a block of 2 MiB or more is mapped on its own, aligned, and the system
+// is asked for huge pages, which fault 2 MiB at a time. Smaller blocks come from the usual
+// allocator. The memory goes back to the system when it is freed.
 void *AllouerGrand(std::size_t octets);
 // The size of a huge page: a block of at least this much is mapped on its own.
 inline constexpr std::size_t PageEnorme = std::size_t(2) << 20;
@@ -19,14 +19,6 @@ void *ProjeterAligne(std::size_t octets) noexcept;
 // Has the system give the pages of [debut, debut + octets) now rather than at their first
 // write, where it can: for room that is about to be filled, while there is time to spare.
 void PreparerGrand(void *debut, std::size_t octets) noexcept;
-
-// Readies the calling thread's own heap for about `octets` bytes of small allocations to come
-// (a read that builds a row's texts in many small blocks). The C library grows a thread's heap
-// one page at a time, a system call each, and the system then gives it 4 KiB at a time: here
-// the heap grows once, and that room is marked for huge pages, which fault 2 MiB at a time. It
-// stays with the heap, unused until the allocations come. Below 4 MiB it does nothing, and
-// `octets` is taken as at most 16 MiB.
-void PreparerTasDuFil(std::size_t octets) noexcept;
 
 template<class T>
 struct AllocateurGrand

@@ -6,14 +6,12 @@
 #include <QByteArray>
 #include <QList>
 
+#include <argon2.h>
 #include <sodium.h>
 
-#ifdef __linux__
-#include <cerrno>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include <cstdint>
+#include <new>
+#include <optional>
 
 namespace cofrelis {
 
@@ -46,6 +44,77 @@ bool lireCouts(const QByteArray &texte, unsigned long long &memoire, unsigned lo
         *valeurs[i] = p.mid(2).toULongLong();
     }
     return true;
+}
+
+// A stored hash in the form libsodium writes: "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>",
+// salt and hash in standard base64 without padding. The kinds libsodium checks are read: Argon2id
+// and Argon2i, version 19, a hash of 16 bytes or more.
+struct HachageLu
+{
+    argon2_type type = Argon2_id;
+    uint32_t memoireKio = 0, passes = 0, voies = 0;
+    QByteArray sel, empreinte;
+};
+
+std::optional<QByteArray> base64(const QByteArray &texte)
+{
+    QByteArray octets(texte.size() * 3 / 4 + 1, '\0');
+    size_t longueur = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char *>(octets.data()), size_t(octets.size()), texte.constData(),
+                          size_t(texte.size()), nullptr, &longueur, nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)
+        != 0)
+        return std::nullopt;
+    octets.truncate(qsizetype(longueur));
+    return octets;
+}
+
+std::optional<HachageLu> lireHachage(const QByteArray &h)
+{
+    const QList<QByteArray> parties = h.split('$');
+    if (parties.size() != 6 || !parties.at(0).isEmpty() || parties.at(2) != "v=19")
+        return std::nullopt;
+    HachageLu lu;
+    if (parties.at(1) == "argon2id")
+        lu.type = Argon2_id;
+    else if (parties.at(1) == "argon2i")
+        lu.type = Argon2_i;
+    else
+        return std::nullopt;
+    // The ceiling, as HachageHorsLimites applies it, also keeps each cost within 32 bits.
+    unsigned long long memoire = 0, passes = 0, voies = 0;
+    if (!lireCouts(parties.at(3), memoire, passes, voies) || memoire > PlafondHachage::MemoireKio
+        || passes > PlafondHachage::Passes || voies > PlafondHachage::Voies)
+        return std::nullopt;
+    lu.memoireKio = uint32_t(memoire);
+    lu.passes = uint32_t(passes);
+    lu.voies = uint32_t(voies);
+    const std::optional<QByteArray> sel = base64(parties.at(4));
+    const std::optional<QByteArray> empreinte = base64(parties.at(5));
+    if (!sel || !empreinte || empreinte->size() < qsizetype(crypto_pwhash_BYTES_MIN))
+        return std::nullopt;
+    lu.sel = *sel;
+    lu.empreinte = *empreinte;
+    return lu;
+}
+
+// libargon2 takes the memory of a check (64 MiB for a master password) from these, as its
+// context allows. A large one is mapped here on a huge-page boundary and marked for huge pages
+// (AllouerGrand): in 4 KiB pages, as the library's own allocation gets it where the system gives
+// huge pages only on request, its sixteen thousand faults took most of the check. libargon2
+// wipes it before giving it back.
+int allouerMemoireHachage(uint8_t **memoire, size_t octets)
+{
+    try {
+        *memoire = static_cast<uint8_t *>(AllouerGrand(octets));
+    } catch (const std::bad_alloc &) {
+        return ARGON2_MEMORY_ALLOCATION_ERROR;
+    }
+    return ARGON2_OK;
+}
+
+void libererMemoireHachage(uint8_t *memoire, size_t octets)
+{
+    LibererGrand(memoire, octets);
 }
 
 } // namespace
@@ -106,10 +175,30 @@ bool VerifierMotDePasse(const QString &hachage, const QString &motDePasse)
     const QByteArray h = hachage.toLatin1();
     if (!h.startsWith("$argon2") || HachageHorsLimites(hachage))
         return false;
+    std::optional<HachageLu> lu = lireHachage(h);
+    if (!lu)
+        return false;
     QByteArray clair = motDePasse.toUtf8();
-    const bool ok = crypto_pwhash_str_verify(h.constData(), clair.constData(),
-                                             static_cast<unsigned long long>(clair.size())) == 0;
+    QByteArray calcule(lu->empreinte.size(), '\0');
+    argon2_context c{};
+    c.out = reinterpret_cast<uint8_t *>(calcule.data());
+    c.outlen = uint32_t(calcule.size());
+    c.pwd = reinterpret_cast<uint8_t *>(clair.data());
+    c.pwdlen = uint32_t(clair.size());
+    c.salt = reinterpret_cast<uint8_t *>(lu->sel.data());
+    c.saltlen = uint32_t(lu->sel.size());
+    c.t_cost = lu->passes;
+    c.m_cost = lu->memoireKio;
+    c.lanes = lu->voies;
+    c.threads = 1;
+    c.version = ARGON2_VERSION_13;
+    c.allocate_cbk = allouerMemoireHachage;
+    c.free_cbk = libererMemoireHachage;
+    c.flags = ARGON2_DEFAULT_FLAGS;
+    const bool ok = argon2_ctx(&c, lu->type) == ARGON2_OK
+        && sodium_memcmp(calcule.constData(), lu->empreinte.constData(), size_t(calcule.size())) == 0;
     sodium_memzero(clair.data(), size_t(clair.size()));
+    sodium_memzero(calcule.data(), size_t(calcule.size()));
     return ok;
 }
 
@@ -123,35 +212,3 @@ void EffacerTexte(QString &texte)
 }
 
 } // namespace cofrelis
-
-#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__)) && defined(MADV_POPULATE_WRITE) \
-    && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// libsodium maps the memory of each Argon2id hash (64 MiB for a master password) with
-// MAP_POPULATE, which fills it in 4 KiB pages: where the system gives huge pages only on request,
-// those sixteen thousand faults took three quarters of the check. This definition comes before
-// the C library's for every library of the process. A large private anonymous mapping asked to be
-// filled at once, and nothing else, is placed on a huge-page boundary and asked for huge pages;
-// it has the length asked, so that it is unmapped as usual. Every other mapping goes through
-// unchanged.
-// It is filled by writing to one byte of each huge page: a fault takes only this mapping's lock,
-// where a fill asked of the system holds the whole process's, and the threads reading the account
-// beside the check would wait for it each time their memory grows. What that left in small pages
-// (the system found no huge page free) is then filled as asked.
-extern "C" void *mmap(void *adresse, size_t longueur, int protection, int drapeaux, int fd, off_t decalage)
-{
-    if (drapeaux == (MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE) && adresse == nullptr
-        && protection == (PROT_READ | PROT_WRITE) && longueur >= cofrelis::PageEnorme) {
-        const int erreur = errno;
-        if (void *bloc = cofrelis::ProjeterAligne(longueur)) {
-            for (size_t position = 0; position < longueur; position += cofrelis::PageEnorme)
-                static_cast<volatile char *>(bloc)[position] = 0; // fresh memory reads as zero
-            const size_t page = size_t(sysconf(_SC_PAGESIZE));
-            cofrelis::PreparerGrand(bloc, (longueur + page - 1) & ~(page - 1)); // its last page too
-            errno = erreur;
-            return bloc;
-        }
-        errno = erreur; // then as asked
-    }
-    return reinterpret_cast<void *>(syscall(SYS_mmap, adresse, longueur, protection, drapeaux, fd, decalage));
-}
-#endif

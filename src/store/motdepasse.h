@@ -13,10 +13,13 @@ struct LimitesHachage
     static LimitesHachage minimales();
 };
 
-// A salted slow hash of the master password, in libsodium's self-describing text form.
+// A salted slow hash of the master password, in libsodium's self-describing text form
+// ("$argon2id$v=19$m=…,t=…,p=…$salt$hash").
 QString HacherMotDePasse(const QString &motDePasse, const LimitesHachage &limites);
-// True when the password matches the hash. A stored value that is not a hash never matches,
-// nor does a hash beyond the ceiling below: it is never computed.
+// True when the password matches the hash. The kinds libsodium checks are read (Argon2id and
+// Argon2i, version 19); the hash is computed with libargon2, whose memory this program provides.
+// A stored value that is not such a hash never matches, nor does a hash beyond the ceiling
+// below: it is never computed.
 bool VerifierMotDePasse(const QString &hachage, const QString &motDePasse);
 
 // The most a stored Argon2 hash may ask for, well above what HacherMotDePasse writes: checking

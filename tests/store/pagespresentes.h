@@ -35,7 +35,9 @@ inline long long Kio(const char *fichier, const void *adresse, const QByteArray 
         return -1;
     const auto a = reinterpret_cast<quintptr>(adresse);
     bool dedans = adresse == nullptr;
-    for (const QByteArray &ligne : f.readAll().split('\n')) {
+    // A line at a time: the whole of smaps would take a block large enough to grow the heap.
+    for (QByteArray ligne = f.readLine(); !ligne.isEmpty(); ligne = f.readLine()) {
+        ligne = ligne.trimmed();
         // A mapping's entry starts with its range, "debut-fin"; its fields with "Nom:".
         const qsizetype espace = ligne.indexOf(' ');
         const qsizetype tiret = ligne.indexOf('-');

@@ -389,30 +389,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("autres");
         QTest::addColumn<int>("documents");
-        QTest::addColumn<int>("octetsParLigne");
-        QTest::newRow("une connexion") << 0 << 300 << 0;
-        QTest::newRow("deux") << 1 << 300 << 0;
-        QTest::newRow("quatre") << 3 << 3000 << 0;
-        // Enough for each part's thread to ready its heap before it reads.
-        QTest::newRow("quatre, tas préparés") << 3 << 3000 << 16384;
-        QTest::newRow("plus de parties que de lignes") << 3 << 2 << 0;
-        QTest::newRow("table vide") << 2 << 0 << 0;
+        QTest::newRow("une connexion") << 0 << 300;
+        QTest::newRow("deux") << 1 << 300;
+        QTest::newRow("quatre") << 3 << 3000;
+        QTest::newRow("plus de parties que de lignes") << 3 << 2;
+        QTest::newRow("table vide") << 2 << 0;
     }
 
     void lectureEnParties()
     {
         QFETCH(int, autres);
         QFETCH(int, documents);
-        QFETCH(int, octetsParLigne);
         remplirDocuments(documents);
         Base b = OuvrirBase();
         std::vector<Base> connexions = connexionsEnPlus(autres);
         std::vector<QStringList> parties(size_t(autres + 1));
         {
             LectureFigee figee(b);
-            ParcourirDocumentsEnParties(
-                b, 1, connexions, [&](int partie, const LigneDocument &l) { parties.at(size_t(partie)) << ligneLue(l); },
-                size_t(octetsParLigne));
+            ParcourirDocumentsEnParties(b, 1, connexions, [&](int partie, const LigneDocument &l) {
+                parties.at(size_t(partie)) << ligneLue(l);
+            });
         }
         QStringList toutes;
         for (const QStringList &p : parties) {

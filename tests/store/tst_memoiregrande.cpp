@@ -2,10 +2,8 @@
 #include "pagespresentes.h"
 
 #include <QTest>
-#include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -75,34 +73,28 @@ private Q_SLOTS:
         LibererGrand(bloc, octets);
     }
 
-    // A thread that readied its heap gets its many small blocks from huge pages, and they hold
-    // what is written to them.
-    void tasDuFilEnGrandesPages()
+    // A large block lies in huge pages once written, where the system has them free, and goes
+    // back to the system whole: the memory of a password check is taken this way.
+    void grandBlocEnGrandesPages_data()
     {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        QSKIP("the sanitizer's allocator takes the C library's place");
-#endif
-        if (!test::GrandesPagesDisponibles())
-            QSKIP("this system has no huge page to give just now");
-        long long grandes = -1;
-        bool intacts = true;
-        std::thread fil([&] {
-            PreparerTasDuFil(8u << 20);
-            std::vector<unsigned char *> blocs;
-            for (int i = 0; i < 15000; ++i) { // about 6 MiB
-                auto *b = static_cast<unsigned char *>(std::malloc(400));
-                std::memset(b, i & 0xff, 400);
-                blocs.push_back(b);
-            }
-            for (int i = 0; i < 15000; ++i)
-                intacts = intacts && blocs[size_t(i)][0] == (i & 0xff) && blocs[size_t(i)][399] == (i & 0xff);
-            grandes = test::Kio("/proc/self/smaps", blocs[10000], "AnonHugePages");
-            for (unsigned char *b : blocs)
-                std::free(b);
-        });
-        fil.join();
-        QVERIFY(intacts);
-        QVERIFY2(grandes >= 2048, qPrintable(QStringLiteral("%1 kB in huge pages").arg(grandes)));
+        QTest::addColumn<qulonglong>("octets");
+        QTest::newRow("64 Mio") << qulonglong(64u << 20);
+        QTest::newRow("6 Mio et 5 octets") << qulonglong((6u << 20) + 5);
+    }
+
+    void grandBlocEnGrandesPages()
+    {
+        QFETCH(qulonglong, octets);
+        const bool grandesPages = test::GrandesPagesDisponibles();
+        test::Kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
+        const long long avant = test::Kio("/proc/self/status", nullptr, "VmSize");
+        auto *bloc = static_cast<unsigned char *>(AllouerGrand(size_t(octets)));
+        std::memset(bloc, 0x5a, size_t(octets));
+        QCOMPARE(bloc[octets - 1], 0x5a);
+        if (grandesPages)
+            QVERIFY2(test::Kio("/proc/self/smaps", bloc, "AnonHugePages") >= 2048, "pas de grande page");
+        LibererGrand(bloc, size_t(octets));
+        QCOMPARE(test::Kio("/proc/self/status", nullptr, "VmSize"), avant);
     }
 
     // A vector on this room keeps its elements as it grows from small blocks to large ones.

@@ -5,9 +5,6 @@
 
 #ifdef __linux__
 #include "pagespresentes.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 using namespace cofrelis;
@@ -78,50 +75,73 @@ private Q_SLOTS:
         QVERIFY(!HachageHorsLimites(HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::interactives())));
     }
 
-#ifdef __linux__
-    // The hash's memory is mapped by libsodium, filled at once: a large mapping of that kind is
-    // there whole as soon as it is given, on huge pages where the system has them, and unmapping
-    // what was asked leaves nothing behind. Any other mapping is left as it is asked.
-    void grandeProjection_data()
+    // Stored hashes made outside this program (the argon2 tool; libsodium called alone): every
+    // kind the program has accepted verifies with its password and with no other; the kinds it
+    // never accepted still do not.
+    void hachageEnregistre_data()
     {
-        QTest::addColumn<qulonglong>("octets");
-        QTest::addColumn<bool>("remplie");
-        QTest::newRow("grande, remplie") << qulonglong((6u << 20) + 12288) << true;
-        QTest::newRow("grande, remplie, longueur impaire") << qulonglong((6u << 20) + 5) << true;
-        QTest::newRow("grande, non remplie") << qulonglong((6u << 20) + 12288) << false;
-        QTest::newRow("petite, remplie") << qulonglong(1u << 20) << true;
+        QTest::addColumn<QString>("hachage");
+        QTest::addColumn<QString>("motDePasse");
+        QTest::addColumn<bool>("accepte");
+        const QString secret = QStringLiteral("secret");
+        QTest::newRow("Argon2id, coût interactif")
+            << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2VsRGVTZWl6ZU9jdGV0cw$DJWtDRX2q3FtJxQbibd6PX6IhNks7jkllczP8ZbeQk0")
+            << secret << true;
+        QTest::newRow("Argon2id écrit par libsodium")
+            << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$2z6+4W3RsQTdj2Y6mw8rkg$gy1F0f2DKKbY+1Sb1NMKaX9NdWCmyDLvHAWM03fl0LY")
+            << secret << true;
+        QTest::newRow("Argon2i")
+            << QStringLiteral("$argon2i$v=19$m=4096,t=3,p=1$Z3JhaW5EZVNlbEJydXQxNg$XOACM6KWfo5sMxwxEvecdDnzDI6/O6fK8gBpxB+1bLw")
+            << secret << true;
+        QTest::newRow("deux voies")
+            << QStringLiteral("$argon2id$v=19$m=1024,t=2,p=2$ZGV1eFZvaWVzRGVTZWwxNg$+cDQmM1fNCDp3iodWlytInBMV/pnS6tj25ARcGQiMdM")
+            << secret << true;
+        QTest::newRow("accents")
+            << QStringLiteral("$argon2id$v=19$m=256,t=2,p=1$c2VsUG91ckFjY2VudHMxNg$UI6IgFfmMdguYNOCtiknoRnDXC60nHS4DueOMaCRvi4")
+            << QStringLiteral("Hélène€") << true;
+        QTest::newRow("mot de passe vide, écrit par libsodium")
+            << QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$dsj6g6asz6h+XSbc4NNSXA$NF1vYb5dPceVYMt2F+SGxoOMhJ38ZaLJ03jLxXObj8g")
+            << QString() << true;
+        QTest::newRow("empreinte de 16 octets")
+            << QStringLiteral("$argon2id$v=19$m=64,t=2,p=1$Y291cnRlRW1wcmVpbnRlMQ$T8ScgCpqLWg3vrjvXH1+2Q") << secret << true;
+        QTest::newRow("Argon2d")
+            << QStringLiteral("$argon2d$v=19$m=64,t=2,p=1$c2VsRGVTZWl6ZU9jdGV0cw$hEndRLfAWJ6AfwiwCem8H9TNl8kH/sTMsHytG5g54V0")
+            << secret << false;
+        QTest::newRow("version 16")
+            << QStringLiteral("$argon2id$v=16$m=64,t=2,p=1$c2VsRGVTZWl6ZU9jdGV0cw$dZeb5X0kVWxwx5oO9UzkeXP8kJrDiH0gSDryNOSIBN4")
+            << secret << false;
+        QTest::newRow("sans version")
+            << QStringLiteral("$argon2id$m=64,t=2,p=1$c2VsRGVTZWl6ZU9jdGV0cw$wpEYdQOM2PttdoZmOwKIdns6ZSx9tMc0YtGCfCF3HJ0")
+            << secret << false;
+        QTest::newRow("empreinte de 12 octets")
+            << QStringLiteral("$argon2id$v=19$m=64,t=2,p=1$c2VsRGVTZWl6ZU9jdGV0cw$HJQSRCAIc5v8XXss") << secret << false;
     }
 
-    void grandeProjection()
+    void hachageEnregistre()
     {
-        QFETCH(qulonglong, octets);
-        QFETCH(bool, remplie);
-        const size_t page = size_t(sysconf(_SC_PAGESIZE));
-        const auto kioDemandes = qlonglong((octets + page - 1) / page * page / 1024);
-        // Huge pages are expected where the system gives them and has free blocks for them.
-        const bool systemeLesDonne = test::GrandesPagesDisponibles();
-        test::Kio("/proc/self/status", nullptr, "VmSize"); // its reading's own memory, once
+        QFETCH(QString, hachage);
+        QFETCH(QString, motDePasse);
+        QFETCH(bool, accepte);
+        QCOMPARE(VerifierMotDePasse(hachage, motDePasse), accepte);
+        QVERIFY(!VerifierMotDePasse(hachage, motDePasse + QLatin1Char('x')));
+        // One character of the stored hash changed: it no longer matches.
+        QString altere = hachage;
+        altere[altere.size() - 2] = altere.at(altere.size() - 2) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        QVERIFY(!VerifierMotDePasse(altere, motDePasse));
+    }
+
+#ifdef __linux__
+    // The memory of a check goes back to the system once it is done.
+    void verificationSansReste()
+    {
+        const QString hachage = QStringLiteral(
+            "$argon2id$v=19$m=65536,t=2,p=1$c2VsRGVTZWl6ZU9jdGV0cw$DJWtDRX2q3FtJxQbibd6PX6IhNks7jkllczP8ZbeQk0");
+        QVERIFY(VerifierMotDePasse(hachage, QStringLiteral("secret"))); // the libraries' own first-use memory
+        test::Kio("/proc/self/status", nullptr, "VmSize");
         const long long avant = test::Kio("/proc/self/status", nullptr, "VmSize");
-        void *p = mmap(nullptr, size_t(octets), PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | (remplie ? MAP_POPULATE : 0), -1, 0);
-        QVERIFY(p != MAP_FAILED);
-        QCOMPARE(test::Kio("/proc/self/status", nullptr, "VmSize") - avant, kioDemandes);
-        QCOMPARE(test::PagesPresentes(p, size_t(octets)), remplie ? int((octets + page - 1) / page) : 0);
-        const auto *octet = static_cast<const unsigned char *>(p);
-        for (size_t i = 0; i < octets; i += 4093)
-            QCOMPARE(octet[i], 0);
-        // Builds for the sanitizers keep the C library's own mapping.
-#if (defined(__x86_64__) || defined(__aarch64__)) && defined(MADV_POPULATE_WRITE) && !defined(__SANITIZE_ADDRESS__) \
-    && !defined(__SANITIZE_THREAD__)
-        if (remplie && octets >= (2u << 20) && systemeLesDonne)
-            QVERIFY2(test::Kio("/proc/self/smaps", p, "AnonHugePages") > 0, "pas de grande page");
-#else
-        Q_UNUSED(systemeLesDonne);
-#endif
-        static_cast<unsigned char *>(p)[size_t(octets) - 1] = 1;
-        const long long projetee = test::Kio("/proc/self/status", nullptr, "VmSize");
-        QCOMPARE(munmap(p, size_t(octets)), 0);
-        QCOMPARE(projetee - test::Kio("/proc/self/status", nullptr, "VmSize"), kioDemandes);
+        QVERIFY(VerifierMotDePasse(hachage, QStringLiteral("secret")));
+        QVERIFY(!VerifierMotDePasse(hachage, QStringLiteral("autre")));
+        QCOMPARE(test::Kio("/proc/self/status", nullptr, "VmSize"), avant);
     }
 #endif
 
