@@ -625,6 +625,20 @@ std::optional<long long> rowidDossierVu(Base &b, int numCompte, const DossierVu 
     return r.entier(0);
 }
 
+// Runs `ecrire` in one transaction while the account still has the folder as seen, and keeps
+// what it wrote when it says so.
+template <typename Ecrire>
+bool dansDossierVu(int numCompte, const DossierVu &vu, TrousseauCles *cles, Ecrire ecrire)
+{
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    const auto rowid = rowidDossierVu(b, numCompte, vu);
+    if (!rowid || !ecrire(b, *rowid))
+        return false;
+    t.valider();
+    return true;
+}
+
 void enregistrerDocument(Base &b, int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier)
 {
     auto rowid = rowidDocument(b, numCompte, numDocument, numDossier);
@@ -651,36 +665,28 @@ void enregistrerDocument(Base &b, int numCompte, int numChamp, const QString &va
 
 bool SupprimerDossier(int numCompte, const DossierVu &vu, TrousseauCles *cles)
 {
-    Base b = OuvrirBase(cles);
-    Transaction t(b);
-    const auto rowid = rowidDossierVu(b, numCompte, vu);
-    if (!rowid)
-        return false;
-    // A document put in it meanwhile would be left without a folder: nothing in the program could
-    // show, export or delete it again.
-    Requete documents = b.preparer(QStringLiteral("SELECT 1 FROM Documents WHERE NumCompte = ?1 AND NumDossier = ?2 LIMIT 1"));
-    documents.lier(1, numCompte).lier(2, vu.num);
-    if (documents.suivante())
-        return false;
-    Requete r = b.preparer(QStringLiteral("DELETE FROM Dossiers WHERE rowid = ?1"));
-    r.lier(1, *rowid);
-    r.executer();
-    t.valider();
-    return true;
+    return dansDossierVu(numCompte, vu, cles, [&](Base &b, long long rowid) {
+        // A document put in it meanwhile would be left without a folder: nothing in the program
+        // could show, export or delete it again.
+        Requete documents = b.preparer(QStringLiteral("SELECT 1 FROM Documents WHERE NumCompte = ?1 AND NumDossier = ?2 LIMIT 1"));
+        documents.lier(1, numCompte).lier(2, vu.num);
+        if (documents.suivante())
+            return false;
+        Requete r = b.preparer(QStringLiteral("DELETE FROM Dossiers WHERE rowid = ?1"));
+        r.lier(1, rowid);
+        r.executer();
+        return true;
+    });
 }
 
 bool RenommerDossier(int numCompte, const DossierVu &vu, const QString &nom, TrousseauCles *cles)
 {
-    Base b = OuvrirBase(cles);
-    Transaction t(b);
-    const auto rowid = rowidDossierVu(b, numCompte, vu);
-    if (!rowid)
-        return false;
-    Requete r = b.preparer(QStringLiteral("UPDATE Dossiers SET Nom = ?1 WHERE rowid = ?2"));
-    r.lier(1, couperNom(nom)).lier(2, *rowid);
-    r.executer();
-    t.valider();
-    return true;
+    return dansDossierVu(numCompte, vu, cles, [&](Base &b, long long rowid) {
+        Requete r = b.preparer(QStringLiteral("UPDATE Dossiers SET Nom = ?1 WHERE rowid = ?2"));
+        r.lier(1, couperNom(nom)).lier(2, rowid);
+        r.executer();
+        return true;
+    });
 }
 
 void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, int numDossier,
@@ -695,13 +701,10 @@ void EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int
 bool EnregistrerDocument(int numCompte, int numChamp, const QString &valeur, int numDocument, const DossierVu &vu,
                          TrousseauCles *cles)
 {
-    Base b = OuvrirBase(cles);
-    Transaction t(b);
-    if (!rowidDossierVu(b, numCompte, vu))
-        return false;
-    enregistrerDocument(b, numCompte, numChamp, valeur, numDocument, vu.num);
-    t.valider();
-    return true;
+    return dansDossierVu(numCompte, vu, cles, [&](Base &b, long long) {
+        enregistrerDocument(b, numCompte, numChamp, valeur, numDocument, vu.num);
+        return true;
+    });
 }
 
 void EnregistrerDossier(int numCompte, const QString &nom, int numDossier, TrousseauCles *cles)
@@ -773,12 +776,11 @@ int CreerDocument(int numCompte, int numDossier, const QStringList &champs, cons
 std::optional<int> CreerDocument(int numCompte, const DossierVu &vu, const QStringList &champs, const QString &numIcone,
                                  TrousseauCles *cles)
 {
-    Base b = OuvrirBase(cles);
-    Transaction t(b);
-    if (!rowidDossierVu(b, numCompte, vu))
-        return std::nullopt;
-    const int num = creerDocument(b, numCompte, vu.num, champs, numIcone);
-    t.valider();
+    std::optional<int> num;
+    dansDossierVu(numCompte, vu, cles, [&](Base &b, long long) {
+        num = creerDocument(b, numCompte, vu.num, champs, numIcone);
+        return true;
+    });
     return num;
 }
 
