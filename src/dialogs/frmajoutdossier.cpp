@@ -1,7 +1,7 @@
 #include "frmajoutdossier.h"
 
 #include "boutonbascule.h"
-#include "caption.h"
+#include "espaces.h"
 #include "garde.h"
 #include "hotegrille.h"
 #include "donnees.h"
@@ -70,7 +70,7 @@ void FrmAjoutDossier::OK_Click()
 {
     if (!m_ok->Value())
         return;
-    if (menus::TrimSpaces(m_saisie->text()).isEmpty()) {
+    if (TrimSpaces(m_saisie->text()).isEmpty()) {
         contexte().ui.informer(this, Res(971));
         m_saisie->setFocus();
         m_ok->setValue(false);

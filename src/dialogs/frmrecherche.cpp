@@ -1,7 +1,7 @@
 #include "frmrecherche.h"
 
 #include "boutonbascule.h"
-#include "caption.h"
+#include "espaces.h"
 #include "hotegrille.h"
 #include "iconestheme.h"
 #include "reglages.h"
@@ -125,7 +125,7 @@ void FrmRecherche::OInterface_Click(int)
 {
     if (!m_valider->Value())
         return;
-    const QString q = menus::TrimSpaces(m_saisie->text());
+    const QString q = TrimSpaces(m_saisie->text());
     if (q.isEmpty()) {
         contexte().ui.informer(this, Res(968));
         m_saisie->setFocus();
