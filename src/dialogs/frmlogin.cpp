@@ -3,6 +3,7 @@
 #include "boutonbascule.h"
 #include "champs.h"
 #include "donnees.h"
+#include "espaces.h"
 #include "garde.h"
 #include "iconestheme.h"
 #include "motdepasse.h"
@@ -133,7 +134,7 @@ void FrmLogin::ChargerLogin()
 void FrmLogin::listerComptes()
 {
     const QString dernier = Reglages().lire(QStringLiteral("Login"), QStringLiteral("Username"), QString());
-    const QString dernierPlie = dernier.trimmed().toLower();
+    const QString dernierPlie = PlierLogin(dernier);
     const QList<Compte> comptes = Garder(contexte().ui, this, [this] {
         Base b = OuvrirBase(&contexte().session.Cles);
         return ListeComptes(b);
@@ -214,7 +215,7 @@ void FrmLogin::ChercherLogin()
     Contexte &c = contexte();
     const bool silencieux = FlagSelection;
     const QString saisi = m_login->currentText();
-    const QString plie = saisi.trimmed().toLower();
+    const QString plie = PlierLogin(saisi);
     // The file is closed again before any message box shows.
     const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
         Base b = OuvrirBase(&contexte().session.Cles);
@@ -261,7 +262,7 @@ void FrmLogin::ChercherLogin()
     if (!c.ui.demander(this, Res(104)))
         return;
     const QString pass = m_substitut->arme() ? QString() : m_pass->text();
-    if (pass.trimmed().isEmpty()) {
+    if (TrimSpaces(pass).isEmpty()) {
         c.ui.informer(this, Res(105));
         m_pass->setFocus();
         return;

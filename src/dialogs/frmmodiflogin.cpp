@@ -86,7 +86,7 @@ void FrmModifLogin::OK_Click()
 void FrmModifLogin::ChercherLogin()
 {
     Contexte &c = contexte();
-    const QString plie = m_login->text().trimmed().toLower();
+    const QString plie = PlierLogin(m_login->text());
     const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
         Base b = OuvrirBase(&contexte().session.Cles);
         return CompteParLogin(b, plie);

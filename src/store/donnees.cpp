@@ -1,6 +1,7 @@
 #include "donnees.h"
 
 #include "chiffre.h"
+#include "espaces.h"
 #include "memoiregrande.h"
 #include "motdepasse.h"
 
@@ -313,6 +314,11 @@ int ProchainNumCompte(Base &b)
 {
     long long n = 0;
     return b.valeurEntiere(QStringLiteral("SELECT max(NumCompte) FROM Compte"), n) ? int(n + 1) : 1;
+}
+
+QString PlierLogin(const QString &login)
+{
+    return TrimSpaces(login).toLower();
 }
 
 std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie)

@@ -245,6 +245,44 @@ private Q_SLOTS:
         QVERIFY(banc->grille()->Redraw());
     }
 
+    // The toolbar presets the folder's name with its spaces trimmed, and only spaces: OK on a
+    // name left as it was renames nothing, whatever other blanks it begins or ends with.
+    void commandesDuDossierGardentLesAutresBlancs()
+    {
+        const QString nom = QStringLiteral("\u00A0Impôts\t");
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        EnregistrerDossier(1, nom, 14);
+        w = banc->ouvrir();
+        w->show();
+        const int ligne = ligneDossier(nom);
+        QVERIFY(ligne > 1);
+        banc->grille()->SelectLine(ligne);
+        QString preset;
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDossier>([&preset](FrmAjoutDossier *d) {
+                preset = d->Saisie()->text();
+                valider(d->OK(), [d] { d->OK_Click(); });
+            });
+            banc->presser(14);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(preset, nom);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 14 AND Nom = '%1'").arg(nom)), 1);
+        // The add-document dialog names the folder the same way.
+        banc->grille()->SelectLine(ligneDossier(nom));
+        QString dossier;
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDoc>([&dossier](FrmAjoutDoc *d) {
+                dossier = d->L(2)->text();
+                d->Im_Commande_Click();
+            });
+            banc->presser(11);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(dossier, nom);
+    }
+
     // --- Add-document dialog ---------------------------------------------------------------
 
     void titreVideGardeLesChamps()
@@ -262,6 +300,19 @@ private Q_SLOTS:
         QVERIFY(!d->OK()->Value());
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
         d->Im_Commande_Click();
+    }
+
+    // Only spaces are trimmed from the title: a title of other blanks is a title.
+    void titreDAutresBlancs()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(ligneDossier(QStringLiteral("Vide")));
+        d->Saisie(0)->setText(QStringLiteral(" \u00A0\t "));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QVERIFY(banc->ui.messages.isEmpty());
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 4);
+        QVERIFY(ligneDocument(QStringLiteral(" \u00A0\t ")) > 1);
     }
 
     void nouveauDocumentChiffreEtRecharge()

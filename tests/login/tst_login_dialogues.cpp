@@ -637,6 +637,53 @@ private Q_SLOTS:
         delete f;
     }
 
+    // Only spaces are trimmed from a login: a non-breaking space or a tab makes another login.
+    void loginsDAutresBlancsSontDistincts()
+    {
+        const QString autre = QStringLiteral("\u00A0jean\t");
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral(" \u00A0JEAN\t "));
+        taper(f->Pass(), QStringLiteral("efgh"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({104})); // not found, created
+        const QList<Compte> c = comptes();
+        QCOMPARE(c.size(), 2);
+        QCOMPARE(c.at(0).Login, QStringLiteral("jean"));
+        QCOMPARE(c.at(1).Login, autre);
+        QVERIFY(VerifierMotDePasse(c.at(0).Pass, QStringLiteral("abcd")));
+        QVERIFY(VerifierMotDePasse(c.at(1).Pass, QStringLiteral("efgh")));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 2);
+
+        // The last login, saved as typed, preselects its own entry, not "jean".
+        Environnement suite;
+        QPointer<FrmLogin> l = FrmLogin::Afficher(suite.contexte);
+        QCOMPARE(l->Login()->currentIndex(), 1);
+        delete l;
+    }
+
+    // A master password of non-breaking spaces is a password like any other.
+    void motDePasseDEspacesInsecables()
+    {
+        const QString pass = QStringLiteral("\u00A0\u00A0");
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral("marie"));
+        taper(f->Pass(), pass);
+        QCOMPARE(f->Pass()->text(), pass);
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({104}));
+        QCOMPARE(comptes().size(), 1);
+        QVERIFY(VerifierMotDePasse(comptes().first().Pass, pass));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), pass);
+    }
+
     void entreeDansLoginNeChoisitPasDEntree()
     {
         // Enter in the login box is OK, and only OK: a typed known login is not "selected" on
@@ -979,6 +1026,24 @@ private Q_SLOTS:
         QCOMPARE(e.ui.textes(), res({107}));
         QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("Nouveau2"));
         QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("Nouveau2")));
+    }
+
+    // The logged-in login is looked up with spaces trimmed, and only spaces: the account of
+    // "\u00A0jean\t" is not the account of "jean".
+    void modifierLeCompteDeSonLogin()
+    {
+        const QString autre = QStringLiteral("\u00A0jean\t");
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, autre, QStringLiteral("efgh"));
+        Environnement e;
+        e.contexte.session.NumCompteCourant = 2;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral(" \u00A0JEAN\t "), QStringLiteral("efgh"));
+        remplacer(f->Pass(), QStringLiteral("neuf"));
+        taper(f->Pass2(), QStringLiteral("neuf"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({107}));
+        QVERIFY(VerifierMotDePasse(hachageDe(autre), QStringLiteral("neuf")));
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("abcd")));
     }
 
     void fermerSansRienChanger()
