@@ -259,6 +259,12 @@ void FrmLogin::ChercherLogin()
         return;
     }
 
+    // No account without a login: the user is told before being asked to create it.
+    if (plie.isEmpty()) {
+        c.ui.informer(this, TexteLoginVide());
+        m_login->setFocus();
+        return;
+    }
     if (!c.ui.demander(this, Res(104)))
         return;
     const QString pass = m_substitut->arme() ? QString() : m_pass->text();

@@ -637,6 +637,41 @@ private Q_SLOTS:
         delete f;
     }
 
+    // No account may have an empty login: the user is told, and asked nothing.
+    void loginVideRefuse_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("validation");
+        QTest::newRow("vide, Entrée") << QString() << "pass";
+        QTest::newRow("vide, OK") << QString() << "ok";
+        QTest::newRow("espaces, Entrée") << QStringLiteral("   ") << "pass";
+    }
+
+    void loginVideRefuse()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, validation);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(login);
+        taper(f->Pass(), QStringLiteral("secret"));
+        if (validation == QLatin1String("pass"))
+            QTest::keyClick(f->Pass(), Qt::Key_Return);
+        else
+            QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(),
+                 QStringList{QStringLiteral("Veuillez saisir un login pour créer un compte !")});
+        QCOMPARE(e.ui.messages.first().icone, ServiceUi::Icone::Information);
+        QCOMPARE(comptes().size(), 1);
+        QCOMPARE(f->Login()->count(), 1);
+        QCOMPARE(e.navigation.principale, 0);
+        QVERIFY(f->isVisible());
+        QVERIFY(!f->OK()->Value());
+        delete f;
+    }
+
     // Only spaces are trimmed from a login: a non-breaking space or a tab makes another login.
     void loginsDAutresBlancsSontDistincts()
     {
