@@ -17,22 +17,26 @@ class FenetreHabillee;
 
 // A text box that shows "*" for each character.
 QLineEdit *CreerChampMotDePasse(QWidget *parent);
-// Selects the whole text each time the box gets the focus, so that typing replaces it.
+// Selects the whole text each time the box gets the focus, so that typing replaces it; also when
+// a click gives the focus, whose press would otherwise put the cursor where it landed.
 void SelectionnerAuFocus(QLineEdit *champ);
 
-// Makes a box's text a placeholder that the first key changing the text (typing, erasing,
-// pasting) replaces, wherever the cursor was: a click into the box leaves the text unselected,
-// so selecting it on focus is not enough. Other ways in (the context menu's paste, a drop) keep
-// only what was added.
+// Makes a box's text one that the first key changing the text (typing, erasing, pasting)
+// replaces, wherever the cursor was: a click into a box that has the focus already leaves the
+// text unselected, so selecting it on focus is not enough. Other ways in (the context menu's
+// paste, a drop) keep only what was added.
 class TexteARemplacer : public QObject
 {
 public:
     explicit TexteARemplacer(QLineEdit *champ);
 
-    // The box's current text is replaced by the next change.
+    // The box's current text is a placeholder, not a value, until the next change replaces it.
     void armer();
+    // The box's current text stays a value (OK uses it as it is), but the next change replaces it.
+    void armerRemplacement();
     void desarmer() { m_arme = false; }
-    bool arme() const { return m_arme; }
+    // The placeholder is still in the box.
+    bool arme() const { return m_arme && m_substitutArme; }
     // Arms again each time the box gets the focus, however it came.
     void armerAuFocus() { m_auFocus = true; }
 
@@ -43,6 +47,7 @@ private:
     QLineEdit *m_champ;
     QString m_substitut;
     bool m_arme = false;
+    bool m_substitutArme = false;
     bool m_auFocus = false;
 };
 

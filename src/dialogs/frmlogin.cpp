@@ -256,6 +256,10 @@ void FrmLogin::ChercherLogin()
                 c.navigation->verificationEchouee();
         }
         c.ui.informer(this, Res(103));
+        // The refused password is replaced by what the user types next, wherever a click puts
+        // the cursor: never a new try appended to the old one.
+        m_substitut->armerRemplacement();
+        m_pass->selectAll();
         return;
     }
 

@@ -637,6 +637,96 @@ private Q_SLOTS:
         delete f;
     }
 
+    // After a refused password the user types the next one: it replaces the refused one,
+    // however the cursor came into the box.
+    void apresUnRefusLaSaisieRemplace_data()
+    {
+        QTest::addColumn<QString>("entree");
+        QTest::newRow("clic au milieu") << "clic";
+        QTest::newRow("clic à la fin") << "clic fin";
+        QTest::newRow("clic venu du login") << "login puis clic";
+        QTest::newRow("sans clic") << "";
+    }
+
+    void apresUnRefusLaSaisieRemplace()
+    {
+        QFETCH(QString, entree);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QLineEdit *pass = f->Pass();
+        QTest::mouseClick(pass, Qt::LeftButton, {}, pass->rect().center());
+        QTest::keyClicks(pass, QStringLiteral("faux"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(pass->text(), QStringLiteral("faux"));
+
+        if (entree.startsWith(QLatin1String("login"))) {
+            QTest::mouseClick(f->Login()->lineEdit(), Qt::LeftButton);
+            QTRY_VERIFY(f->Login()->lineEdit()->hasFocus());
+        }
+        if (entree.contains(QLatin1String("clic"))) {
+            const QPoint ou = entree.endsWith(QLatin1String("fin")) ? QPoint(pass->width() - 3, pass->height() / 2)
+                                                                   : pass->rect().center();
+            QTest::mouseClick(pass, Qt::LeftButton, {}, ou);
+        }
+        QTRY_VERIFY(pass->hasFocus());
+        QTest::keyClicks(pass, QStringLiteral("abcd"));
+        QCOMPARE(pass->text(), QStringLiteral("abcd"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("abcd"));
+    }
+
+    // The refused password is still what the box holds: with another login it may open that
+    // account, and it is never taken for the placeholder.
+    void leMotDePasseRefuseResteUneValeur()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, QStringLiteral("marie"), QStringLiteral("faux"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral("jean"));
+        taper(f->Pass(), QStringLiteral("faux"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        f->Login()->setEditText(QStringLiteral("marie"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 2);
+    }
+
+    // A click that brings the focus into the password box selects its text, as the focus by
+    // the keyboard does: typing replaces it.
+    void clicDansLeMotDePasseLeSelectionne()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1; // nothing tried: no placeholder
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QLineEdit *pass = f->Pass();
+        QTest::mouseClick(pass, Qt::LeftButton, {}, pass->rect().center());
+        QTest::keyClicks(pass, QStringLiteral("zz"));
+        QTest::mouseClick(f->Login()->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(f->Login()->lineEdit()->hasFocus());
+        QTest::keyClicks(f->Login()->lineEdit(), QStringLiteral("jean"));
+        QTest::mouseClick(pass, Qt::LeftButton, {}, QPoint(3, pass->height() / 2));
+        QTRY_VERIFY(pass->hasFocus());
+        QCOMPARE(pass->selectedText(), QStringLiteral("zz"));
+        QTest::keyClicks(pass, QStringLiteral("abcd"));
+        QCOMPARE(pass->text(), QStringLiteral("abcd"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(e.navigation.principale, 1);
+    }
+
     // No account may have an empty login: the user is told, and asked nothing.
     void loginVideRefuse_data()
     {
@@ -1061,6 +1151,48 @@ private Q_SLOTS:
         QCOMPARE(e.ui.textes(), res({107}));
         QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("Nouveau2"));
         QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("Nouveau2")));
+    }
+
+    // A click that brings the focus into a box selects its text, as the focus by the keyboard does.
+    void modifierClicSelectionne()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Pass2()->setText(QStringLiteral("xy"));
+        QTest::mouseClick(f->Pass(), Qt::LeftButton, {}, QPoint(3, f->Pass()->height() / 2));
+        QTRY_VERIFY(f->Pass()->hasFocus());
+        QCOMPARE(f->Pass()->selectedText(), QStringLiteral("********"));
+        QTest::mouseClick(f->Pass2(), Qt::LeftButton, {}, QPoint(3, f->Pass2()->height() / 2));
+        QTRY_VERIFY(f->Pass2()->hasFocus());
+        QCOMPARE(f->Pass2()->selectedText(), QStringLiteral("xy"));
+        delete f;
+    }
+
+    // Entries that differ are refused; what the user types next replaces the entry, wherever
+    // a click puts the cursor.
+    void modifierApresUnRefusLaSaisieRemplace()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        remplacer(f->Pass(), QStringLiteral("neuf"));
+        QTest::mouseClick(f->Pass2(), Qt::LeftButton);
+        QTRY_VERIFY(f->Pass2()->hasFocus());
+        QTest::keyClicks(f->Pass2(), QStringLiteral("nuef"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({105}));
+        QCOMPARE(f->Pass2()->text(), QStringLiteral("nuef"));
+        QTest::mouseClick(f->Pass2(), Qt::LeftButton, {}, f->Pass2()->rect().center());
+        QTest::keyClicks(f->Pass2(), QStringLiteral("neuf"));
+        QCOMPARE(f->Pass2()->text(), QStringLiteral("neuf"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({105, 107}));
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("neuf")));
     }
 
     // The logged-in login is looked up with spaces trimmed, and only spaces: the account of
