@@ -150,12 +150,12 @@ public:
         champ->installEventFilter(this);
     }
 
-    void coupee()
+    void coupee(const QString &message)
     {
         QApplication::beep();
         if (!m_annoncer)
             return;
-        m_annoncer(TexteSaisieCoupee());
+        m_annoncer(message);
         m_affichee = true;
     }
 
@@ -178,15 +178,15 @@ private:
 
 } // namespace
 
-ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer)
+ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer, LimiteChamp limite)
 {
-    auto *validateur = new ValidateurChamp(champ);
+    auto *validateur = new ValidateurChamp(champ, limite);
     champ->setValidator(validateur);
     auto *annonce = new AnnonceCoupure(champ, std::move(annoncer));
-    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annonce] {
+    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annonce](const QString &message) {
         // Only what the user enters is announced, not a text the program puts in a field.
         if (champ->hasFocus())
-            annonce->coupee();
+            annonce->coupee(message);
     });
     return validateur;
 }

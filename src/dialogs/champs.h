@@ -1,4 +1,6 @@
 #pragma once
+#include "validateurchamp.h"
+
 #include <QObject>
 #include <QString>
 
@@ -51,14 +53,15 @@ private:
     bool m_auFocus = false;
 };
 
-// Keeps a document field's text within what the stored field holds: input that does not fit,
-// typed or pasted, is cut to what fits (see ValidateurChamp). Each time the user's input is
-// refused or cut (the field has the focus) the bell rings and `annoncer` receives the French
-// message to show (a status line, a label...); a text the program sets is cut silently. When
-// the user then leaves the field, `annoncer` receives the empty text: the message is about
-// that field only and goes. Returns the validator it gave the line edit.
-class ValidateurChamp;
-ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer);
+// Keeps a field's text within what the stored field holds (a document field by default, or a
+// folder name): input that does not fit, typed or pasted, is cut to what fits (see
+// ValidateurChamp). Each time the user's input is refused or cut (the field has the focus) the
+// bell rings and `annoncer` receives the French message to show (a status line, a label...); a
+// text the program sets is cut silently. When the user then leaves the field, `annoncer`
+// receives the empty text: the message is about that field only and goes. Returns the
+// validator it gave the line edit.
+ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer,
+                              LimiteChamp limite = LimiteChamp::Document);
 // A caption panel at a place in twips, its small picture (a theme icon) and its bold caption.
 QLabel *CreerLegende(FenetreHabillee &fenetre, double gauche, double haut, const QString &icone, const QString &texte);
 

@@ -55,9 +55,9 @@ void ecrireChamp(Base &b, long long rowid, int numChamp, const QString &valeur)
 
 QString couperNom(const QString &nom)
 {
-    QString coupe = nom.left(255);
+    QString coupe = nom.left(LongueurNomDossier);
     // Never half of a character outside the basic plane.
-    if (coupe.size() == 255 && coupe.back().isHighSurrogate())
+    if (coupe.size() == LongueurNomDossier && coupe.back().isHighSurrogate())
         coupe.chop(1);
     return coupe;
 }

@@ -99,6 +99,9 @@ void ModifierPass(Base &b, int numCompte, const QString &hachage);
 
 // --- Folders and documents -------------------------------------------------------------
 
+// Longest folder name the store keeps, in UTF-16 code units.
+inline constexpr int LongueurNomDossier = 255;
+
 QList<Dossier> DossiersDuCompte(Base &b, int numCompte);    // by name
 void GenererDossiersDefaut(Base &b, int numCompte);
 int NouveauNumDossier(Base &b);                             // highest Num of all accounts + 1

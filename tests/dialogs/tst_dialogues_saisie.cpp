@@ -16,6 +16,8 @@
 #include "twips.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -499,6 +501,87 @@ private Q_SLOTS:
         QTRY_VERIFY(d->Saisie(4)->hasFocus());
         QCOMPARE(d->EnteteB()->texte(), QString());
         d->Im_Commande_Click();
+    }
+
+    // The message says what is true for what was entered: the limit in characters when each
+    // takes one place, otherwise how many the field kept.
+    void champTropLongDitCeQuiEstGarde_data()
+    {
+        QTest::addColumn<QString>("avant"); // already in the field
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("message");
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString auPlus = QStringLiteral("Texte trop long : la fin a été coupée (85 caractères au plus).");
+        QTest::newRow("lettres") << QString() << QString(100, QLatin1Char('u')) << QString(85, QLatin1Char('u')) << auPlus;
+        QTest::newRow("accents") << QString() << QString(90, QChar(0x00E9)) << QString(85, QChar(0x00E9)) << auPlus;
+        QTest::newRow("émojis") << QString() << emoji.repeated(50) << emoji.repeated(42)
+                                << QStringLiteral("Texte trop long : la fin a été coupée (42 caractères gardés).");
+        QTest::newRow("idéogrammes") << QString() << QStringLiteral("\u6F22").repeated(50) << QStringLiteral("\u6F22").repeated(42)
+                                     << QStringLiteral("Texte trop long : la fin a été coupée (42 caractères gardés).");
+        QTest::newRow("un émoji de trop") << QString(84, QLatin1Char('a')) << emoji << QString(84, QLatin1Char('a'))
+                                          << QStringLiteral("Texte trop long : la fin a été coupée (84 caractères gardés).");
+        QTest::newRow("une lettre de trop") << QString(85, QLatin1Char('a')) << QStringLiteral("b")
+                                            << QString(85, QLatin1Char('a')) << auPlus;
+    }
+
+    void champTropLongDitCeQuiEstGarde()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, colle);
+        QFETCH(QString, attendu);
+        QFETCH(QString, message);
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(2);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QLineEdit *champ = d->Saisie(1);
+        champ->setFocus();
+        QTRY_VERIFY(champ->hasFocus());
+        champ->setText(avant);
+        champ->end(false);
+        QGuiApplication::clipboard()->setText(colle);
+        QTest::keySequence(champ, QKeySequence::Paste);
+        QCOMPARE(champ->text(), attendu);
+        QCOMPARE(d->EnteteB()->texte(), message);
+        apercu(d, QStringLiteral("frmajoutdoc-trop-long-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
+        d->Im_Commande_Click();
+    }
+
+    // A name that does not fit the store is cut where it is typed or pasted, and the dialog says so.
+    void nomDeDossierTropLong_data()
+    {
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("message");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("lettres") << QString(300, QLatin1Char('x')) << QString(255, QLatin1Char('x'))
+                                 << QStringLiteral("Nom trop long : 255 caractères au plus.");
+        // An emoji takes two of the name's places, and is never cut in half.
+        QTest::newRow("émojis") << emoji.repeated(200) << emoji.repeated(127)
+                                << QStringLiteral("Nom trop long : 127 caractères gardés.");
+    }
+
+    void nomDeDossierTropLong()
+    {
+        QFETCH(QString, colle);
+        QFETCH(QString, attendu);
+        QFETCH(QString, message);
+        ouvrir();
+        QPointer<FrmAjoutDossier> d = dialogueDossier(QString(), 40);
+        d->definirCreation(true);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->Saisie()->setFocus();
+        QTRY_VERIFY(d->Saisie()->hasFocus());
+        QGuiApplication::clipboard()->setText(colle);
+        QTest::keySequence(d->Saisie(), QKeySequence::Paste);
+        QCOMPARE(d->Saisie()->text(), attendu);
+        QCOMPARE(d->EnteteB()->texte(), message);
+        apercu(d, QStringLiteral("frmajoutdossier-trop-long-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Nom = '%1'").arg(attendu)), 1);
     }
 
     void apercus()
