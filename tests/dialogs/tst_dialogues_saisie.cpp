@@ -23,6 +23,8 @@
 #include <QListView>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace cofrelis;
 using namespace cofrelis::test;
@@ -759,6 +761,60 @@ private Q_SLOTS:
         QCOMPARE(banc->grille()->GetParentEtat(courrier), QStringLiteral("A"));
         QCOMPARE(w->DossierCourant(), QStringLiteral(" Courrier"));
         QCOMPARE(banc->actifs(), (QList<int>{10, 11, 14}));
+    }
+
+    // A document chosen by a double click in the search dialog opened from the toolbar: once
+    // the dialog is gone, the status line names that document and the search button, no longer
+    // under the mouse, shows its normal picture. The release of the double click's second press
+    // comes after the choice, as the window system sends it.
+    void choixParDoubleClicDepuisLaBarre()
+    {
+        ouvrir();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        banc->grille()->SelectLine(ligneDocument(QStringLiteral("Ma banque")));
+        const int epargne = ligneDocument(QStringLiteral("Épargne"));
+        const QString attendu = StatutDocument(StatutDossier(QStringLiteral(" Banque")), QStringLiteral("Épargne"));
+        BoutonBascule *rechercher = w->Boutons(5);
+        const QPoint surLeBouton = rechercher->mapTo(w, rechercher->rect().center());
+        // The mouse comes over the button from the grid.
+        QTest::mouseMove(w->windowHandle(), banc->grille()->mapTo(w, banc->grille()->rect().center()));
+        QTest::mouseMove(w->windowHandle(), surLeBouton);
+        QTRY_COMPARE(rechercher->imageAffichee().cacheKey(), rechercher->imageSurvol().cacheKey());
+
+        bool relache = false;
+        {
+            const AttenteModal a = PendantModal<FrmRecherche>([&relache](FrmRecherche *d) {
+                d->Saisie()->setText(QStringLiteral("épar"));
+                valider(d->OInterface(0), [d] { d->OInterface_Click(0); });
+                QCOMPARE(d->entrees().size(), 1);
+                const QModelIndex entree = d->Liste()->model()->index(0, 0);
+                QWindow *fenetre = d->windowHandle();
+                // Once the list has laid its entries out.
+                QTRY_VERIFY(d->Liste()->visualRect(entree).isValid());
+                const QPoint dansLaListe = d->Liste()->visualRect(entree).center();
+                QTRY_COMPARE(d->Liste()->indexAt(dansLaListe), entree);
+                const QPoint ou = d->Liste()->viewport()->mapTo(d, dansLaListe);
+                QTest::mouseClick(fenetre, Qt::LeftButton, {}, ou);
+                QTest::mousePress(fenetre, Qt::LeftButton, {}, ou);
+                QCOMPARE(d->Liste()->currentIndex(), entree);
+                // The second press is a double click: the entry is chosen while it is down.
+                d->Liste_DblClick();
+                QTimer::singleShot(20, [fenetre = QPointer<QWindow>(fenetre), ou, &relache] {
+                    if (fenetre)
+                        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, ou);
+                    relache = true;
+                });
+            });
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, surLeBouton);
+            QVERIFY(a.vue());
+        }
+        QTRY_VERIFY(relache);
+        QTRY_VERIFY(!w->findChild<FrmRecherche *>());
+        QCOMPARE(banc->grille()->CurrentRow, epargne);
+        QVERIFY(!rechercher->Value());
+        QCOMPARE(w->statut(), attendu);
+        QCOMPARE(rechercher->imageAffichee().cacheKey(), rechercher->imageNormale().cacheKey());
     }
 
     // --- The road through the toolbar ------------------------------------------------------
