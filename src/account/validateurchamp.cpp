@@ -1,6 +1,9 @@
 #include "validateurchamp.h"
 
 #include "chiffre.h"
+#include "donnees.h"
+
+#include <QTextBoundaryFinder>
 
 namespace cofrelis {
 
@@ -21,20 +24,41 @@ void entiers(const QString &texte, int &debut, int &fin)
         ++fin;
 }
 
+// True when `vrai` holds for each character of the text as the user sees it: a letter with the
+// accent typed after it, or an emoji made of several, is one character.
+template<class Test>
+bool chaqueCaractere(const QString &texte, const Test &vrai)
+{
+    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, texte);
+    qsizetype debut = 0;
+    while (bornes.toNextBoundary() > debut) {
+        if (!vrai(texte.mid(debut, bornes.position() - debut)))
+            return false;
+        debut = bornes.position();
+    }
+    return true;
+}
+
 } // namespace
 
-bool CouperPourChamp(QString &texte, int &position)
+bool TientDansLimite(const QString &texte, LimiteChamp limite)
 {
-    if (TientDansChamp(texte))
+    return limite == LimiteChamp::Document ? TientDansChamp(texte) : texte.size() <= LongueurNomDossier;
+}
+
+bool CouperPourChamp(QString &texte, int &position, LimiteChamp limite)
+{
+    const auto tient = [limite](const QString &t) { return TientDansLimite(t, limite); };
+    if (tient(texte))
         return false;
     position = qBound(0, position, int(texte.size()));
     // The stored form grows with every character: the fewest characters to take before the
     // cursor is found by halving.
-    if (TientDansChamp(texte.mid(position))) {
+    if (tient(texte.mid(position))) {
         int bas = 1, haut = position;
         while (bas < haut) {
             const int milieu = (bas + haut) / 2;
-            if (TientDansChamp(sans(texte, position, milieu)))
+            if (tient(sans(texte, position, milieu)))
                 haut = milieu;
             else
                 bas = milieu + 1;
@@ -49,7 +73,7 @@ bool CouperPourChamp(QString &texte, int &position)
     int bas = 0, haut = int(texte.size());
     while (bas < haut) {
         const int milieu = (bas + haut + 1) / 2;
-        if (TientDansChamp(texte.left(milieu)))
+        if (tient(texte.left(milieu)))
             bas = milieu;
         else
             haut = milieu - 1;
@@ -63,15 +87,33 @@ bool CouperPourChamp(QString &texte, int &position)
 
 QValidator::State ValidateurChamp::validate(QString &texte, int &position) const
 {
-    if (CouperPourChamp(texte, position))
-        emit saisieCoupee();
+    const QString saisie = texte;
+    if (CouperPourChamp(texte, position, m_limite))
+        emit saisieCoupee(TexteSaisieCoupee(saisie, texte, m_limite));
     return Acceptable;
+}
+
+QString TexteSaisieCoupee(const QString &saisie, const QString &garde, LimiteChamp limite)
+{
+    const bool document = limite == LimiteChamp::Document;
+    // One place: three characters of the stored form, or one code unit of a name.
+    const bool chacunUnePlace = chaqueCaractere(saisie, [document](const QString &caractere) {
+        return document ? Crypter(caractere).size() == 3 : caractere.size() == 1;
+    });
+    int gardes = 0;
+    chaqueCaractere(garde, [&gardes](const QString &) { return ++gardes > 0; });
+    // The folder dialog's strip is narrow: its message is short.
+    if (!document)
+        return chacunUnePlace ? QStringLiteral("Nom trop long : %1 caractères au plus.").arg(LongueurNomDossier)
+                              : QStringLiteral("Nom trop long : %1 caractères gardés.").arg(gardes);
+    if (chacunUnePlace)
+        return QStringLiteral("Texte trop long : la fin a été coupée (%1 caractères au plus).").arg(LongueurChampStocke / 3);
+    return QStringLiteral("Texte trop long : la fin a été coupée (%1 caractères gardés).").arg(gardes);
 }
 
 QString TexteSaisieCoupee()
 {
-    // Each character takes three in the stored form: what the user can type is a third of it.
-    return QStringLiteral("Texte trop long : la fin a été coupée (%1 caractères au plus).").arg(LongueurChampStocke / 3);
+    return TexteSaisieCoupee(QString(), QString(), LimiteChamp::Document);
 }
 
 } // namespace cofrelis

@@ -12,6 +12,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include <utility>
 
 namespace cofrelis {
 
@@ -25,11 +28,33 @@ public:
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override
     {
-        if (evenement->type() == QEvent::FocusIn)
-            if (auto *champ = qobject_cast<QLineEdit *>(objet))
+        auto *champ = qobject_cast<QLineEdit *>(objet);
+        if (!champ)
+            return false;
+        switch (evenement->type()) {
+        case QEvent::FocusIn:
+            champ->selectAll();
+            // The press of the click that gave the focus comes next and would place the cursor.
+            m_clicDeFocus = static_cast<QFocusEvent *>(evenement)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::MouseButtonPress:
+            if (std::exchange(m_clicDeFocus, false) && static_cast<QMouseEvent *>(evenement)->button() == Qt::LeftButton) {
                 champ->selectAll();
+                return true;
+            }
+            break;
+        case QEvent::FocusOut:
+        case QEvent::KeyPress:
+            m_clicDeFocus = false;
+            break;
+        default:
+            break;
+        }
         return false;
     }
+
+private:
+    bool m_clicDeFocus = false;
 };
 
 // What an edit added to the placeholder: the text left once the placeholder's unchanged start
@@ -72,6 +97,16 @@ void TexteARemplacer::armer()
 {
     m_substitut = m_champ->text();
     m_arme = true;
+    m_substitutArme = true;
+}
+
+void TexteARemplacer::armerRemplacement()
+{
+    if (arme())
+        return; // a placeholder stays one
+    m_substitut = m_champ->text();
+    m_arme = true;
+    m_substitutArme = false;
 }
 
 bool TexteARemplacer::eventFilter(QObject *, QEvent *evenement)
@@ -115,12 +150,12 @@ public:
         champ->installEventFilter(this);
     }
 
-    void coupee()
+    void coupee(const QString &message)
     {
         QApplication::beep();
         if (!m_annoncer)
             return;
-        m_annoncer(TexteSaisieCoupee());
+        m_annoncer(message);
         m_affichee = true;
     }
 
@@ -143,15 +178,15 @@ private:
 
 } // namespace
 
-ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer)
+ValidateurChamp *LimiterChamp(QLineEdit *champ, std::function<void(const QString &)> annoncer, LimiteChamp limite)
 {
-    auto *validateur = new ValidateurChamp(champ);
+    auto *validateur = new ValidateurChamp(champ, limite);
     champ->setValidator(validateur);
     auto *annonce = new AnnonceCoupure(champ, std::move(annoncer));
-    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annonce] {
+    QObject::connect(validateur, &ValidateurChamp::saisieCoupee, champ, [champ, annonce](const QString &message) {
         // Only what the user enters is announced, not a text the program puts in a field.
         if (champ->hasFocus())
-            annonce->coupee();
+            annonce->coupee(message);
     });
     return validateur;
 }

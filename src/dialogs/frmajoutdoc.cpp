@@ -3,6 +3,7 @@
 #include "boutonbascule.h"
 #include "champs.h"
 #include "donnees.h"
+#include "espaces.h"
 #include "frmpop.h"
 #include "garde.h"
 #include "hotegrille.h"
@@ -234,7 +235,7 @@ void FrmAjoutDoc::OK_Click()
         return;
     // A further Enter while this step shows its message starts nothing.
     const QScopedValueRollback<bool> enCours(m_enCours, true);
-    if (m_saisies[0]->text().trimmed().isEmpty()) {
+    if (TrimSpaces(m_saisies[0]->text()).isEmpty()) {
         contexte().ui.informer(this, Res(970));
         m_saisies[0]->setFocus();
         m_ok->setValue(false);

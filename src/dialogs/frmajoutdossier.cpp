@@ -1,7 +1,8 @@
 #include "frmajoutdossier.h"
 
 #include "boutonbascule.h"
-#include "caption.h"
+#include "champs.h"
+#include "espaces.h"
 #include "garde.h"
 #include "hotegrille.h"
 #include "donnees.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr double Largeur = 3840;
 constexpr double Hauteur = 2430;
-// The store keeps at most this many characters of a name: no more can be typed.
-constexpr int LongueurNom = 255;
 
 } // namespace
 
@@ -50,7 +49,8 @@ FrmAjoutDossier::FrmAjoutDossier(Contexte &contexte, HoteGrille &hote, QWidget *
     m_saisie = new QLineEdit(m_fond2);
     m_saisie->setObjectName(QStringLiteral("Saisie"));
     m_saisie->setFont(police(8));
-    m_saisie->setMaxLength(LongueurNom);
+    // No more of a name can be typed or pasted than the store keeps; the bottom strip says so.
+    LimiterChamp(m_saisie, [this](const QString &texte) { EnteteB()->definirTexte(texte); }, LimiteChamp::NomDossier);
     placer(m_saisie, 120, 90, 3120, 300);
 
     m_ok = CreerBoutonOk(*this, 1372, 1530);
@@ -72,7 +72,7 @@ void FrmAjoutDossier::OK_Click()
 {
     if (!m_ok->Value())
         return;
-    if (menus::TrimSpaces(m_saisie->text()).isEmpty()) {
+    if (TrimSpaces(m_saisie->text()).isEmpty()) {
         contexte().ui.informer(this, Res(971));
         m_saisie->setFocus();
         m_ok->setValue(false);

@@ -35,6 +35,7 @@ public:
     PieceSkin *Fond(int index) const { return index == 1 ? m_fond1 : m_fond2; }
     BoutonBascule *OK() const { return m_ok; }
     BoutonBascule *Im_Commande() const { return m_fermer; }
+    PieceSkin *EnteteB() const { return piece(Piece::Bas); }
 
 protected:
     void finDeplacement() override;

@@ -3,6 +3,7 @@
 #include "boutonbascule.h"
 #include "champs.h"
 #include "donnees.h"
+#include "espaces.h"
 #include "garde.h"
 #include "iconestheme.h"
 #include "motdepasse.h"
@@ -133,7 +134,7 @@ void FrmLogin::ChargerLogin()
 void FrmLogin::listerComptes()
 {
     const QString dernier = contexte().reglages.lire(Reglages::Username);
-    const QString dernierPlie = dernier.trimmed().toLower();
+    const QString dernierPlie = PlierLogin(dernier);
     const QList<Compte> comptes = Garder(contexte().ui, this, [this] {
         Base b = OuvrirBase(&contexte().session.Cles);
         return ListeComptes(b);
@@ -214,7 +215,7 @@ void FrmLogin::ChercherLogin()
     Contexte &c = contexte();
     const bool silencieux = FlagSelection;
     const QString saisi = m_login->currentText();
-    const QString plie = saisi.trimmed().toLower();
+    const QString plie = PlierLogin(saisi);
     // The file is closed again before any message box shows.
     const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
         Base b = OuvrirBase(&contexte().session.Cles);
@@ -255,13 +256,23 @@ void FrmLogin::ChercherLogin()
                 c.navigation->verificationEchouee();
         }
         c.ui.informer(this, Res(103));
+        // The refused password is replaced by what the user types next, wherever a click puts
+        // the cursor: never a new try appended to the old one.
+        m_substitut->armerRemplacement();
+        m_pass->selectAll();
         return;
     }
 
+    // No account without a login: the user is told before being asked to create it.
+    if (plie.isEmpty()) {
+        c.ui.informer(this, TexteLoginVide());
+        m_login->setFocus();
+        return;
+    }
     if (!c.ui.demander(this, Res(104)))
         return;
     const QString pass = m_substitut->arme() ? QString() : m_pass->text();
-    if (pass.trimmed().isEmpty()) {
+    if (TrimSpaces(pass).isEmpty()) {
         c.ui.informer(this, Res(105));
         m_pass->setFocus();
         return;

@@ -41,13 +41,15 @@ FrmModifLogin::FrmModifLogin(Contexte &contexte, QWidget *parent) : FenetreHabil
     m_pass->setObjectName(QStringLiteral("Pass"));
     placer(m_pass, 480, 1620, 2800, 285);
     SelectionnerAuFocus(m_pass);
-    (new TexteARemplacer(m_pass))->armerAuFocus();
+    m_remplacerPass = new TexteARemplacer(m_pass);
+    m_remplacerPass->armerAuFocus();
 
     m_pass2 = CreerChampMotDePasse(this);
     m_pass2->setObjectName(QStringLiteral("Pass2"));
     placer(m_pass2, 480, 2310, 2800, 285);
     SelectionnerAuFocus(m_pass2);
-    (new TexteARemplacer(m_pass2))->armerAuFocus();
+    m_remplacerPass2 = new TexteARemplacer(m_pass2);
+    m_remplacerPass2->armerAuFocus();
 
     m_ok = new BoutonBascule(this);
     m_ok->setObjectName(QStringLiteral("OK"));
@@ -86,7 +88,7 @@ void FrmModifLogin::OK_Click()
 void FrmModifLogin::ChercherLogin()
 {
     Contexte &c = contexte();
-    const QString plie = m_login->text().trimmed().toLower();
+    const QString plie = PlierLogin(m_login->text());
     const std::optional<Compte> compte = Garder(c.ui, this, [this, &plie] {
         Base b = OuvrirBase(&contexte().session.Cles);
         return CompteParLogin(b, plie);
@@ -95,6 +97,11 @@ void FrmModifLogin::ChercherLogin()
         return;
     if (m_pass->text() != m_pass2->text()) {
         c.ui.informer(this, Res(105));
+        // Both entries stay as they are, but what the user types next in either replaces it.
+        m_remplacerPass->armerRemplacement();
+        m_remplacerPass2->armerRemplacement();
+        if (QLineEdit *champ = qobject_cast<QLineEdit *>(focusWidget()); champ == m_pass || champ == m_pass2)
+            champ->selectAll();
         return;
     }
     const QString nouveau = m_pass->text();

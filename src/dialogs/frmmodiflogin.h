@@ -7,6 +7,7 @@ class QLineEdit;
 namespace cofrelis {
 
 class BoutonBascule;
+class TexteARemplacer;
 
 // Changes the logged-in account's master password: the new one typed twice. Shown modal
 // (afficherModal()) by the main window.
@@ -33,6 +34,8 @@ private:
     QLineEdit *m_login = nullptr;
     QLineEdit *m_pass = nullptr;
     QLineEdit *m_pass2 = nullptr;
+    TexteARemplacer *m_remplacerPass = nullptr;
+    TexteARemplacer *m_remplacerPass2 = nullptr;
     BoutonBascule *m_ok = nullptr;
     BoutonBascule *m_fermer = nullptr;
     QLabel *m_titre = nullptr;

@@ -1,7 +1,7 @@
 #include "frmrecherche.h"
 
 #include "boutonbascule.h"
-#include "caption.h"
+#include "espaces.h"
 #include "hotegrille.h"
 #include "iconestheme.h"
 #include "reglages.h"
@@ -9,9 +9,11 @@
 #include "vuemycoolgrid.h"
 
 #include <QAbstractListModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace cofrelis {
@@ -106,6 +108,7 @@ FrmRecherche::FrmRecherche(Contexte &contexte, HoteGrille &hote, QWidget *parent
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
     placer(m_liste, 240, 1830, Largeur - 480, 2370);
     connect(m_liste, &QListView::doubleClicked, this, [this] { Liste_DblClick(); });
+    m_liste->viewport()->installEventFilter(this);
 
     setTabOrder(m_saisie, m_valider);
     setTabOrder(m_valider, m_optDossier);
@@ -125,7 +128,7 @@ void FrmRecherche::OInterface_Click(int)
 {
     if (!m_valider->Value())
         return;
-    const QString q = menus::TrimSpaces(m_saisie->text());
+    const QString q = TrimSpaces(m_saisie->text());
     if (q.isEmpty()) {
         contexte().ui.informer(this, Res(968));
         m_saisie->setFocus();
@@ -155,7 +158,28 @@ void FrmRecherche::Liste_DblClick()
         grille->SelectLine(*ligne);
         grille->RendreLigneVisible(*ligne);
     }
+    // The double click's second press is still down: the window goes once it is released here.
+    // Gone before, the release would reach the main window after this dialog's loop, and Qt
+    // would take the toolbar button that opened the dialog for the widget under the mouse: it
+    // would show its hover picture and the status line its name instead of the choice.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_fermerAuRelachement = true;
+        return;
+    }
     decharger();
+}
+
+bool FrmRecherche::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (!m_liste || objet != m_liste->viewport())
+        return FenetreHabillee::eventFilter(objet, evenement); // the frame's drag surfaces
+    if (m_fermerAuRelachement && evenement->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(evenement)->buttons() == Qt::NoButton) {
+        m_fermerAuRelachement = false;
+        // After the release has gone its whole way through this window.
+        QMetaObject::invokeMethod(this, &FrmRecherche::decharger, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void FrmRecherche::Im_Commande_Click()

@@ -37,6 +37,7 @@ public:
 
 protected:
     void finDeplacement() override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     HoteGrille &m_hote;
@@ -49,6 +50,7 @@ private:
     QListView *m_liste = nullptr;
     ModeleTrouvailles *m_modele = nullptr;
     BoutonBascule *m_fermer = nullptr;
+    bool m_fermerAuRelachement = false; // chosen by a double click whose button is still down
 };
 
 } // namespace cofrelis

@@ -1,6 +1,7 @@
 #include "recherche.h"
 
 #include "chargement.h"
+#include "espaces.h"
 #include "vuegrille.h"
 
 namespace cofrelis {
@@ -30,7 +31,7 @@ QString CleTrouvaille(int ligne)
 std::optional<int> LigneDeCle(const QString &cle)
 {
     bool ok = false;
-    const int ligne = cle.mid(1).trimmed().toInt(&ok);
+    const int ligne = TrimSpaces(cle.mid(1)).toInt(&ok);
     return ok ? std::optional<int>(ligne) : std::nullopt;
 }
 

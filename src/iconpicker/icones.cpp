@@ -1,6 +1,7 @@
 #include "icones.h"
 
 #include "caption.h"
+#include "espaces.h"
 
 namespace cofrelis::menus {
 

@@ -4,6 +4,7 @@
 #include "boutonbascule.h"
 #include "chargement.h"
 #include "dossierprogramme.h"
+#include "espaces.h"
 #include "fichiersbase.h"
 #include "frmajoutdoc.h"
 #include "frmajoutdossier.h"
@@ -322,7 +323,7 @@ void frmMain::dialogueNouveauDossier()
 void frmMain::dialogueRenommerDossier()
 {
     auto *dialogue = new FrmAjoutDossier(contexte(), *this, this);
-    dialogue->definir(m_dossierCourant.trimmed(), texteCellule(m_mg->CurrentRow, ColonneDossier));
+    dialogue->definir(TrimSpaces(m_dossierCourant), texteCellule(m_mg->CurrentRow, ColonneDossier));
     dialogue->afficherModal();
     m_mg->setRedraw(true);
 }
@@ -330,7 +331,7 @@ void frmMain::dialogueRenommerDossier()
 void frmMain::dialogueNouveauDocument()
 {
     auto *dialogue = new FrmAjoutDoc(contexte(), *this, this);
-    dialogue->L(2)->setText(m_dossierCourant.trimmed());
+    dialogue->L(2)->setText(TrimSpaces(m_dossierCourant));
     dialogue->afficherModal();
     m_mg->setRedraw(true);
 }

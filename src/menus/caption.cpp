@@ -1,5 +1,7 @@
 #include "caption.h"
 
+#include "espaces.h"
+
 namespace cofrelis::menus {
 
 namespace {
@@ -72,17 +74,6 @@ QString GetKeyValue(const QString &text, const QString &key)
     if (value.isEmpty())
         value = IsFlagWord(key) ? QStringLiteral("True") : QStringLiteral("0");
     return value;
-}
-
-QString TrimSpaces(const QString &text)
-{
-    int first = 0;
-    int last = int(text.size());
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 SplitText SplitCaption(const QString &source)

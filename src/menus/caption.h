@@ -18,9 +18,6 @@ struct SplitText
 };
 SplitText SplitCaption(const QString &source);
 
-// Leading and trailing spaces removed (spaces only, as the language means them).
-QString TrimSpaces(const QString &text);
-
 // The text as a menu shows it: "&&" gives "&", a single "&" marks the next letter and vanishes.
 QString ShownText(const QString &text);
 

@@ -1,6 +1,7 @@
 #include "menuitems.h"
 
 #include "caption.h"
+#include "espaces.h"
 #include "images.h"
 #include "paths.h"
 

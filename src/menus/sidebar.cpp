@@ -1,6 +1,7 @@
 #include "sidebar.h"
 
 #include "caption.h"
+#include "espaces.h"
 #include "images.h"
 #include "lists.h"
 #include "primitives.h"

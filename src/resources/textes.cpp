@@ -108,4 +108,9 @@ QString Res(int numero)
     return table.value(numero);
 }
 
+QString TexteLoginVide()
+{
+    return QStringLiteral("Veuillez saisir un login pour créer un compte !");
+}
+
 } // namespace cofrelis

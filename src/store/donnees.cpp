@@ -1,6 +1,7 @@
 #include "donnees.h"
 
 #include "chiffre.h"
+#include "espaces.h"
 #include "motdepasse.h"
 #include "traces.h"
 
@@ -52,9 +53,9 @@ void ecrireChamp(Base &b, long long rowid, int numChamp, const QString &valeur)
 
 QString couperNom(const QString &nom)
 {
-    QString coupe = nom.left(255);
+    QString coupe = nom.left(LongueurNomDossier);
     // Never half of a character outside the basic plane.
-    if (coupe.size() == 255 && coupe.back().isHighSurrogate())
+    if (coupe.size() == LongueurNomDossier && coupe.back().isHighSurrogate())
         coupe.chop(1);
     return coupe;
 }
@@ -311,6 +312,11 @@ int ProchainNumCompte(Base &b)
 {
     long long n = 0;
     return b.valeurEntiere(QStringLiteral("SELECT max(NumCompte) FROM Compte"), n) ? int(n + 1) : 1;
+}
+
+QString PlierLogin(const QString &login)
+{
+    return TrimSpaces(login).toLower();
 }
 
 std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie)

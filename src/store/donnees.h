@@ -87,6 +87,9 @@ QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, 
 
 QList<Compte> ListeComptes(Base &b);                        // by NumCompte, then login
 int ProchainNumCompte(Base &b);                             // highest + 1, 1 when empty
+// A login as the table keeps it and as it is looked up: spaces trimmed (spaces only, other
+// blanks are part of the login), lower case.
+QString PlierLogin(const QString &login);
 std::optional<Compte> CompteParLogin(Base &b, const QString &loginPlie);
 // Adds the account under numCompte, or under highest + 1 when another program took that
 // number meanwhile; returns the number used.
@@ -94,6 +97,9 @@ int AjouterCompte(Base &b, int numCompte, const QString &loginPlie, const QStrin
 void ModifierPass(Base &b, int numCompte, const QString &hachage);
 
 // --- Folders and documents -------------------------------------------------------------
+
+// Longest folder name the store keeps, in UTF-16 code units.
+inline constexpr int LongueurNomDossier = 255;
 
 QList<Dossier> DossiersDuCompte(Base &b, int numCompte);    // by name
 void GenererDossiersDefaut(Base &b, int numCompte);

@@ -16,11 +16,15 @@
 #include "twips.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace cofrelis;
 using namespace cofrelis::test;
@@ -245,6 +249,44 @@ private Q_SLOTS:
         QVERIFY(banc->grille()->Redraw());
     }
 
+    // The toolbar presets the folder's name with its spaces trimmed, and only spaces: OK on a
+    // name left as it was renames nothing, whatever other blanks it begins or ends with.
+    void commandesDuDossierGardentLesAutresBlancs()
+    {
+        const QString nom = QStringLiteral("\u00A0Impôts\t");
+        banc->env.creerBase();
+        RemplirPetitCompte();
+        EnregistrerDossier(1, nom, 14);
+        w = banc->ouvrir();
+        w->show();
+        const int ligne = ligneDossier(nom);
+        QVERIFY(ligne > 1);
+        banc->grille()->SelectLine(ligne);
+        QString preset;
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDossier>([&preset](FrmAjoutDossier *d) {
+                preset = d->Saisie()->text();
+                valider(d->OK(), [d] { d->OK_Click(); });
+            });
+            banc->presser(14);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(preset, nom);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Num = 14 AND Nom = '%1'").arg(nom)), 1);
+        // The add-document dialog names the folder the same way.
+        banc->grille()->SelectLine(ligneDossier(nom));
+        QString dossier;
+        {
+            const AttenteModal a = PendantModal<FrmAjoutDoc>([&dossier](FrmAjoutDoc *d) {
+                dossier = d->L(2)->text();
+                d->Im_Commande_Click();
+            });
+            banc->presser(11);
+            QVERIFY(a.vue());
+        }
+        QCOMPARE(dossier, nom);
+    }
+
     // --- Add-document dialog ---------------------------------------------------------------
 
     void titreVideGardeLesChamps()
@@ -262,6 +304,19 @@ private Q_SLOTS:
         QVERIFY(!d->OK()->Value());
         QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 3);
         d->Im_Commande_Click();
+    }
+
+    // Only spaces are trimmed from the title: a title of other blanks is a title.
+    void titreDAutresBlancs()
+    {
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(ligneDossier(QStringLiteral("Vide")));
+        d->Saisie(0)->setText(QStringLiteral(" \u00A0\t "));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QVERIFY(banc->ui.messages.isEmpty());
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 4);
+        QVERIFY(ligneDocument(QStringLiteral(" \u00A0\t ")) > 1);
     }
 
     void nouveauDocumentChiffreEtRecharge()
@@ -450,6 +505,87 @@ private Q_SLOTS:
         d->Im_Commande_Click();
     }
 
+    // The message says what is true for what was entered: the limit in characters when each
+    // takes one place, otherwise how many the field kept.
+    void champTropLongDitCeQuiEstGarde_data()
+    {
+        QTest::addColumn<QString>("avant"); // already in the field
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("message");
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString auPlus = QStringLiteral("Texte trop long : la fin a été coupée (85 caractères au plus).");
+        QTest::newRow("lettres") << QString() << QString(100, QLatin1Char('u')) << QString(85, QLatin1Char('u')) << auPlus;
+        QTest::newRow("accents") << QString() << QString(90, QChar(0x00E9)) << QString(85, QChar(0x00E9)) << auPlus;
+        QTest::newRow("émojis") << QString() << emoji.repeated(50) << emoji.repeated(42)
+                                << QStringLiteral("Texte trop long : la fin a été coupée (42 caractères gardés).");
+        QTest::newRow("idéogrammes") << QString() << QStringLiteral("\u6F22").repeated(50) << QStringLiteral("\u6F22").repeated(42)
+                                     << QStringLiteral("Texte trop long : la fin a été coupée (42 caractères gardés).");
+        QTest::newRow("un émoji de trop") << QString(84, QLatin1Char('a')) << emoji << QString(84, QLatin1Char('a'))
+                                          << QStringLiteral("Texte trop long : la fin a été coupée (84 caractères gardés).");
+        QTest::newRow("une lettre de trop") << QString(85, QLatin1Char('a')) << QStringLiteral("b")
+                                            << QString(85, QLatin1Char('a')) << auPlus;
+    }
+
+    void champTropLongDitCeQuiEstGarde()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, colle);
+        QFETCH(QString, attendu);
+        QFETCH(QString, message);
+        ouvrir();
+        QPointer<FrmAjoutDoc> d = dialogueDocument(2);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QLineEdit *champ = d->Saisie(1);
+        champ->setFocus();
+        QTRY_VERIFY(champ->hasFocus());
+        champ->setText(avant);
+        champ->end(false);
+        QGuiApplication::clipboard()->setText(colle);
+        QTest::keySequence(champ, QKeySequence::Paste);
+        QCOMPARE(champ->text(), attendu);
+        QCOMPARE(d->EnteteB()->texte(), message);
+        apercu(d, QStringLiteral("frmajoutdoc-trop-long-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
+        d->Im_Commande_Click();
+    }
+
+    // A name that does not fit the store is cut where it is typed or pasted, and the dialog says so.
+    void nomDeDossierTropLong_data()
+    {
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("message");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("lettres") << QString(300, QLatin1Char('x')) << QString(255, QLatin1Char('x'))
+                                 << QStringLiteral("Nom trop long : 255 caractères au plus.");
+        // An emoji takes two of the name's places, and is never cut in half.
+        QTest::newRow("émojis") << emoji.repeated(200) << emoji.repeated(127)
+                                << QStringLiteral("Nom trop long : 127 caractères gardés.");
+    }
+
+    void nomDeDossierTropLong()
+    {
+        QFETCH(QString, colle);
+        QFETCH(QString, attendu);
+        QFETCH(QString, message);
+        ouvrir();
+        QPointer<FrmAjoutDossier> d = dialogueDossier(QString(), 40);
+        d->definirCreation(true);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->Saisie()->setFocus();
+        QTRY_VERIFY(d->Saisie()->hasFocus());
+        QGuiApplication::clipboard()->setText(colle);
+        QTest::keySequence(d->Saisie(), QKeySequence::Paste);
+        QCOMPARE(d->Saisie()->text(), attendu);
+        QCOMPARE(d->EnteteB()->texte(), message);
+        apercu(d, QStringLiteral("frmajoutdossier-trop-long-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
+        valider(d->OK(), [&] { d->OK_Click(); });
+        QTRY_VERIFY(!d);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Dossiers WHERE NumCompte = 1 AND Nom = '%1'").arg(attendu)), 1);
+    }
+
     void apercus()
     {
         ouvrir();
@@ -625,6 +761,60 @@ private Q_SLOTS:
         QCOMPARE(banc->grille()->GetParentEtat(courrier), QStringLiteral("A"));
         QCOMPARE(w->DossierCourant(), QStringLiteral(" Courrier"));
         QCOMPARE(banc->actifs(), (QList<int>{10, 11, 14}));
+    }
+
+    // A document chosen by a double click in the search dialog opened from the toolbar: once
+    // the dialog is gone, the status line names that document and the search button, no longer
+    // under the mouse, shows its normal picture. The release of the double click's second press
+    // comes after the choice, as the window system sends it.
+    void choixParDoubleClicDepuisLaBarre()
+    {
+        ouvrir();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        banc->grille()->SelectLine(ligneDocument(QStringLiteral("Ma banque")));
+        const int epargne = ligneDocument(QStringLiteral("Épargne"));
+        const QString attendu = StatutDocument(StatutDossier(QStringLiteral(" Banque")), QStringLiteral("Épargne"));
+        BoutonBascule *rechercher = w->Boutons(5);
+        const QPoint surLeBouton = rechercher->mapTo(w, rechercher->rect().center());
+        // The mouse comes over the button from the grid.
+        QTest::mouseMove(w->windowHandle(), banc->grille()->mapTo(w, banc->grille()->rect().center()));
+        QTest::mouseMove(w->windowHandle(), surLeBouton);
+        QTRY_COMPARE(rechercher->imageAffichee().cacheKey(), rechercher->imageSurvol().cacheKey());
+
+        bool relache = false;
+        {
+            const AttenteModal a = PendantModal<FrmRecherche>([&relache](FrmRecherche *d) {
+                d->Saisie()->setText(QStringLiteral("épar"));
+                valider(d->OInterface(0), [d] { d->OInterface_Click(0); });
+                QCOMPARE(d->entrees().size(), 1);
+                const QModelIndex entree = d->Liste()->model()->index(0, 0);
+                QWindow *fenetre = d->windowHandle();
+                // Once the list has laid its entries out.
+                QTRY_VERIFY(d->Liste()->visualRect(entree).isValid());
+                const QPoint dansLaListe = d->Liste()->visualRect(entree).center();
+                QTRY_COMPARE(d->Liste()->indexAt(dansLaListe), entree);
+                const QPoint ou = d->Liste()->viewport()->mapTo(d, dansLaListe);
+                QTest::mouseClick(fenetre, Qt::LeftButton, {}, ou);
+                QTest::mousePress(fenetre, Qt::LeftButton, {}, ou);
+                QCOMPARE(d->Liste()->currentIndex(), entree);
+                // The second press is a double click: the entry is chosen while it is down.
+                d->Liste_DblClick();
+                QTimer::singleShot(20, [fenetre = QPointer<QWindow>(fenetre), ou, &relache] {
+                    if (fenetre)
+                        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, ou);
+                    relache = true;
+                });
+            });
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, surLeBouton);
+            QVERIFY(a.vue());
+        }
+        QTRY_VERIFY(relache);
+        QTRY_VERIFY(!w->findChild<FrmRecherche *>());
+        QCOMPARE(banc->grille()->CurrentRow, epargne);
+        QVERIFY(!rechercher->Value());
+        QCOMPARE(w->statut(), attendu);
+        QCOMPARE(rechercher->imageAffichee().cacheKey(), rechercher->imageNormale().cacheKey());
     }
 
     // --- The road through the toolbar ------------------------------------------------------

@@ -637,6 +637,178 @@ private Q_SLOTS:
         delete f;
     }
 
+    // After a refused password the user types the next one: it replaces the refused one,
+    // however the cursor came into the box.
+    void apresUnRefusLaSaisieRemplace_data()
+    {
+        QTest::addColumn<QString>("entree");
+        QTest::newRow("clic au milieu") << "clic";
+        QTest::newRow("clic à la fin") << "clic fin";
+        QTest::newRow("clic venu du login") << "login puis clic";
+        QTest::newRow("sans clic") << "";
+    }
+
+    void apresUnRefusLaSaisieRemplace()
+    {
+        QFETCH(QString, entree);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QLineEdit *pass = f->Pass();
+        QTest::mouseClick(pass, Qt::LeftButton, {}, pass->rect().center());
+        QTest::keyClicks(pass, QStringLiteral("faux"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(pass->text(), QStringLiteral("faux"));
+
+        if (entree.startsWith(QLatin1String("login"))) {
+            QTest::mouseClick(f->Login()->lineEdit(), Qt::LeftButton);
+            QTRY_VERIFY(f->Login()->lineEdit()->hasFocus());
+        }
+        if (entree.contains(QLatin1String("clic"))) {
+            const QPoint ou = entree.endsWith(QLatin1String("fin")) ? QPoint(pass->width() - 3, pass->height() / 2)
+                                                                   : pass->rect().center();
+            QTest::mouseClick(pass, Qt::LeftButton, {}, ou);
+        }
+        QTRY_VERIFY(pass->hasFocus());
+        QTest::keyClicks(pass, QStringLiteral("abcd"));
+        QCOMPARE(pass->text(), QStringLiteral("abcd"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("abcd"));
+    }
+
+    // The refused password is still what the box holds: with another login it may open that
+    // account, and it is never taken for the placeholder.
+    void leMotDePasseRefuseResteUneValeur()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, QStringLiteral("marie"), QStringLiteral("faux"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral("jean"));
+        taper(f->Pass(), QStringLiteral("faux"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        f->Login()->setEditText(QStringLiteral("marie"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({103}));
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 2);
+    }
+
+    // A click that brings the focus into the password box selects its text, as the focus by
+    // the keyboard does: typing replaces it.
+    void clicDansLeMotDePasseLeSelectionne()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1; // nothing tried: no placeholder
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QLineEdit *pass = f->Pass();
+        QTest::mouseClick(pass, Qt::LeftButton, {}, pass->rect().center());
+        QTest::keyClicks(pass, QStringLiteral("zz"));
+        QTest::mouseClick(f->Login()->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(f->Login()->lineEdit()->hasFocus());
+        QTest::keyClicks(f->Login()->lineEdit(), QStringLiteral("jean"));
+        QTest::mouseClick(pass, Qt::LeftButton, {}, QPoint(3, pass->height() / 2));
+        QTRY_VERIFY(pass->hasFocus());
+        QCOMPARE(pass->selectedText(), QStringLiteral("zz"));
+        QTest::keyClicks(pass, QStringLiteral("abcd"));
+        QCOMPARE(pass->text(), QStringLiteral("abcd"));
+        QTest::keyClick(pass, Qt::Key_Return);
+        QVERIFY(e.ui.messages.isEmpty());
+        QCOMPARE(e.navigation.principale, 1);
+    }
+
+    // No account may have an empty login: the user is told, and asked nothing.
+    void loginVideRefuse_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("validation");
+        QTest::newRow("vide, Entrée") << QString() << "pass";
+        QTest::newRow("vide, OK") << QString() << "ok";
+        QTest::newRow("espaces, Entrée") << QStringLiteral("   ") << "pass";
+    }
+
+    void loginVideRefuse()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, validation);
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(login);
+        taper(f->Pass(), QStringLiteral("secret"));
+        if (validation == QLatin1String("pass"))
+            QTest::keyClick(f->Pass(), Qt::Key_Return);
+        else
+            QTest::mouseClick(f->OK(), Qt::LeftButton);
+        QCOMPARE(e.ui.textes(),
+                 QStringList{QStringLiteral("Veuillez saisir un login pour créer un compte !")});
+        QCOMPARE(e.ui.messages.first().icone, ServiceUi::Icone::Information);
+        QCOMPARE(comptes().size(), 1);
+        QCOMPARE(f->Login()->count(), 1);
+        QCOMPARE(e.navigation.principale, 0);
+        QVERIFY(f->isVisible());
+        QVERIFY(!f->OK()->Value());
+        delete f;
+    }
+
+    // Only spaces are trimmed from a login: a non-breaking space or a tab makes another login.
+    void loginsDAutresBlancsSontDistincts()
+    {
+        const QString autre = QStringLiteral("\u00A0jean\t");
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        e.contexte.session.ModeLogin = 1;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral(" \u00A0JEAN\t "));
+        taper(f->Pass(), QStringLiteral("efgh"));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({104})); // not found, created
+        const QList<Compte> c = comptes();
+        QCOMPARE(c.size(), 2);
+        QCOMPARE(c.at(0).Login, QStringLiteral("jean"));
+        QCOMPARE(c.at(1).Login, autre);
+        QVERIFY(VerifierMotDePasse(c.at(0).Pass, QStringLiteral("abcd")));
+        QVERIFY(VerifierMotDePasse(c.at(1).Pass, QStringLiteral("efgh")));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.NumCompteCourant, 2);
+
+        // The last login, saved as typed, preselects its own entry, not "jean".
+        Environnement suite;
+        QPointer<FrmLogin> l = FrmLogin::Afficher(suite.contexte);
+        QCOMPARE(l->Login()->currentIndex(), 1);
+        delete l;
+    }
+
+    // A master password of non-breaking spaces is a password like any other.
+    void motDePasseDEspacesInsecables()
+    {
+        const QString pass = QStringLiteral("\u00A0\u00A0");
+        Environnement e;
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        f->Login()->setEditText(QStringLiteral("marie"));
+        taper(f->Pass(), pass);
+        QCOMPARE(f->Pass()->text(), pass);
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({104}));
+        QCOMPARE(comptes().size(), 1);
+        QVERIFY(VerifierMotDePasse(comptes().first().Pass, pass));
+        QTest::keyClick(f->Pass(), Qt::Key_Return);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), pass);
+    }
+
     void entreeDansLoginNeChoisitPasDEntree()
     {
         // Enter in the login box is OK, and only OK: a typed known login is not "selected" on
@@ -979,6 +1151,66 @@ private Q_SLOTS:
         QCOMPARE(e.ui.textes(), res({107}));
         QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("Nouveau2"));
         QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("Nouveau2")));
+    }
+
+    // A click that brings the focus into a box selects its text, as the focus by the keyboard does.
+    void modifierClicSelectionne()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Pass2()->setText(QStringLiteral("xy"));
+        QTest::mouseClick(f->Pass(), Qt::LeftButton, {}, QPoint(3, f->Pass()->height() / 2));
+        QTRY_VERIFY(f->Pass()->hasFocus());
+        QCOMPARE(f->Pass()->selectedText(), QStringLiteral("********"));
+        QTest::mouseClick(f->Pass2(), Qt::LeftButton, {}, QPoint(3, f->Pass2()->height() / 2));
+        QTRY_VERIFY(f->Pass2()->hasFocus());
+        QCOMPARE(f->Pass2()->selectedText(), QStringLiteral("xy"));
+        delete f;
+    }
+
+    // Entries that differ are refused; what the user types next replaces the entry, wherever
+    // a click puts the cursor.
+    void modifierApresUnRefusLaSaisieRemplace()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Environnement e;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        remplacer(f->Pass(), QStringLiteral("neuf"));
+        QTest::mouseClick(f->Pass2(), Qt::LeftButton);
+        QTRY_VERIFY(f->Pass2()->hasFocus());
+        QTest::keyClicks(f->Pass2(), QStringLiteral("nuef"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({105}));
+        QCOMPARE(f->Pass2()->text(), QStringLiteral("nuef"));
+        QTest::mouseClick(f->Pass2(), Qt::LeftButton, {}, f->Pass2()->rect().center());
+        QTest::keyClicks(f->Pass2(), QStringLiteral("neuf"));
+        QCOMPARE(f->Pass2()->text(), QStringLiteral("neuf"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({105, 107}));
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("neuf")));
+    }
+
+    // The logged-in login is looked up with spaces trimmed, and only spaces: the account of
+    // "\u00A0jean\t" is not the account of "jean".
+    void modifierLeCompteDeSonLogin()
+    {
+        const QString autre = QStringLiteral("\u00A0jean\t");
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        creerCompte(2, autre, QStringLiteral("efgh"));
+        Environnement e;
+        e.contexte.session.NumCompteCourant = 2;
+        QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral(" \u00A0JEAN\t "), QStringLiteral("efgh"));
+        remplacer(f->Pass(), QStringLiteral("neuf"));
+        taper(f->Pass2(), QStringLiteral("neuf"));
+        QTest::keyClick(f->Pass2(), Qt::Key_Return);
+        QCOMPARE(e.ui.textes(), res({107}));
+        QVERIFY(VerifierMotDePasse(hachageDe(autre), QStringLiteral("neuf")));
+        QVERIFY(VerifierMotDePasse(hachageDe(QStringLiteral("jean")), QStringLiteral("abcd")));
     }
 
     void fermerSansRienChanger()
