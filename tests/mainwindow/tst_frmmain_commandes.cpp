@@ -107,6 +107,7 @@ private Q_SLOTS:
     void changerDeCompteNeLaisseAucunMotDePasse()
     {
         constexpr int Documents = 30;
+        PASSER_SANS_LECTURE_MEMOIRE();
         MemoireProcessus memoire;
         banc->env.creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 11);
@@ -143,6 +144,7 @@ private Q_SLOTS:
     void suppressionNeLaissePasLeMotDePasse()
     {
         QFETCH(bool, ailleurs);
+        PASSER_SANS_LECTURE_MEMOIRE();
         MemoireProcessus memoire;
         banc->env.creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 11);
