@@ -1,6 +1,7 @@
 #include "donnees.h"
 
 #include "chiffre.h"
+#include "fichiers.h"
 #include "memoiregrande.h"
 #include "motdepasse.h"
 
@@ -122,26 +123,12 @@ QStringList DossiersModeles()
             QStringLiteral("Travail"), QStringLiteral("Personnel")};
 }
 
-namespace {
-
-// The file a path names once its links are followed, even when the last one leads nowhere yet.
-QString cibleDesLiens(const QString &chemin)
-{
-    QString cible = QFileInfo(chemin).absoluteFilePath();
-    // As many links as the system itself follows; a loop ends in a file that cannot be created.
-    for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
-        cible = QFileInfo(cible).symLinkTarget();
-    return cible;
-}
-
-} // namespace
-
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones)
 {
     // A database path that is a link to a file not made yet is created where the link points,
     // with the database's own mode: renamed onto the link, the file would have been copied
     // through it with the umask's mode.
-    const QString cible = cibleDesLiens(chemin);
+    const QString cible = CibleDesLiens(chemin);
     // Built under another name and renamed, so a failure never leaves a half-made database.
     const QString provisoire = cible + QStringLiteral(".creation");
     QFile::remove(provisoire);
@@ -253,12 +240,18 @@ QString integrite(Base &b, Base::Verification v)
 
 } // namespace
 
-QString ProblemeBase(const QString &chemin, const QString &motDePasse)
+QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou)
 {
     try {
-        return examiner(chemin, motDePasse, nullptr,
-                        {problemeColonnes, problemeHachages,
-                         [](Base &b) { return integrite(b, Base::Verification::Complete); }});
+        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
+        const LectureFigee gel(b);
+        for (const auto &controle : {problemeColonnes, problemeHachages})
+            if (QString probleme = controle(b); !probleme.isEmpty())
+                return probleme;
+        QString probleme = integrite(b, Base::Verification::Complete);
+        if (probleme.isEmpty() && sousLeVerrou)
+            sousLeVerrou();
+        return probleme;
     } catch (const ErreurBase &e) {
         return e.message();
     }

@@ -71,8 +71,10 @@ QStringList DossiersModeles();
 
 // Why a file cannot serve as the database: empty when it opens with the password, holds the
 // four tables with every column the program uses, no account whose master-password hash costs
-// beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only.
-QString ProblemeBase(const QString &chemin, const QString &motDePasse);
+// beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only,
+// and every check sees one state of it. When it passes, `sousLeVerrou` runs before that read
+// lock is let go, as with ProblemeIntegrite.
+QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou = {});
 // Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only. When the
 // file passes, `sousLeVerrou` runs before the read lock of the check is let go: no other program
 // writes the file in between, so a copy made there is of the file that was checked.

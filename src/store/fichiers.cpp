@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -154,6 +155,15 @@ QString LireFichier(const QString &chemin)
 void EcrireFichier(const QString &chemin, const QString &contenu)
 {
     EcrireFichierOctets(chemin, VersWindows1252(contenu) + "\r\n");
+}
+
+QString CibleDesLiens(const QString &chemin)
+{
+    QString cible = QFileInfo(chemin).absoluteFilePath();
+    // As many links as the system itself follows; a loop ends in a file that cannot be created.
+    for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
+        cible = QFileInfo(cible).symLinkTarget();
+    return cible;
 }
 
 QString CheminExecutableEnregistre()
