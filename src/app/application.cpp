@@ -85,6 +85,8 @@ void Application::demarrer()
     SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
     const QString motDePasse = Reglages().motDePasseBase();
+    if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
+        m_contexte.ui.erreurFatale(nullptr, refus);
     if (!QFileInfo::exists(chemin)) {
         try {
             CreerBase(chemin, motDePasse, IconesNouvelleBase());

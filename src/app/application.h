@@ -37,10 +37,11 @@ public:
 
     Contexte &contexte() { return m_contexte; }
 
-    // Makes the process non-dumpable, removes export files left by a crash, creates the database
-    // file when it is missing, checks it (tables, columns, length, small tables) and that it can
-    // be written, then shows the login dialog. The checks run while the dialog is built; it
-    // reads the file and shows only once they passed.
+    // Makes the process non-dumpable, removes export files left by a crash, stops on a database
+    // password setting that cannot key a file, creates the database file when it is missing,
+    // checks it (tables, columns, length, small tables) and that it can be written, then shows
+    // the login dialog. The checks run while the dialog is built; it reads the file and shows
+    // only once they passed.
     void demarrer();
 
     void afficherPrincipale() override;

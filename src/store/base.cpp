@@ -464,9 +464,34 @@ void VerifierEcriture(const QString &chemin, const QString &motDePasse, Troussea
     }
 }
 
+QString RefusMotDePasseBase(const QString &motDePasse)
+{
+    const auto hexadecimal = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    };
+    const bool cleBrute = motDePasse.size() > 3 && motDePasse.startsWith(QLatin1String("x'"), Qt::CaseInsensitive)
+                          && motDePasse.endsWith(QLatin1Char('\''))
+                          && std::all_of(motDePasse.begin() + 2, motDePasse.end() - 1, hexadecimal);
+    if (!motDePasse.isEmpty() && !cleBrute)
+        return {};
+    const QString reglage = QStringLiteral("Le mot de passe de la base (le réglage « MotDePasseBase » de la section "
+                                           "« Settings » du fichier « %1 »)")
+                                .arg(QDir::toNativeSeparators(Reglages().fichier()));
+    if (motDePasse.isEmpty())
+        return reglage + QStringLiteral(" est vide : la base ne serait pas chiffrée. Donnez-lui une valeur, ou "
+                                        "retirez ce réglage pour reprendre le mot de passe par défaut.");
+    return reglage + QStringLiteral(" a la forme x'…' d'une clé brute, que le moteur de base de données ne "
+                                    "prend pas pour un mot de passe. Choisissez-en un autre, ou retirez ce "
+                                    "réglage pour reprendre le mot de passe par défaut.");
+}
+
 Base OuvrirBase(TrousseauCles *cles)
 {
-    return Base::ouvrir(cheminBase(), Reglages().motDePasseBase(), Base::Acces::LectureEcriture, cles);
+    const QString motDePasse = Reglages().motDePasseBase();
+    if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
+        throw ErreurBase(refus);
+    return Base::ouvrir(cheminBase(), motDePasse, Base::Acces::LectureEcriture, cles);
 }
 
 void Base::echec(const QString &etape) const

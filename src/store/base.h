@@ -169,8 +169,15 @@ QString ConseilBaseEndommagee(const QString &chemin);
 // folder refuses writing; changes nothing.
 void VerifierEcriture(const QString &chemin, const QString &motDePasse, TrousseauCles *cles = nullptr);
 
+// Why the database password setting cannot key a file, in French and naming the setting; empty
+// when it can. An empty password would leave the file in clear, and the engine takes a text of
+// the form x'...' (hexadecimal digits between the quotes) for a raw key instead of deriving one
+// from it.
+QString RefusMotDePasseBase(const QString &motDePasse);
+
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
-// database password setting; the keys come from the ring when one is given.
+// database password setting (refused as RefusMotDePasseBase says); the keys come from the ring
+// when one is given.
 Base OuvrirBase(TrousseauCles *cles = nullptr);
 
 // A prepared statement. Values are always bound, never spliced into the text.

@@ -125,6 +125,8 @@ QStringList DossiersModeles()
 
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones)
 {
+    if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
+        throw ErreurBase(refus);
     // A database path that is a link to a file not made yet is created where the link points,
     // with the database's own mode: renamed onto the link, the file would have been copied
     // through it with the umask's mode.

@@ -63,7 +63,7 @@ enum ChampDocument {
 
 // Creates the four tables, the template folders of account 0 and the given icon library in
 // a new file, readable by its owner only. Nothing is left behind when it fails. A path that is a
-// link to a missing file creates that file.
+// link to a missing file creates that file. A password RefusMotDePasseBase refuses creates nothing.
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones);
 
 // Template folders of a new file.

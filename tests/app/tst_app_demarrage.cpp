@@ -200,6 +200,50 @@ private Q_SLOTS:
         QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
+    // A database password setting that cannot key a file stops the program at start with a
+    // message naming the setting, before any file is made; an existing file stays as it is.
+    void motDePasseBaseRefuse_data()
+    {
+        QTest::addColumn<QString>("motDePasse");
+        QTest::addColumn<bool>("basePresente");
+        QTest::addColumn<QString>("raison");
+        const QString cle = QStringLiteral("x'") + QString(64, QLatin1Char('a')) + QLatin1Char('\'');
+        QTest::newRow("vide") << QStringLiteral("") << false << QStringLiteral("est vide");
+        QTest::newRow("clé brute") << cle << false << QStringLiteral("clé brute");
+        QTest::newRow("clé brute en capitales") << QStringLiteral("X'00FF'") << false << QStringLiteral("clé brute");
+        QTest::newRow("vide, base présente") << QStringLiteral("") << true << QStringLiteral("est vide");
+        QTest::newRow("clé brute, base présente") << cle << true << QStringLiteral("clé brute");
+    }
+
+    void motDePasseBaseRefuse()
+    {
+        QFETCH(QString, motDePasse);
+        QFETCH(bool, basePresente);
+        QFETCH(QString, raison);
+        QDir().mkpath(dossierProgramme());
+        if (basePresente)
+            CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
+        const QByteArray avant = empreinteFichier(cheminBase());
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), motDePasse);
+        QCOMPARE(Reglages().motDePasseBase(), motDePasse);
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« MotDePasseBase »")), qPrintable(texte));
+        QVERIFY2(texte.contains(raison), qPrintable(texte));
+        QVERIFY2(texte.contains(Reglages().fichier()), qPrintable(texte));
+        QVERIFY(!app.fenetreCourante());
+        const QStringList fichiers = QDir(dossierProgramme()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (basePresente) {
+            QCOMPARE(fichiers, QStringList{QLatin1String(NomBase)});
+            QCOMPARE(empreinteFichier(cheminBase()), avant);
+        } else {
+            QCOMPARE(fichiers, QStringList());
+        }
+    }
+
     // A database file or folder that cannot be written stops the program at start, with a
     // message naming the file, before any window lets the user type.
     void baseEnLectureSeule_data()
