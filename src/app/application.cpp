@@ -4,6 +4,7 @@
 #include "donnees.h"
 #include "dossieredition.h"
 #include "dossierprogramme.h"
+#include "fichiers.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "garde.h"
@@ -12,6 +13,7 @@
 #include "reglages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -50,6 +52,19 @@ QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, Trou
     } catch (const ErreurBase &e) {
         return e.message();
     }
+}
+
+void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase)
+{
+    const std::pair<QString, QString> fichiers[] = {{cheminBase, QStringLiteral("La base")},
+                                                    {Reglages().fichier(), QStringLiteral("Le fichier des réglages")}};
+    for (const auto &[fichier, nom] : fichiers)
+        if (const QString raison = ReserverAuProprietaire(fichier); !raison.isEmpty())
+            ui.message(nullptr,
+                       QStringLiteral("%1 « %2 » reste lisible par les autres utilisateurs de cet ordinateur : ses "
+                                      "droits d'accès n'ont pas pu être réservés à son propriétaire, car %3.")
+                           .arg(nom, QDir::toNativeSeparators(fichier), raison),
+                       ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
 }
 
 QList<Icone> IconesNouvelleBase()
@@ -94,6 +109,7 @@ void Application::demarrer()
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
+    ReserverFichiersSecrets(m_contexte.ui, chemin);
     // The file's checks run on their own thread while the login dialog is built: the dialog
     // waits for them before it first reads the file, and a file they find unusable stops the
     // program before the dialog ever shows.

@@ -22,6 +22,10 @@ void PreparerApplication(QTranslator &qtFrancais);
 // damaged file, or one that cannot be written; empty when it can. Safe on any thread.
 QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
+// Takes the other users' rights off the database and the settings file (through links too),
+// silently; tells the user when one of them cannot be made their own.
+void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase);
+
 // The icon library a new database file receives: the program's default icons.
 QList<Icone> IconesNouvelleBase();
 
@@ -39,9 +43,10 @@ public:
 
     // Makes the process non-dumpable, removes export files left by a crash, stops on a database
     // password setting that cannot key a file, creates the database file when it is missing,
-    // checks it (tables, columns, length, small tables) and that it can be written, then shows
-    // the login dialog. The checks run while the dialog is built; it reads the file and shows
-    // only once they passed.
+    // takes the other users' rights off it and off the settings file, checks it (tables,
+    // columns, length, small tables) and that it can be written, then shows the login dialog.
+    // The checks run while the dialog is built; it reads the file and shows only once they
+    // passed.
     void demarrer();
 
     void afficherPrincipale() override;

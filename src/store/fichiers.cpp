@@ -12,6 +12,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace cofrelis {
 
@@ -164,6 +168,32 @@ QString CibleDesLiens(const QString &chemin)
     for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
         cible = QFileInfo(cible).symLinkTarget();
     return cible;
+}
+
+QString ReserverAuProprietaire(const QString &chemin)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    struct stat s;
+    if (::stat(nom.constData(), &s) != 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if ((s.st_mode & 077) == 0)
+        return {};
+    if (::chmod(nom.constData(), s.st_mode & 07700) != 0) {
+        switch (errno) {
+        case EPERM:
+        case EACCES:
+            return QStringLiteral("vous n'avez pas le droit de changer ses droits d'accès (il appartient à un "
+                                  "autre utilisateur, ou il est protégé)");
+        case EROFS:
+            return QStringLiteral("le disque qui le porte est en lecture seule");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+    }
+    // Some file systems take the change without keeping it.
+    if (::stat(nom.constData(), &s) != 0 || (s.st_mode & 077) != 0)
+        return QStringLiteral("le système de fichiers qui le porte ne garde pas ses droits d'accès");
+    return {};
 }
 
 QString CheminExecutableEnregistre()

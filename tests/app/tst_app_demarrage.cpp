@@ -5,6 +5,7 @@
 #include "donnees.h"
 #include "dossieredition.h"
 #include "dossierprogramme.h"
+#include "dossiertemporaire.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "motdepasse.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
@@ -242,6 +244,65 @@ private Q_SLOTS:
         } else {
             QCOMPARE(fichiers, QStringList());
         }
+    }
+
+    // At start the database and the settings file lose the other users' rights, also where a
+    // link leads, and nothing is said; the owner's rights stay as they were.
+    void fichiersSecretsReservesAuDemarrage_data()
+    {
+        QTest::addColumn<bool>("liens");
+        QTest::newRow("fichiers") << false;
+        QTest::newRow("par des liens") << true;
+    }
+
+    void fichiersSecretsReservesAuDemarrage()
+    {
+        QFETCH(bool, liens);
+        CreerBaseAvecJean();
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        QString base = cheminBase();
+        QString reglages = Reglages().fichier();
+        QVERIFY(QFile::exists(reglages));
+        if (liens) {
+            // The files live elsewhere; the usual paths are links to them.
+            QDir().mkpath(m_tmp->filePath(QStringLiteral("ailleurs")));
+            for (QString *chemin : {&base, &reglages}) {
+                const QString cible = m_tmp->filePath(QStringLiteral("ailleurs/") + QFileInfo(*chemin).fileName());
+                QVERIFY(QFile::rename(*chemin, cible));
+                QVERIFY(QFile::link(cible, *chemin));
+                *chemin = cible;
+            }
+        }
+        QCOMPARE(::chmod(QFile::encodeName(base).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(reglages).constData(), 0464), 0);
+        ProgrammeDemarre programme;
+        QVERIFY(programme.demarrer());
+        QCOMPARE(modeFichier(base), 0600);
+        QCOMPARE(modeFichier(reglages), 0400);
+        QCOMPARE(QFileInfo(cheminBase()).isSymLink(), liens);
+        QCOMPARE(QFileInfo(Reglages().fichier()).isSymLink(), liens);
+        QCOMPARE(programme.ui.textes(), QStringList());
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
+    }
+
+    // A file whose rights cannot be changed is named in a message, and the program goes on.
+    void fichierSecretQuiResteLisible()
+    {
+        CreerBaseAvecJean();
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        const QString reglages = Reglages().fichier();
+        const LectureSeule protege(reglages);
+        if (!protege.effective())
+            QSKIP("this machine lets every file be changed");
+        ProgrammeDemarre programme;
+        QVERIFY(programme.demarrer());
+        QCOMPARE(programme.ui.messages.size(), 1);
+        const QString texte = programme.ui.textes().at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(reglages)), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("reste lisible par les autres utilisateurs")), qPrintable(texte));
+        QCOMPARE(programme.ui.messages.at(0).icone, ServiceUi::Icone::Erreur);
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
+        QCOMPARE(modeFichier(cheminBase()), 0600);
     }
 
     // A database file or folder that cannot be written stops the program at start, with a
