@@ -44,9 +44,9 @@ public:
     // Makes the process non-dumpable, removes export files left by a crash, stops on a database
     // password setting that cannot key a file, creates the database file when it is missing,
     // takes the other users' rights off it and off the settings file, checks it (tables,
-    // columns, length, small tables) and that it can be written, then shows the login dialog.
-    // The checks run while the dialog is built; it reads the file and shows only once they
-    // passed.
+    // columns, length, small tables, indexes) and that it can be written, then shows the login
+    // dialog. The checks run while the dialog is built; it reads the file and shows only once
+    // they passed.
     void demarrer();
 
     void afficherPrincipale() override;

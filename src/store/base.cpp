@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -494,12 +495,24 @@ Base OuvrirBase(TrousseauCles *cles)
     return Base::ouvrir(cheminBase(), motDePasse, Base::Acces::LectureEcriture, cles);
 }
 
+namespace {
+
+// The exception a failed step throws: a lock held past the wait may be tried again, a damaged
+// page wrote nothing.
+[[noreturn]] void lancerEchec(int rc, const QString &message)
+{
+    if (verrouille(rc))
+        throw BaseOccupee(message);
+    if (endommage(rc))
+        throw BaseIllisible(message);
+    throw ErreurBase(message);
+}
+
+} // namespace
+
 void Base::echec(const QString &etape) const
 {
-    const QString message = messageEchec(m_db, m_chemin, etape);
-    if (verrouille(sqlite3_errcode(m_db)))
-        throw BaseOccupee(message);
-    throw ErreurBase(message);
+    lancerEchec(sqlite3_errcode(m_db), messageEchec(m_db, m_chemin, etape));
 }
 
 QString Base::problemeIntegrite(Verification verification)
@@ -540,6 +553,45 @@ QString Base::problemeLecture(const QString &table)
     if (verrouille(rc))
         throw BaseOccupee(messageVerrou(m_chemin));
     return messageIllisible(m_chemin);
+}
+
+QString Base::problemeIndex(const QString &table)
+{
+    const auto echoue = [&](int rc) {
+        if (verrouille(rc))
+            throw BaseOccupee(messageVerrou(m_chemin));
+        return endommage(rc);
+    };
+    QStringList index;
+    {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
+                                          "COLLATE NOCASE", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray nom = table.toUtf8();
+            sqlite3_bind_text(st, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                index.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return echoue(rc) ? messageIllisible(m_chemin) : QString();
+    }
+    const auto identifiant = [](QString nom) {
+        return QLatin1Char('"') + nom.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    for (const QString &i : index) {
+        // Counting through an index visits every page of it, and nothing else.
+        const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(identifiant(table), identifiant(i)).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && echoue(rc))
+            return messageIllisible(m_chemin);
+    }
+    return {};
 }
 
 QString Base::problemeTaille()
@@ -731,10 +783,7 @@ bool Requete::pas(const char *etape)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = messageEchec(m_base->handle(), m_base->chemin(), QString::fromUtf8(etape));
-    if (verrouille(rc))
-        throw BaseOccupee(message);
-    throw ErreurBase(message);
+    lancerEchec(rc, messageEchec(m_base->handle(), m_base->chemin(), QString::fromUtf8(etape)));
 }
 
 bool Requete::suivante()

@@ -33,6 +33,13 @@ public:
     using ErreurBase::ErreurBase;
 };
 
+// What the file holds cannot be read: a damaged page. The step wrote nothing.
+class BaseIllisible : public ErreurBase
+{
+public:
+    using ErreurBase::ErreurBase;
+};
+
 class Requete;
 
 // The keys of the database files this program has opened, by file salt and password. Deriving a
@@ -68,8 +75,9 @@ public:
     enum class Acces { LectureEcriture, Lecture };
     // Opens an existing file with its database password. Fails with ErreurBase when the file
     // is missing, is not a database, the password does not open it, or another program keeps
-    // it locked longer than the few seconds every connection waits. A connection opened for
-    // reading is used by one thread at a time: it takes no lock of its own on each call.
+    // it locked longer than the few seconds every connection waits (BaseOccupee). A damaged page
+    // found by a later step throws BaseIllisible. A connection opened for reading is used by one
+    // thread at a time: it takes no lock of its own on each call.
     static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture,
                        TrousseauCles *cles = nullptr);
     // Creates a new encrypted file (it must not exist yet).
@@ -92,6 +100,10 @@ public:
     QString problemeIntegrite(Verification verification);
     // The same for every page of one table, each value read whole: cheap on a small table.
     QString problemeLecture(const QString &table);
+    // The same for every page of the indexes of one table, which a read through the table never
+    // sees and a write would be the first to find. An index the engine cannot count through is
+    // passed over.
+    QString problemeIndex(const QString &table);
     // A file shorter than the pages its header counts lost its end.
     QString problemeTaille();
     long long dernierRowid() const;

@@ -276,13 +276,17 @@ QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse, cons
 QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
 {
     // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
-    // small tables are read whole here; the documents, the bulk of the file, are read whole at
-    // login, where a damaged page gets the same advice.
+    // small tables are read whole here, and the indexes of all four, which the reads go around
+    // and the first write would find damaged; the documents, the bulk of the file, are read whole
+    // at login, where a damaged page gets the same advice.
     const auto petitesTables = [](Base &b) {
         QString probleme = b.problemeTaille();
         for (const char *table : {"Compte", "Dossiers", "Icones"})
             if (probleme.isEmpty())
                 probleme = b.problemeLecture(QString::fromLatin1(table));
+        for (const char *table : {"Compte", "Dossiers", "Documents", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeIndex(QString::fromLatin1(table));
         if (!probleme.isEmpty())
             probleme += QLatin1Char('.');
         return probleme;

@@ -144,6 +144,8 @@ private Q_SLOTS:
             << -1 << QStringLiteral("la colonne Remarques de la table Documents manque");
         QTest::newRow("zéros dans une page de Icones") << QString() << int(Abimage::ZerosPageIcones) << QStringLiteral("endommagé");
         QTest::newRow("fichier tronqué") << QString() << int(Abimage::Tronque) << QStringLiteral("endommagé");
+        // No read of the account goes through it: the first write would be the one to find it.
+        QTest::newRow("zéros dans une page d'index") << QString() << int(Abimage::ZerosPageIndex) << QStringLiteral("endommagé");
     }
 
     void baseInutilisableArreteLeProgramme()
