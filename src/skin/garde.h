@@ -24,7 +24,7 @@ decltype(auto) Garder(ServiceUi &ui, QWidget *parent, F &&etape)
 
 // Runs a step that writes to the database. When another program keeps the file locked past the
 // wait, the step wrote nothing: the user is told and may try again. When the file is found
-// damaged, the step wrote nothing either: the user is told. Gives the
+// damaged (or no longer opens), the step wrote nothing either: the user is told. Gives the
 // step's result (true for a step without one), or nothing when the user gave up or the file is
 // damaged: the caller then keeps what was typed. Any other failure ends the program, as Garder
 // does.

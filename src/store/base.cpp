@@ -410,11 +410,12 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     }
     if (!ok) {
         sqlite3_close(db);
-        throw ErreurBase(avecConseil(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
-                                                    "ne l'ouvre pas, ou le fichier n'est pas une base Cofrelis, "
-                                                    "ou il est endommagé.")
-                                         .arg(chemin),
-                                     chemin));
+        // Without the right password every page reads as damaged: a saved copy put in its place
+        // would not open either, and would cost the user a good file.
+        throw BaseIllisible(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
+                                           "(le réglage « MotDePasseBase ») ne l'ouvre pas. Ce fichier a été "
+                                           "créé avec un autre mot de passe, ou ce n'est pas une base Cofrelis.")
+                                .arg(chemin));
     }
     return Base(db, chemin);
 }

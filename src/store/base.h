@@ -33,7 +33,8 @@ public:
     using ErreurBase::ErreurBase;
 };
 
-// What the file holds cannot be read: a damaged page. The step wrote nothing.
+// What the file holds cannot be read: a damaged page, or a file the database password does not
+// open. The step wrote nothing.
 class BaseIllisible : public ErreurBase
 {
 public:
@@ -74,10 +75,11 @@ class Base
 public:
     enum class Acces { LectureEcriture, Lecture };
     // Opens an existing file with its database password. Fails with ErreurBase when the file
-    // is missing, is not a database, the password does not open it, or another program keeps
-    // it locked longer than the few seconds every connection waits (BaseOccupee). A damaged page
-    // found by a later step throws BaseIllisible. A connection opened for reading is used by one
-    // thread at a time: it takes no lock of its own on each call.
+    // is missing or is not a database, BaseIllisible when the password does not open it, and
+    // BaseOccupee when another program keeps it locked longer than the few seconds every
+    // connection waits. A damaged page found by a later step throws BaseIllisible too. A
+    // connection opened for reading is used by one thread at a time: it takes no lock of its own
+    // on each call.
     static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture,
                        TrousseauCles *cles = nullptr);
     // Creates a new encrypted file (it must not exist yet).

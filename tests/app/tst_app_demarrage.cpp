@@ -204,6 +204,26 @@ private Q_SLOTS:
         QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
+    // A file the database password does not open stops the program with a message that says
+    // so, and does not advise putting a saved copy in its place: the file may be a good one.
+    void autreMotDePasseSansConseilDeCopie()
+    {
+        QDir().mkpath(dossierProgramme());
+        CreerBase(cheminBase(), QStringLiteral("Autre mot de passe"), IconesNouvelleBase());
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("le mot de passe de la base")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("MotDePasseBase")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("ne l'ouvre pas")), qPrintable(texte));
+        QVERIFY2(!texte.contains(QStringLiteral("copie")), qPrintable(texte));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
     // A database password setting that cannot key a file stops the program at start with a
     // message naming the setting, before any file is made; an existing file stays as it is.
     void motDePasseBaseRefuse_data()
