@@ -413,8 +413,9 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
         // Without the right password every page reads as damaged: a saved copy put in its place
         // would not open either, and would cost the user a good file.
         throw BaseIllisible(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
-                                           "(le réglage « MotDePasseBase ») ne l'ouvre pas. Ce fichier a été "
-                                           "créé avec un autre mot de passe, ou ce n'est pas une base Cofrelis.")
+                                           "(le réglage « MotDePasseBase ») ne l'ouvre pas : ce fichier a été "
+                                           "créé avec un autre mot de passe, ou ce n'est pas une base Cofrelis, "
+                                           "ou il est endommagé.")
                                 .arg(chemin));
     }
     return Base(db, chemin);
