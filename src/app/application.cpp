@@ -133,6 +133,9 @@ void Application::remplacer(QWidget *nouvelle)
 
 void Application::afficherPrincipale()
 {
+    // The account shown is read from this file: another put in its place is never shown as it.
+    if (!m_contexte.session.Cles.lie())
+        m_contexte.session.Cles.lier(cheminBase());
     // The login succeeded: a read started for it need not keep its memory low any longer, and
     // must not hold its read locks while the window is built.
     m_lecture.liberer();
@@ -144,6 +147,8 @@ void Application::afficherPrincipale()
 
 void Application::afficherLogin()
 {
+    // The login dialog lists the accounts of whatever file is in place now.
+    m_contexte.session.Cles.delier();
     ouvrirLogin({});
 }
 
@@ -158,6 +163,7 @@ void Application::ouvrirLogin(const std::function<void()> &avantLecture)
 
 void Application::avantVerification(int numCompte)
 {
+    m_contexte.session.Cles.lier(cheminBase());
     m_lecture.lancer(numCompte, &m_contexte.session.Cles);
 }
 
@@ -168,6 +174,7 @@ void Application::verificationReussie()
 
 void Application::verificationEchouee()
 {
+    m_contexte.session.Cles.delier();
     m_lecture.abandonner();
 }
 

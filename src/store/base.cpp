@@ -358,6 +358,31 @@ qsizetype TrousseauCles::nombreDerivations() const
     return m_derivations;
 }
 
+void TrousseauCles::lier(const QString &chemin)
+{
+    const QByteArray sel = selFichier(chemin);
+    const QMutexLocker verrou(&m_verrou);
+    m_selLie = sel;
+}
+
+void TrousseauCles::delier()
+{
+    const QMutexLocker verrou(&m_verrou);
+    m_selLie.clear();
+}
+
+bool TrousseauCles::lie() const
+{
+    const QMutexLocker verrou(&m_verrou);
+    return !m_selLie.isEmpty();
+}
+
+bool TrousseauCles::accepte(const QByteArray &sel) const
+{
+    const QMutexLocker verrou(&m_verrou);
+    return m_selLie.isEmpty() || m_selLie == sel;
+}
+
 QByteArray TrousseauCles::cle(const QByteArray &sel, const QString &motDePasse)
 {
     const QByteArray mdp = motDePasse.toUtf8();
@@ -390,6 +415,12 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     // A file too short to hold a salt is no database, although the engine would open it as a
     // new empty one.
     const QByteArray sel = selFichier(chemin);
+    if (cles && !sel.isEmpty() && !cles->accepte(sel)) {
+        sqlite3_close(db);
+        throw BaseRemplacee(QStringLiteral("La base « %1 » n'est plus celle où le compte a été lu : un autre fichier "
+                                           "a été mis à sa place. Changez de compte pour ouvrir ce fichier.")
+                                .arg(chemin));
+    }
     bool ok = false;
     if (sel.isEmpty())
         ok = false;

@@ -41,6 +41,14 @@ public:
     using ErreurBase::ErreurBase;
 };
 
+// The file is another database than the one the key ring was bound to (TrousseauCles::lier):
+// another file was put in its place. The step wrote nothing.
+class BaseRemplacee : public BaseIllisible
+{
+public:
+    using BaseIllisible::BaseIllisible;
+};
+
 class Requete;
 
 // The keys of the database files this program has opened, by file salt and password. Deriving a
@@ -59,10 +67,22 @@ public:
     QByteArray cle(const QByteArray &sel, const QString &motDePasse);
     qsizetype nombreDerivations() const;
 
+    // Binds the ring to the database at `chemin` as it is now (its salt, which every file gets
+    // at its creation): opening through the ring a file of another salt then fails with
+    // BaseRemplacee. A copy of the same database opens. Nothing is bound while the file cannot
+    // be read. delier() lets go.
+    void lier(const QString &chemin);
+    void delier();
+    bool lie() const;
+
 private:
+    friend class Base;
+    bool accepte(const QByteArray &sel) const;
+
     mutable QMutex m_verrou;
     QHash<QByteArray, QByteArray> m_cles; // by hash of salt and password
     qsizetype m_derivations = 0;
+    QByteArray m_selLie;
 };
 
 // The mode of every file that holds secrets: read and written by its owner only.

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "boutonbascule.h"
 #include "basesabimees.h"
 #include "base.h"
 #include "chiffre.h"
@@ -464,6 +465,69 @@ private Q_SLOTS:
         app.contexte().session.ModeLogin = 2;
         app.afficherLogin();
         QVERIFY(qobject_cast<FrmLogin *>(app.fenetreCourante()));
+    }
+
+    // Another database put in the file's place while an account is open is never shown as that
+    // account: a write tells the user, stores nothing and keeps what was typed; the login dialog
+    // then lists the accounts of the file in place.
+    void autreBaseMiseEnPlacePendantLaSession()
+    {
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        const QString motDePasse = CreerBaseAvecJean();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte de jean")), 1, 500);
+        const QString autre = m_tmp->filePath(QStringLiteral("autre.cfl"));
+        CreerBase(autre, motDePasse, IconesNouvelleBase());
+        {
+            Base b = Base::ouvrir(autre, motDePasse);
+            AjouterCompte(b, 1, QStringLiteral("paul"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+            b.executer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 500, 'Banque')"));
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 1, 500, ?1)"));
+            r.lier(1, Crypter(QStringLiteral("Compte de paul")));
+            r.executer();
+        }
+        app.demarrer();
+        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        login->Login()->setEditText(QStringLiteral("jean"));
+        login->Pass()->selectAll();
+        QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+        login->ChercherLogin();
+        auto *principale = qobject_cast<frmMain *>(app.fenetreCourante());
+        QVERIFY(principale);
+        QCOMPARE(principale->MG()->TexteCellule(3, 3), QStringLiteral("Compte de jean"));
+
+        // Put in place as a copy with `cp` would: the same file, new contents.
+        {
+            QFile f(cheminBase());
+            QFile source(autre);
+            QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Truncate) && source.open(QIODevice::ReadOnly));
+            QCOMPARE(f.write(source.readAll()), source.size());
+        }
+        const QByteArray posee = empreinteFichier(cheminBase());
+        principale->MG()->SelectLine(3);
+        principale->Boutons(15)->setValue(true);
+        principale->Boutons_Click(15);
+        QVERIFY(principale->SaisieVisible());
+        principale->Saisie(3)->setFocus();
+        principale->Saisie(3)->selectAll();
+        QTest::keyClicks(principale->Saisie(3), QStringLiteral("Nouveau titre"));
+        QTest::keyClick(principale->Saisie(3), Qt::Key_Return);
+        QVERIFY(ui.erreursFatales.isEmpty());
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY2(ui.textes().at(0).contains(QStringLiteral("un autre fichier a été mis à sa place")), qPrintable(ui.textes().at(0)));
+        QCOMPARE(empreinteFichier(cheminBase()), posee);
+        QCOMPARE(principale->MG()->TexteCellule(3, 3), QStringLiteral("Compte de jean"));
+        QCOMPARE(principale->Saisie(3)->text(), QStringLiteral("Nouveau titre"));
+
+        app.contexte().session.ModeLogin = 2;
+        app.afficherLogin();
+        login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        QCOMPARE(login->Login()->count(), 1);
+        QCOMPARE(login->Login()->itemText(0), QStringLiteral("paul"));
     }
 
     // The account is read while its password is checked: a wrong password shows nothing of it,
