@@ -256,13 +256,30 @@ QByteArray deriverCle(const QByteArray &motDePasse, const QByteArray &sel)
     return cle;
 }
 
+// The file's first 16 bytes, read through the connection's own file: opening the file once more
+// and closing it would let go of every lock this process holds on it, those of the program's
+// other connections included.
+QByteArray selConnexion(sqlite3 *db)
+{
+    sqlite3_file *fichier = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &fichier) != SQLITE_OK || !fichier
+        || !fichier->pMethods)
+        return {};
+    QByteArray sel(16, '\0');
+    // A file too short reads as a short read, not as a salt.
+    if (fichier->pMethods->xRead(fichier, sel.data(), int(sel.size()), 0) != SQLITE_OK)
+        return {};
+    return sel;
+}
+
 QByteArray selFichier(const QString &chemin)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray sel = f.read(16);
-    return sel.size() == 16 ? sel : QByteArray();
+    sqlite3 *db = nullptr;
+    QByteArray sel;
+    if (sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sel = selConnexion(db);
+    sqlite3_close(db);
+    return sel;
 }
 
 void verifierChiffrement(sqlite3 *db, const QString &chemin)
@@ -414,7 +431,7 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
 
     // A file too short to hold a salt is no database, although the engine would open it as a
     // new empty one.
-    const QByteArray sel = selFichier(chemin);
+    const QByteArray sel = selConnexion(db);
     if (cles && !sel.isEmpty() && !cles->accepte(sel)) {
         sqlite3_close(db);
         throw BaseRemplacee(QStringLiteral("La base « %1 » n'est plus celle où le compte a été lu : un autre fichier "
