@@ -75,6 +75,15 @@ struct ProgrammeDemarre
     }
 };
 
+// Back to the login dialog as "Changer de compte" goes: the main window unloads itself first.
+static void revenirAuLogin(Application &app)
+{
+    app.contexte().session.ModeLogin = 2;
+    if (QWidget *principale = app.fenetreCourante())
+        principale->close();
+    app.afficherLogin();
+}
+
 static int CompterDossiers(int numCompte)
 {
     Base b = OuvrirBase();
@@ -462,8 +471,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<frmMain *>(app.fenetreCourante()));
         QCOMPARE(app.contexte().session.NumCompteCourant, 1);
         QTRY_VERIFY(login.isNull() || !login->isVisible());
-        app.contexte().session.ModeLogin = 2;
-        app.afficherLogin();
+        revenirAuLogin(app);
         QVERIFY(qobject_cast<FrmLogin *>(app.fenetreCourante()));
     }
 
@@ -522,8 +530,7 @@ private Q_SLOTS:
         QCOMPARE(principale->MG()->TexteCellule(3, 3), QStringLiteral("Compte de jean"));
         QCOMPARE(principale->Saisie(3)->text(), QStringLiteral("Nouveau titre"));
 
-        app.contexte().session.ModeLogin = 2;
-        app.afficherLogin();
+        revenirAuLogin(app);
         login = qobject_cast<FrmLogin *>(app.fenetreCourante());
         QVERIFY(login);
         QCOMPARE(login->Login()->count(), 1);
@@ -567,8 +574,7 @@ private Q_SLOTS:
         for (int n = 1; n <= 3; ++n)
             QCOMPARE(principale->MG()->TexteCellule(2 + n, 3), QStringLiteral("Compte é %1").arg(n));
 
-        app.contexte().session.ModeLogin = 2;
-        app.afficherLogin();
+        revenirAuLogin(app);
         essayer(QStringLiteral("marie"), QStringLiteral("autre"));
         principale = qobject_cast<frmMain *>(app.fenetreCourante());
         QVERIFY(principale);
