@@ -131,11 +131,29 @@ void Application::remplacer(QWidget *nouvelle)
     m_fenetre = nouvelle;
 }
 
+namespace {
+
+QString problemeIndex(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    try {
+        return ProblemeIndexDocuments(chemin, motDePasse, cles);
+    } catch (const ErreurBase &e) {
+        return e.message();
+    }
+}
+
+} // namespace
+
 void Application::afficherPrincipale()
 {
     // The account shown is read from this file: another put in its place is never shown as it.
     if (!m_contexte.session.Cles.lie())
         m_contexte.session.Cles.lier(cheminBase());
+    const QString probleme = m_index.valid()
+                                 ? m_index.get()
+                                 : problemeIndex(cheminBase(), Reglages().motDePasseBase(), &m_contexte.session.Cles);
+    if (!probleme.isEmpty())
+        m_contexte.ui.erreurFatale(nullptr, probleme);
     // The login succeeded: a read started for it need not keep its memory low any longer, and
     // must not hold its read locks while the window is built.
     m_lecture.liberer();
@@ -165,6 +183,10 @@ void Application::avantVerification(int numCompte)
 {
     m_contexte.session.Cles.lier(cheminBase());
     m_lecture.lancer(numCompte, &m_contexte.session.Cles);
+    m_index = std::async(std::launch::async, [chemin = cheminBase(), motDePasse = Reglages().motDePasseBase(),
+                                              cles = &m_contexte.session.Cles] {
+        return problemeIndex(chemin, motDePasse, cles);
+    });
 }
 
 void Application::verificationReussie()
@@ -174,6 +196,7 @@ void Application::verificationReussie()
 
 void Application::verificationEchouee()
 {
+    m_index = {}; // waits for it: its answer is of no use
     m_contexte.session.Cles.delier();
     m_lecture.abandonner();
 }

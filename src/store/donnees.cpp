@@ -273,30 +273,51 @@ QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse, cons
     }
 }
 
-QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+namespace {
+
+// A file found unusable: the file, the problem found, and that a saved copy can take its place.
+QString messageInutilisable(const QString &chemin, QString probleme)
 {
-    // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
-    // small tables are read whole here, and the indexes of all four, which the reads go around
-    // and the first write would find damaged; the documents, the bulk of the file, are read whole
-    // at login, where a damaged page gets the same advice.
-    const auto petitesTables = [](Base &b) {
-        QString probleme = b.problemeTaille();
-        for (const char *table : {"Compte", "Dossiers", "Icones"})
-            if (probleme.isEmpty())
-                probleme = b.problemeLecture(QString::fromLatin1(table));
-        for (const char *table : {"Compte", "Dossiers", "Documents", "Icones"})
-            if (probleme.isEmpty())
-                probleme = b.problemeIndex(QString::fromLatin1(table));
-        if (!probleme.isEmpty())
-            probleme += QLatin1Char('.');
-        return probleme;
-    };
-    QString probleme = examiner(chemin, motDePasse, cles, {problemeColonnes, petitesTables});
     if (probleme.isEmpty())
         return {};
     probleme[0] = probleme.at(0).toUpper();
     return QStringLiteral("La base « %1 » ne peut pas être utilisée ; elle n'a pas été modifiée.\n\n%2\n\n%3")
         .arg(chemin, probleme, ConseilBaseEndommagee(chemin));
+}
+
+QString avecPoint(QString probleme)
+{
+    if (!probleme.isEmpty())
+        probleme += QLatin1Char('.');
+    return probleme;
+}
+
+} // namespace
+
+QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
+    // small tables are read whole here, with their indexes, which no read goes through and the
+    // first write would find damaged; the documents, the bulk of the file, are read whole at
+    // login, and their indexes checked beside (ProblemeIndexDocuments).
+    const auto petitesTables = [](Base &b) {
+        QString probleme = b.problemeTaille();
+        for (const char *table : {"Compte", "Dossiers", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeLecture(QString::fromLatin1(table));
+        for (const char *table : {"Compte", "Dossiers", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeIndex(QString::fromLatin1(table));
+        return avecPoint(probleme);
+    };
+    return messageInutilisable(chemin, examiner(chemin, motDePasse, cles, {problemeColonnes, petitesTables}));
+}
+
+QString ProblemeIndexDocuments(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    return messageInutilisable(chemin, examiner(chemin, motDePasse, cles, {[](Base &b) {
+        return avecPoint(b.problemeIndex(QStringLiteral("Documents")));
+    }}));
 }
 
 QList<Compte> ListeComptes(Base &b)

@@ -81,10 +81,14 @@ QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std
 QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse,
                           const std::function<void()> &sousLeVerrou = {});
 // The check at start, cheap enough for every launch: the tables and columns, the file's length,
-// every page of the accounts, folders and icons, and of the indexes of the four tables. Read-only. Empty when the file passes, otherwise the whole French message
-// (the file, the problem, and that a saved copy can be put in its place). A file that does not
-// open at all throws ErreurBase.
+// every page of the accounts, folders and icons, and of their indexes. Read-only. Empty when the
+// file passes, otherwise the whole French message (the file, the problem, and that a saved copy
+// can be put in its place). A file that does not open at all throws ErreurBase.
 QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
+// Every page of the documents' indexes, which no read of the account goes through and the first
+// write would find damaged: checked at login, beside the password (some ten milliseconds at
+// 100,000 documents). The same answers as ProblemeBaseDemarrage.
+QString ProblemeIndexDocuments(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
 // --- Accounts --------------------------------------------------------------------------
 

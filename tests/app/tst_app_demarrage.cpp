@@ -154,8 +154,6 @@ private Q_SLOTS:
             << -1 << QStringLiteral("la colonne Remarques de la table Documents manque");
         QTest::newRow("zéros dans une page de Icones") << QString() << int(Abimage::ZerosPageIcones) << QStringLiteral("endommagé");
         QTest::newRow("fichier tronqué") << QString() << int(Abimage::Tronque) << QStringLiteral("endommagé");
-        // No read of the account goes through it: the first write would be the one to find it.
-        QTest::newRow("zéros dans une page d'index") << QString() << int(Abimage::ZerosPageIndex) << QStringLiteral("endommagé");
     }
 
     void baseInutilisableArreteLeProgramme()
@@ -211,6 +209,54 @@ private Q_SLOTS:
         QVERIFY2(texte.contains(QStringLiteral("endommagé")), qPrintable(texte));
         QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
                  qPrintable(texte));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
+    // The documents' indexes, which no read of the account goes through, are checked at login
+    // beside the password: a damaged page among them ends the login with the same advice before
+    // the main window lets the user type, and the file stays as it is.
+    void pageDIndexAbimeeALaConnexion_data()
+    {
+        QTest::addColumn<bool>("sansMotDePasse");
+        QTest::newRow("mot de passe tapé") << false;
+        QTest::newRow("compte sans mot de passe, ouvert au démarrage") << true;
+    }
+
+    void pageDIndexAbimeeALaConnexion()
+    {
+        QFETCH(bool, sansMotDePasse);
+        QDir().mkpath(dossierProgramme());
+        const QString motDePasse = Reglages().motDePasseBase();
+        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"),
+                          HacherMotDePasse(sansMotDePasse ? QString() : QStringLiteral("secret"), LimitesHachage::minimales()));
+        }
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte")), 1, 500);
+        QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage::ZerosPageIndex));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ProgrammeDemarre programme;
+        if (sansMotDePasse) {
+            Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, programme.demarrer());
+        } else {
+            FrmLogin *login = programme.demarrer();
+            QVERIFY(login);
+            QVERIFY(programme.ui.erreursFatales.isEmpty());
+            login->Login()->setEditText(QStringLiteral("jean"));
+            login->Pass()->selectAll();
+            QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, login->ChercherLogin());
+        }
+        QCOMPARE(programme.ui.erreursFatales.size(), 1);
+        const QString texte = programme.ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("endommagé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
+                 qPrintable(texte));
+        QVERIFY(!qobject_cast<frmMain *>(programme.app.fenetreCourante()));
         QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
