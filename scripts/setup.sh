@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
 
-paquets=(cmake g++ make pkg-config qt6-base-dev libsqlcipher-dev libsodium-dev libargon2-dev libssl-dev libqt6svg6 xvfb xauth
+paquets=(cmake g++ make pkg-config qt6-base-dev libsqlcipher-dev libsodium-dev libargon2-dev libssl-dev zlib1g-dev libqt6svg6 xvfb xauth
          qt6-translations-l10n breeze-icon-theme fonts-dejavu-core)
 
 manquants=()

@@ -158,6 +158,7 @@ int main(int argc, char **argv)
     const double tOuverture = secondes([&] { OuvrirBase(&cles); }, tours);
     QString probleme;
     const double tDemarrage = secondes([&] { probleme += ProblemeBaseDemarrage(cheminBase(), QStringLiteral("Tegrin"), &cles); }, tours);
+    const double tIndex = secondes([&] { probleme += ProblemeIndexDocuments(cheminBase(), QStringLiteral("Tegrin"), &cles); }, tours);
     const double tRapide = secondes([&] {
         Base b = OuvrirBase(&cles);
         probleme += b.problemeIntegrite(Base::Verification::Rapide);
@@ -170,7 +171,8 @@ int main(int argc, char **argv)
         std::printf("ERREUR : %s\n", qPrintable(probleme));
     std::printf("Vérification d'une base de %d documents (%.1f Mio)\n", documents, mio);
     std::printf("  ouverture seule                          : %8.1f ms\n", tOuverture * 1000 / tours);
-    std::printf("  au démarrage (colonnes, longueur, petites tables) : %8.1f ms\n", tDemarrage * 1000 / tours);
+    std::printf("  au démarrage (colonnes, longueur, petites tables et leurs index) : %8.1f ms\n", tDemarrage * 1000 / tours);
+    std::printf("  index des documents (connexion, à côté du mot de passe) : %8.1f ms\n", tIndex * 1000 / tours);
     std::printf("  quick_check (écarté du démarrage)        : %8.1f ms\n", tRapide * 1000 / tours);
     std::printf("  integrity_check (ouvrir, enregistrer sous) : %8.1f ms\n", tComplete * 1000 / tours);
     return 0;

@@ -2,13 +2,18 @@
 
 #include "base.h"
 #include "donnees.h"
+#include "fichiers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace cofrelis {
 
@@ -73,12 +78,34 @@ QString raisonErreur(const QFileDevice &f, const QString &destination)
     }
 }
 
+// Copies the whole of source into `sortie`, piece by piece; `apresPartie` runs after each piece
+// with the bytes copied so far. Empty when it worked, otherwise the reason.
+QString copierDans(const QString &source, QFileDevice &sortie, const QString &destination,
+                   const std::function<void(qint64)> &apresPartie = {})
+{
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        return QStringLiteral("le fichier « %1 » ne peut pas être lu").arg(nomNatif(source));
+    QByteArray tampon;
+    qint64 copies = 0;
+    while (!entree.atEnd()) {
+        tampon = entree.read(1 << 20);
+        if (tampon.isEmpty() && entree.error() != QFileDevice::NoError)
+            return QStringLiteral("la lecture du fichier « %1 » a échoué").arg(nomNatif(source));
+        if (sortie.write(tampon) != tampon.size())
+            return raisonErreur(sortie, destination);
+        copies += tampon.size();
+        if (apresPartie)
+            apresPartie(copies);
+    }
+    return {};
+}
+
 // Copies source to destination through a temporary file beside the destination, renamed over it
 // only once the whole copy is written. Empty when it worked, otherwise the reason.
 QString copier(const QString &source, const QString &destination)
 {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    if (!QFileInfo(source).isReadable())
         return QStringLiteral("le fichier « %1 » ne peut pas être lu").arg(nomNatif(source));
     if (const QString obstacle = obstacleEcriture(destination); !obstacle.isEmpty())
         return obstacle;
@@ -92,18 +119,9 @@ QString copier(const QString &source, const QString &destination)
         sortie.cancelWriting();
         return raisonErreur(sortie, destination);
     }
-    QByteArray tampon;
-    while (!entree.atEnd()) {
-        tampon = entree.read(1 << 20);
-        if (tampon.isEmpty() && entree.error() != QFileDevice::NoError) {
-            sortie.cancelWriting();
-            return QStringLiteral("la lecture du fichier « %1 » a échoué").arg(nomNatif(source));
-        }
-        if (sortie.write(tampon) != tampon.size()) {
-            const QString raison = raisonErreur(sortie, destination);
-            sortie.cancelWriting();
-            return raison;
-        }
+    if (const QString raison = copierDans(source, sortie, destination); !raison.isEmpty()) {
+        sortie.cancelWriting();
+        return raison;
     }
     if (!sortie.commit())
         return raisonErreur(sortie, destination);
@@ -150,16 +168,49 @@ QString RefusOuverture(const QString &choisi, const QString &cheminBase, const Q
     return refus(QStringLiteral("Cette base n'a pas été ouverte, la base actuelle reste inchangée."), probleme);
 }
 
-ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse)
+ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse,
+                            const std::function<void(qint64)> &apresPartie)
 {
     if (MemeFichier(choisi, cheminBase))
         return {ResultatCopie::Etat::MemeFichier, {}};
-    if (const QString refus = RefusOuverture(choisi, cheminBase, motDePasse); !refus.isEmpty())
-        return {ResultatCopie::Etat::Refusee, refus};
-    if (const QString raison = copier(choisi, cheminBase); !raison.isEmpty())
+    const auto echec = [&](const QString &raison) {
+        return ResultatCopie{ResultatCopie::Etat::Refusee,
+                             QStringLiteral("La base n'a pas été remplacée par « %1 » : %2.\nLa base actuelle reste inchangée.")
+                                 .arg(nomNatif(choisi), raison)};
+    };
+    if (!QFileInfo::exists(choisi))
+        return {ResultatCopie::Etat::Refusee, RefusOuverture(choisi, cheminBase, motDePasse)};
+    // The file the database path leads to is replaced, so that a link stays a link.
+    const QString cible = CibleDesLiens(cheminBase);
+    if (const QString obstacle = obstacleEcriture(cible); !obstacle.isEmpty())
+        return echec(obstacle);
+
+    // The copy is made beside the database, for its owner only, while the check's read lock is
+    // held: another program's write cannot come between the check and the copy.
+    QTemporaryFile copie(cible + QStringLiteral(".XXXXXX"));
+    if (!copie.open() || !copie.setPermissions(FichierPrive))
+        return echec(raisonErreur(copie, cible));
+    QString raison;
+    bool copiee = false;
+    const QString probleme = ProblemeBase(choisi, motDePasse, [&] {
+        raison = copierDans(choisi, copie, cible, apresPartie);
+        copiee = true;
+    });
+    if (!copiee)
         return {ResultatCopie::Etat::Refusee,
-                QStringLiteral("La base n'a pas été remplacée par « %1 » : %2.\nLa base actuelle reste inchangée.")
-                    .arg(nomNatif(choisi), raison)};
+                refus(QStringLiteral("Cette base n'a pas été ouverte, la base actuelle reste inchangée."), probleme)};
+    if (raison.isEmpty() && (!copie.flush() || ::fsync(copie.handle()) != 0))
+        raison = raisonErreur(copie, cible);
+    if (!raison.isEmpty())
+        return echec(raison);
+    // A program that wrote the chosen file without its lock may still have torn the copy: what
+    // takes the database's place is checked as it stands.
+    if (!ProblemeBase(copie.fileName(), motDePasse).isEmpty())
+        return echec(QStringLiteral("sa copie n'est pas entière, le fichier a sans doute été modifié pendant "
+                                    "qu'il était copié"));
+    if (::rename(QFile::encodeName(copie.fileName()).constData(), QFile::encodeName(cible).constData()) != 0)
+        return echec(QStringLiteral("le fichier « %1 » ne peut pas être remplacé").arg(nomNatif(cible)));
+    copie.setAutoRemove(false);
     return {ResultatCopie::Etat::Copiee, {}};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace cofrelis {
 
@@ -18,11 +19,15 @@ struct ResultatCopie
     bool reussie() const { return etat != Etat::Refusee; }
 };
 
-// Puts the chosen file in place of the database file. Nothing is replaced unless the chosen
-// file passes ProblemeBase (opens with the database password, holds the four tables, is whole); the copy goes to a
-// temporary file beside the database and is then renamed over it, so a failed copy leaves the
-// current file whole. The database file itself copies nothing.
-ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse);
+// Puts the chosen file in place of the database file (where its links lead). Nothing is replaced
+// unless the chosen file passes ProblemeBase (opens with the database password, holds the four
+// tables, is whole). The copy is made under the read lock of that check, to a temporary file
+// beside the database; the copy itself must pass the same check before it is renamed over the
+// database, so that a torn or failed copy leaves the current file as it was. The database file
+// itself copies nothing. `apresPartie` runs after each piece of the copy with the bytes copied
+// so far, the chosen file's lock held.
+ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, const QString &motDePasse,
+                            const std::function<void(qint64)> &apresPartie = {});
 
 // Why the chosen file cannot replace the database (empty when it can, or when it is the
 // database itself). The same check RemplacerBase makes before it copies.

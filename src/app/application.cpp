@@ -4,6 +4,7 @@
 #include "donnees.h"
 #include "dossieredition.h"
 #include "dossierprogramme.h"
+#include "fichiers.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "garde.h"
@@ -12,6 +13,7 @@
 #include "reglages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -52,6 +54,19 @@ QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, Trou
     }
 }
 
+void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase)
+{
+    const std::pair<QString, QString> fichiers[] = {{cheminBase, QStringLiteral("La base")},
+                                                    {Reglages().fichier(), QStringLiteral("Le fichier des réglages")}};
+    for (const auto &[fichier, nom] : fichiers)
+        if (const QString raison = ReserverAuProprietaire(fichier); !raison.isEmpty())
+            ui.message(nullptr,
+                       QStringLiteral("%1 « %2 » reste lisible par les autres utilisateurs de cet ordinateur : ses "
+                                      "droits d'accès n'ont pas pu être réservés à son propriétaire, car %3.")
+                           .arg(nom, QDir::toNativeSeparators(fichier), raison),
+                       ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+}
+
 QList<Icone> IconesNouvelleBase()
 {
     QList<Icone> icones;
@@ -85,6 +100,8 @@ void Application::demarrer()
     SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
     const QString motDePasse = m_contexte.reglages.lire(Reglages::MotDePasseBase);
+    if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
+        m_contexte.ui.erreurFatale(nullptr, refus);
     if (!QFileInfo::exists(chemin)) {
         try {
             CreerBase(chemin, motDePasse, IconesNouvelleBase());
@@ -92,6 +109,7 @@ void Application::demarrer()
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
+    ReserverFichiersSecrets(m_contexte.ui, chemin);
     // The file's checks run on their own thread while the login dialog is built: the dialog
     // waits for them before it first reads the file, and a file they find unusable stops the
     // program before the dialog ever shows.
@@ -113,8 +131,29 @@ void Application::remplacer(QWidget *nouvelle)
     m_fenetre = nouvelle;
 }
 
+namespace {
+
+QString problemeIndex(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    try {
+        return ProblemeIndexDocuments(chemin, motDePasse, cles);
+    } catch (const ErreurBase &e) {
+        return e.message();
+    }
+}
+
+} // namespace
+
 void Application::afficherPrincipale()
 {
+    // The account shown is read from this file: another put in its place is never shown as it.
+    if (!m_contexte.session.Cles.lie())
+        m_contexte.session.Cles.lier(cheminBase());
+    const QString probleme = m_index.valid()
+                                 ? m_index.get()
+                                 : problemeIndex(cheminBase(), m_contexte.reglages.lire(Reglages::MotDePasseBase), &m_contexte.session.Cles);
+    if (!probleme.isEmpty())
+        m_contexte.ui.erreurFatale(nullptr, probleme);
     // The login succeeded: a read started for it need not keep its memory low any longer, and
     // must not hold its read locks while the window is built.
     m_lecture.liberer();
@@ -126,6 +165,8 @@ void Application::afficherPrincipale()
 
 void Application::afficherLogin()
 {
+    // The login dialog lists the accounts of whatever file is in place now.
+    m_contexte.session.Cles.delier();
     ouvrirLogin({});
 }
 
@@ -140,7 +181,12 @@ void Application::ouvrirLogin(const std::function<void()> &avantLecture)
 
 void Application::avantVerification(int numCompte)
 {
+    m_contexte.session.Cles.lier(cheminBase());
     m_lecture.lancer(numCompte, &m_contexte.session.Cles);
+    m_index = std::async(std::launch::async, [chemin = cheminBase(), motDePasse = m_contexte.reglages.lire(Reglages::MotDePasseBase),
+                                              cles = &m_contexte.session.Cles] {
+        return problemeIndex(chemin, motDePasse, cles);
+    });
 }
 
 void Application::verificationReussie()
@@ -150,6 +196,8 @@ void Application::verificationReussie()
 
 void Application::verificationEchouee()
 {
+    m_index = {}; // waits for it: its answer is of no use
+    m_contexte.session.Cles.delier();
     m_lecture.abandonner();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <future>
 
 class QTranslator;
 
@@ -22,6 +23,10 @@ void PreparerApplication(QTranslator &qtFrancais);
 // damaged file, or one that cannot be written; empty when it can. Safe on any thread.
 QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
+// Takes the other users' rights off the database and the settings file (through links too),
+// silently; tells the user when one of them cannot be made their own.
+void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase);
+
 // The icon library a new database file receives: the program's default icons.
 QList<Icone> IconesNouvelleBase();
 
@@ -37,12 +42,16 @@ public:
 
     Contexte &contexte() { return m_contexte; }
 
-    // Makes the process non-dumpable, removes export files left by a crash, creates the database
-    // file when it is missing, checks it (tables, columns, length, small tables) and that it can
-    // be written, then shows the login dialog. The checks run while the dialog is built; it
-    // reads the file and shows only once they passed.
+    // Makes the process non-dumpable, removes export files left by a crash, stops on a database
+    // password setting that cannot key a file, creates the database file when it is missing,
+    // takes the other users' rights off it and off the settings file, checks it (tables,
+    // columns, length, small tables and their indexes) and that it can be written, then shows
+    // the login dialog. The checks run while the dialog is built; it reads the file and shows only once
+    // they passed.
     void demarrer();
 
+    // Stops the program when the documents' indexes are found damaged (checked beside the
+    // password, or here when no password was checked), before the window lets the user type.
     void afficherPrincipale() override;
     void afficherLogin() override;
     void avantVerification(int numCompte) override;
@@ -59,6 +68,8 @@ private:
     QPointer<QWidget> m_fenetre;
     // Uses the session's keys: ends before the context goes.
     LectureAnticipee m_lecture;
+    // The check of the documents' indexes, run beside the password's; the same.
+    std::future<QString> m_index;
 };
 
 } // namespace cofrelis

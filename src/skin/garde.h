@@ -23,9 +23,11 @@ decltype(auto) Garder(ServiceUi &ui, QWidget *parent, F &&etape)
 }
 
 // Runs a step that writes to the database. When another program keeps the file locked past the
-// wait, the step wrote nothing: the user is told and may try again. Gives the step's result
-// (true for a step without one), or nothing when the user gave up: the caller then keeps what
-// was typed. Any other failure ends the program, as Garder does.
+// wait, the step wrote nothing: the user is told and may try again. When the file is found
+// damaged (or no longer opens), the step wrote nothing either: the user is told. Gives the
+// step's result (true for a step without one), or nothing when the user gave up or the file is
+// damaged: the caller then keeps what was typed. Any other failure ends the program, as Garder
+// does.
 template<class F>
 auto GarderEcriture(ServiceUi &ui, QWidget *parent, F &&etape)
 {
@@ -43,6 +45,10 @@ auto GarderEcriture(ServiceUi &ui, QWidget *parent, F &&etape)
             if (!ui.demander(parent, e.message() + QLatin1Char('\n')
                                          + QStringLiteral("Rien n'a été enregistré. Voulez-vous réessayer ?")))
                 return Issue();
+        } catch (const BaseIllisible &e) {
+            ui.message(parent, e.message() + QStringLiteral("\n\nRien n'a été enregistré."),
+                       ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+            return Issue();
         } catch (const ErreurBase &e) {
             ui.erreurFatale(parent, e.message());
             std::abort(); // not reached, as in Garder

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -165,13 +166,30 @@ QByteArray deriverCle(const QByteArray &motDePasse, const QByteArray &sel)
     return resultat;
 }
 
+// The file's first 16 bytes, read through the connection's own file: opening the file once more
+// and closing it would let go of every lock this process holds on it, those of the program's
+// other connections included.
+QByteArray selConnexion(sqlite3 *db)
+{
+    sqlite3_file *fichier = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &fichier) != SQLITE_OK || !fichier
+        || !fichier->pMethods)
+        return {};
+    QByteArray sel(16, '\0');
+    // A file too short reads as a short read, not as a salt.
+    if (fichier->pMethods->xRead(fichier, sel.data(), int(sel.size()), 0) != SQLITE_OK)
+        return {};
+    return sel;
+}
+
 QByteArray selFichier(const QString &chemin)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray sel = f.read(16);
-    return sel.size() == 16 ? sel : QByteArray();
+    sqlite3 *db = nullptr;
+    QByteArray sel;
+    if (sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sel = selConnexion(db);
+    sqlite3_close(db);
+    return sel;
 }
 
 void verifierChiffrement(sqlite3 *db, const QString &chemin)
@@ -267,6 +285,31 @@ qsizetype TrousseauCles::nombreDerivations() const
     return m_derivations;
 }
 
+void TrousseauCles::lier(const QString &chemin)
+{
+    const QByteArray sel = selFichier(chemin);
+    const QMutexLocker verrou(&m_verrou);
+    m_selLie = sel;
+}
+
+void TrousseauCles::delier()
+{
+    const QMutexLocker verrou(&m_verrou);
+    m_selLie.clear();
+}
+
+bool TrousseauCles::lie() const
+{
+    const QMutexLocker verrou(&m_verrou);
+    return !m_selLie.isEmpty();
+}
+
+bool TrousseauCles::accepte(const QByteArray &sel) const
+{
+    const QMutexLocker verrou(&m_verrou);
+    return m_selLie.isEmpty() || m_selLie == sel;
+}
+
 QByteArray TrousseauCles::cle(const QByteArray &sel, const QString &motDePasse)
 {
     const QByteArray mdp = motDePasse.toUtf8();
@@ -300,7 +343,13 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
 
     // A file too short to hold a salt is no database, although the engine would open it as a
     // new empty one.
-    const QByteArray sel = selFichier(chemin);
+    const QByteArray sel = selConnexion(db);
+    if (cles && !sel.isEmpty() && !cles->accepte(sel)) {
+        sqlite3_close(db);
+        throw BaseRemplacee(QStringLiteral("La base « %1 » n'est plus celle où le compte a été lu : un autre fichier "
+                                           "a été mis à sa place. Changez de compte pour ouvrir ce fichier.")
+                                .arg(chemin));
+    }
     bool ok = false;
     if (sel.isEmpty())
         ok = false;
@@ -321,11 +370,13 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     }
     if (!ok) {
         sqlite3_close(db);
-        throw ErreurBase(avecConseil(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
-                                                    "ne l'ouvre pas, ou le fichier n'est pas une base Cofrelis, "
-                                                    "ou il est endommagé.")
-                                         .arg(chemin),
-                                     chemin));
+        // Without the right password every page reads as damaged: a saved copy put in its place
+        // would not open either, and would cost the user a good file.
+        throw BaseIllisible(QStringLiteral("Impossible d'ouvrir la base « %1 » : le mot de passe de la base "
+                                           "(le réglage « MotDePasseBase ») ne l'ouvre pas : ce fichier a été "
+                                           "créé avec un autre mot de passe, ou ce n'est pas une base Cofrelis, "
+                                           "ou il est endommagé.")
+                                .arg(chemin));
     }
     return Base(db, chemin);
 }
@@ -376,9 +427,34 @@ void VerifierEcriture(const QString &chemin, const QString &motDePasse, Troussea
     }
 }
 
+QString RefusMotDePasseBase(const QString &motDePasse)
+{
+    const auto hexadecimal = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    };
+    const bool cleBrute = motDePasse.size() > 3 && motDePasse.startsWith(QLatin1String("x'"), Qt::CaseInsensitive)
+                          && motDePasse.endsWith(QLatin1Char('\''))
+                          && std::all_of(motDePasse.begin() + 2, motDePasse.end() - 1, hexadecimal);
+    if (!motDePasse.isEmpty() && !cleBrute)
+        return {};
+    const QString reglage = QStringLiteral("Le mot de passe de la base (le réglage « MotDePasseBase » de la section "
+                                           "« Settings » du fichier « %1 »)")
+                                .arg(QDir::toNativeSeparators(Reglages().fichier()));
+    if (motDePasse.isEmpty())
+        return reglage + QStringLiteral(" est vide : la base ne serait pas chiffrée. Donnez-lui une valeur, ou "
+                                        "retirez ce réglage pour reprendre le mot de passe par défaut.");
+    return reglage + QStringLiteral(" a la forme x'…' d'une clé brute, que le moteur de base de données ne "
+                                    "prend pas pour un mot de passe. Choisissez-en un autre, ou retirez ce "
+                                    "réglage pour reprendre le mot de passe par défaut.");
+}
+
 Base OuvrirBase(TrousseauCles *cles)
 {
-    return Base::ouvrir(cheminBase(), MotDePasseBase(cles), Base::Acces::LectureEcriture, cles);
+    const QString motDePasse = MotDePasseBase(cles);
+    if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
+        throw ErreurBase(refus);
+    return Base::ouvrir(cheminBase(), motDePasse, Base::Acces::LectureEcriture, cles);
 }
 
 QString MotDePasseBase(const TrousseauCles *cles)
@@ -388,12 +464,24 @@ QString MotDePasseBase(const TrousseauCles *cles)
     return Reglages().lire(Reglages::MotDePasseBase);
 }
 
+namespace {
+
+// The exception a failed step throws: a lock held past the wait may be tried again, a damaged
+// page wrote nothing.
+[[noreturn]] void lancerEchec(int rc, const QString &message)
+{
+    if (verrouille(rc))
+        throw BaseOccupee(message);
+    if (endommage(rc))
+        throw BaseIllisible(message);
+    throw ErreurBase(message);
+}
+
+} // namespace
+
 void Base::echec(const QString &etape) const
 {
-    const QString message = messageEchec(m_db, m_chemin, etape);
-    if (verrouille(sqlite3_errcode(m_db)))
-        throw BaseOccupee(message);
-    throw ErreurBase(message);
+    lancerEchec(sqlite3_errcode(m_db), messageEchec(m_db, m_chemin, etape));
 }
 
 QString Base::problemeIntegrite(Verification verification)
@@ -434,6 +522,45 @@ QString Base::problemeLecture(const QString &table)
     if (verrouille(rc))
         throw BaseOccupee(messageVerrou(m_chemin));
     return messageIllisible(m_chemin);
+}
+
+QString Base::problemeIndex(const QString &table)
+{
+    const auto echoue = [&](int rc) {
+        if (verrouille(rc))
+            throw BaseOccupee(messageVerrou(m_chemin));
+        return endommage(rc);
+    };
+    QStringList index;
+    {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
+                                          "COLLATE NOCASE", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray nom = table.toUtf8();
+            sqlite3_bind_text(st, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                index.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return echoue(rc) ? messageIllisible(m_chemin) : QString();
+    }
+    const auto identifiant = [](QString nom) {
+        return QLatin1Char('"') + nom.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    for (const QString &i : index) {
+        // Counting through an index visits every page of it, and nothing else.
+        const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(identifiant(table), identifiant(i)).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && echoue(rc))
+            return messageIllisible(m_chemin);
+    }
+    return {};
 }
 
 QString Base::problemeTaille()
@@ -625,10 +752,7 @@ bool Requete::pas(const char *etape)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = messageEchec(m_base->handle(), m_base->chemin(), QString::fromUtf8(etape));
-    if (verrouille(rc))
-        throw BaseOccupee(message);
-    throw ErreurBase(message);
+    lancerEchec(rc, messageEchec(m_base->handle(), m_base->chemin(), QString::fromUtf8(etape)));
 }
 
 bool Requete::suivante()

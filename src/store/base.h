@@ -35,6 +35,22 @@ public:
     using ErreurBase::ErreurBase;
 };
 
+// What the file holds cannot be read: a damaged page, or a file the database password does not
+// open. The step wrote nothing.
+class BaseIllisible : public ErreurBase
+{
+public:
+    using ErreurBase::ErreurBase;
+};
+
+// The file is another database than the one the key ring was bound to (TrousseauCles::lier):
+// another file was put in its place. The step wrote nothing.
+class BaseRemplacee : public BaseIllisible
+{
+public:
+    using BaseIllisible::BaseIllisible;
+};
+
 class Requete;
 
 // The keys of the database files this program has opened, by file salt and password. Deriving a
@@ -58,11 +74,23 @@ public:
     void definirReglages(const Reglages *reglages) { m_reglages = reglages; }
     const Reglages *reglages() const { return m_reglages; }
 
+    // Binds the ring to the database at `chemin` as it is now (its salt, which every file gets
+    // at its creation): opening through the ring a file of another salt then fails with
+    // BaseRemplacee. A copy of the same database opens. Nothing is bound while the file cannot
+    // be read. delier() lets go.
+    void lier(const QString &chemin);
+    void delier();
+    bool lie() const;
+
 private:
+    friend class Base;
+    bool accepte(const QByteArray &sel) const;
+
     mutable QMutex m_verrou;
     QHash<QByteArray, QByteArray> m_cles; // by hash of salt and password
     qsizetype m_derivations = 0;
     const Reglages *m_reglages = nullptr;
+    QByteArray m_selLie;
 };
 
 // The mode of every file that holds secrets: read and written by its owner only.
@@ -75,9 +103,11 @@ class Base
 public:
     enum class Acces { LectureEcriture, Lecture };
     // Opens an existing file with its database password. Fails with ErreurBase when the file
-    // is missing, is not a database, the password does not open it, or another program keeps
-    // it locked longer than the few seconds every connection waits. A connection opened for
-    // reading is used by one thread at a time: it takes no lock of its own on each call.
+    // is missing or is not a database, BaseIllisible when the password does not open it, and
+    // BaseOccupee when another program keeps it locked longer than the few seconds every
+    // connection waits. A damaged page found by a later step throws BaseIllisible too. A
+    // connection opened for reading is used by one thread at a time: it takes no lock of its own
+    // on each call.
     static Base ouvrir(const QString &chemin, const QString &motDePasse, Acces acces = Acces::LectureEcriture,
                        TrousseauCles *cles = nullptr);
     // Creates a new encrypted file (it must not exist yet).
@@ -100,6 +130,10 @@ public:
     QString problemeIntegrite(Verification verification);
     // The same for every page of one table, each value read whole: cheap on a small table.
     QString problemeLecture(const QString &table);
+    // The same for every page of the indexes of one table, which a read through the table never
+    // sees and a write would be the first to find. An index the engine cannot count through is
+    // passed over.
+    QString problemeIndex(const QString &table);
     // A file shorter than the pages its header counts lost its end.
     QString problemeTaille();
     long long dernierRowid() const;
@@ -177,8 +211,15 @@ QString ConseilBaseEndommagee(const QString &chemin);
 // folder refuses writing; changes nothing.
 void VerifierEcriture(const QString &chemin, const QString &motDePasse, TrousseauCles *cles = nullptr);
 
+// Why the database password setting cannot key a file, in French and naming the setting; empty
+// when it can. An empty password would leave the file in clear, and the engine takes a text of
+// the form x'...' (hexadecimal digits between the quotes) for a raw key instead of deriving one
+// from it.
+QString RefusMotDePasseBase(const QString &motDePasse);
+
 // The one way every operation opens "cofrelis.cfl": the program's folder, keyed with the
-// database password setting; the keys come from the ring when one is given.
+// database password setting (refused as RefusMotDePasseBase says); the keys come from the ring
+// when one is given.
 Base OuvrirBase(TrousseauCles *cles = nullptr);
 // The database password setting, from the ring's settings when it has them.
 QString MotDePasseBase(const TrousseauCles *cles);

@@ -2,6 +2,7 @@
 
 #include "chiffre.h"
 #include "espaces.h"
+#include "fichiers.h"
 #include "motdepasse.h"
 #include "traces.h"
 
@@ -121,26 +122,14 @@ QStringList DossiersModeles()
             QStringLiteral("Travail"), QStringLiteral("Personnel")};
 }
 
-namespace {
-
-// The file a path names once its links are followed, even when the last one leads nowhere yet.
-QString cibleDesLiens(const QString &chemin)
-{
-    QString cible = QFileInfo(chemin).absoluteFilePath();
-    // As many links as the system itself follows; a loop ends in a file that cannot be created.
-    for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
-        cible = QFileInfo(cible).symLinkTarget();
-    return cible;
-}
-
-} // namespace
-
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones)
 {
+    if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
+        throw ErreurBase(refus);
     // A database path that is a link to a file not made yet is created where the link points,
     // with the database's own mode: renamed onto the link, the file would have been copied
     // through it with the umask's mode.
-    const QString cible = cibleDesLiens(chemin);
+    const QString cible = CibleDesLiens(chemin);
     // Built under another name and renamed, so a failure never leaves a half-made database.
     const QString provisoire = cible + QStringLiteral(".creation");
     QFile::remove(provisoire);
@@ -252,12 +241,18 @@ QString integrite(Base &b, Base::Verification v)
 
 } // namespace
 
-QString ProblemeBase(const QString &chemin, const QString &motDePasse)
+QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou)
 {
     try {
-        return examiner(chemin, motDePasse, nullptr,
-                        {problemeColonnes, problemeHachages,
-                         [](Base &b) { return integrite(b, Base::Verification::Complete); }});
+        Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
+        const LectureFigee gel(b);
+        for (const auto &controle : {problemeColonnes, problemeHachages})
+            if (QString probleme = controle(b); !probleme.isEmpty())
+                return probleme;
+        QString probleme = integrite(b, Base::Verification::Complete);
+        if (probleme.isEmpty() && sousLeVerrou)
+            sousLeVerrou();
+        return probleme;
     } catch (const ErreurBase &e) {
         return e.message();
     }
@@ -277,26 +272,51 @@ QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse, cons
     }
 }
 
-QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+namespace {
+
+// A file found unusable: the file, the problem found, and that a saved copy can take its place.
+QString messageInutilisable(const QString &chemin, QString probleme)
 {
-    // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
-    // small tables are read whole here; the documents, the bulk of the file, are read whole at
-    // login, where a damaged page gets the same advice.
-    const auto petitesTables = [](Base &b) {
-        QString probleme = b.problemeTaille();
-        for (const char *table : {"Compte", "Dossiers", "Icones"})
-            if (probleme.isEmpty())
-                probleme = b.problemeLecture(QString::fromLatin1(table));
-        if (!probleme.isEmpty())
-            probleme += QLatin1Char('.');
-        return probleme;
-    };
-    QString probleme = examiner(chemin, motDePasse, cles, {problemeColonnes, petitesTables});
     if (probleme.isEmpty())
         return {};
     probleme[0] = probleme.at(0).toUpper();
     return QStringLiteral("La base « %1 » ne peut pas être utilisée ; elle n'a pas été modifiée.\n\n%2\n\n%3")
         .arg(chemin, probleme, ConseilBaseEndommagee(chemin));
+}
+
+QString avecPoint(QString probleme)
+{
+    if (!probleme.isEmpty())
+        probleme += QLatin1Char('.');
+    return probleme;
+}
+
+} // namespace
+
+QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    // SQLite's quick check reads the whole file, too slow for every launch on a large one. The
+    // small tables are read whole here, with their indexes, which no read goes through and the
+    // first write would find damaged; the documents, the bulk of the file, are read whole at
+    // login, and their indexes checked beside (ProblemeIndexDocuments).
+    const auto petitesTables = [](Base &b) {
+        QString probleme = b.problemeTaille();
+        for (const char *table : {"Compte", "Dossiers", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeLecture(QString::fromLatin1(table));
+        for (const char *table : {"Compte", "Dossiers", "Icones"})
+            if (probleme.isEmpty())
+                probleme = b.problemeIndex(QString::fromLatin1(table));
+        return avecPoint(probleme);
+    };
+    return messageInutilisable(chemin, examiner(chemin, motDePasse, cles, {problemeColonnes, petitesTables}));
+}
+
+QString ProblemeIndexDocuments(const QString &chemin, const QString &motDePasse, TrousseauCles *cles)
+{
+    return messageInutilisable(chemin, examiner(chemin, motDePasse, cles, {[](Base &b) {
+        return avecPoint(b.problemeIndex(QStringLiteral("Documents")));
+    }}));
 }
 
 QList<Compte> ListeComptes(Base &b)

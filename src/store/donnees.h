@@ -62,7 +62,7 @@ enum ChampDocument {
 
 // Creates the four tables, the template folders of account 0 and the given icon library in
 // a new file, readable by its owner only. Nothing is left behind when it fails. A path that is a
-// link to a missing file creates that file.
+// link to a missing file creates that file. A password RefusMotDePasseBase refuses creates nothing.
 void CreerBase(const QString &chemin, const QString &motDePasse, const QList<Icone> &icones);
 
 // Template folders of a new file.
@@ -70,18 +70,24 @@ QStringList DossiersModeles();
 
 // Why a file cannot serve as the database: empty when it opens with the password, holds the
 // four tables with every column the program uses, no account whose master-password hash costs
-// beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only.
-QString ProblemeBase(const QString &chemin, const QString &motDePasse);
+// beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only,
+// and every check sees one state of it. When it passes, `sousLeVerrou` runs before that read
+// lock is let go, as with ProblemeIntegrite.
+QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou = {});
 // Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only. When the
 // file passes, `sousLeVerrou` runs before the read lock of the check is let go: no other program
 // writes the file in between, so a copy made there is of the file that was checked.
 QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse,
                           const std::function<void()> &sousLeVerrou = {});
 // The check at start, cheap enough for every launch: the tables and columns, the file's length,
-// every page of the accounts, folders and icons. Read-only. Empty when the file passes, otherwise the whole French message
-// (the file, the problem, and that a saved copy can be put in its place). A file that does not
-// open at all throws ErreurBase.
+// every page of the accounts, folders and icons, and of their indexes. Read-only. Empty when the
+// file passes, otherwise the whole French message (the file, the problem, and that a saved copy
+// can be put in its place). A file that does not open at all throws ErreurBase.
 QString ProblemeBaseDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
+// Every page of the documents' indexes, which no read of the account goes through and the first
+// write would find damaged: checked at login, beside the password (some ten milliseconds at
+// 100,000 documents). The same answers as ProblemeBaseDemarrage.
+QString ProblemeIndexDocuments(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
 // --- Accounts --------------------------------------------------------------------------
 

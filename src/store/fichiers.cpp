@@ -6,11 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace cofrelis {
 
@@ -154,6 +159,41 @@ QString LireFichier(const QString &chemin)
 void EcrireFichier(const QString &chemin, const QString &contenu)
 {
     EcrireFichierOctets(chemin, VersWindows1252(contenu) + "\r\n");
+}
+
+QString CibleDesLiens(const QString &chemin)
+{
+    QString cible = QFileInfo(chemin).absoluteFilePath();
+    // As many links as the system itself follows; a loop ends in a file that cannot be created.
+    for (int i = 0; i < 40 && QFileInfo(cible).isSymLink(); ++i)
+        cible = QFileInfo(cible).symLinkTarget();
+    return cible;
+}
+
+QString ReserverAuProprietaire(const QString &chemin)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    struct stat s;
+    if (::stat(nom.constData(), &s) != 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if ((s.st_mode & 077) == 0)
+        return {};
+    if (::chmod(nom.constData(), s.st_mode & 07700) != 0) {
+        switch (errno) {
+        case EPERM:
+        case EACCES:
+            return QStringLiteral("vous n'avez pas le droit de changer ses droits d'accès (il appartient à un "
+                                  "autre utilisateur, ou il est protégé)");
+        case EROFS:
+            return QStringLiteral("le disque qui le porte est en lecture seule");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+    }
+    // Some file systems take the change without keeping it.
+    if (::stat(nom.constData(), &s) != 0 || (s.st_mode & 077) != 0)
+        return QStringLiteral("le système de fichiers qui le porte ne garde pas ses droits d'accès");
+    return {};
 }
 
 QString CheminExecutableEnregistre()

@@ -26,6 +26,14 @@ QByteArray VersWindows1252(QStringView texte);
 qsizetype AjouterWindows1252(QByteArray &sortie, QStringView texte, HorsWindows1252 hors = HorsWindows1252::Interrogation);
 QString DepuisWindows1252(const QByteArray &octets);
 
+// The file a path names once its links are followed, even when the last one leads nowhere yet.
+QString CibleDesLiens(const QString &chemin);
+
+// Takes the group's and others' rights off a file that holds secrets (the owner's stay as they
+// are), following links to the file itself. Empty when done, when there was nothing to take off
+// or no such file; otherwise the French reason it could not be done.
+QString ReserverAuProprietaire(const QString &chemin);
+
 // Registers "*.cfl" with the desktop in the user's XDG data folder: a MIME type named after
 // the application title, a .desktop entry that opens files with the program, and its icon
 // (PNG bytes by size in pixels). Failures are not reported.

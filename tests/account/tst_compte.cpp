@@ -4,6 +4,7 @@
 #include "chiffre.h"
 #include "fichiersbase.h"
 #include "operationsgrille.h"
+#include "basesabimees.h"
 #include "grillelecture.h"
 #include "outilstest.h"
 #include "session.h"
@@ -17,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
+
+#include <sqlite3.h>
 
 using namespace cofrelis;
 using namespace cofrelis::test;
@@ -943,6 +946,84 @@ private Q_SLOTS:
         QVERIFY(copiee);
         QCOMPARE(modeFichier(cheminBase()), 0600);
         QCOMPARE(modeFichier(copie), 0600);
+    }
+
+    // Another program writes the chosen file while it is copied over the database: what takes
+    // the database's place is a whole file, never a torn one. The other program writes right
+    // after the first megabyte is copied.
+    void remplacerPendantUneEcriture_data()
+    {
+        QTest::addColumn<bool>("parLeMoteur");
+        QTest::addColumn<bool>("remplacee");
+        // Its commit is held back by the copy's read lock: the copy is the file as it was checked.
+        QTest::newRow("commit d'un autre programme") << true << true;
+        // Bytes written over the file by a program that takes no lock: the copy is torn, and
+        // refused before it takes the database's place.
+        QTest::newRow("fichier récrit sans verrou") << false << false;
+    }
+
+    void remplacerPendantUneEcriture()
+    {
+        QFETCH(bool, parLeMoteur);
+        QFETCH(bool, remplacee);
+        constexpr int Documents = 4000;
+        env->creerBase();
+        const QString mdp = Reglages().motDePasseBase();
+        const QDir d(env->dossier->path());
+        const QString choisi = d.filePath(QStringLiteral("autre.cfl"));
+        const QString ecrasante = d.filePath(QStringLiteral("ecrasante.cfl"));
+        for (const QString &chemin : {choisi, ecrasante}) {
+            CreerBase(chemin, mdp, BibliothequeDeTest(2));
+            Base b = Base::ouvrir(chemin, mdp);
+            Transaction t(b);
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, Remarques) "
+                                                  "VALUES (1, ?1, 1, ?2, ?3)"));
+            for (int n = 1; n <= Documents; ++n) {
+                r.lier(1, n).lier(2, Crypter(QStringLiteral("Document %1").arg(n))).lier(3, QString(600, QLatin1Char('r')));
+                r.executer();
+                r.reinitialiser();
+            }
+            t.valider();
+        }
+        QVERIFY(QFileInfo(choisi).size() > 2 * (1 << 20));
+        const QByteArray avant = empreinteFichier(cheminBase());
+
+        int parties = 0;
+        bool commitRetenu = false;
+        const ResultatCopie resultat = RemplacerBase(choisi, cheminBase(), mdp, [&](qint64) {
+            if (parties++ != 0)
+                return;
+            if (parLeMoteur) {
+                Base autre = Base::ouvrir(choisi, mdp);
+                // A commit held back fails at once instead of waiting.
+                sqlite3_busy_handler(autre.handle(), nullptr, nullptr);
+                try {
+                    autre.executer(QStringLiteral("BEGIN IMMEDIATE; DELETE FROM Documents; COMMIT"));
+                } catch (const BaseOccupee &) {
+                    commitRetenu = true;
+                }
+                return;
+            }
+            QFile f(choisi);
+            QFile autre(ecrasante);
+            QVERIFY(f.open(QIODevice::ReadWrite) && autre.open(QIODevice::ReadOnly));
+            QCOMPARE(f.write(autre.readAll()), autre.size());
+        });
+        QVERIFY(parties > 1);
+        if (remplacee) {
+            QCOMPARE(resultat.etat, ResultatCopie::Etat::Copiee);
+            QVERIFY(commitRetenu);
+            QCOMPARE(ProblemeBase(cheminBase(), mdp), QString());
+            QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), Documents);
+        } else {
+            QCOMPARE(resultat.etat, ResultatCopie::Etat::Refusee);
+            QVERIFY2(resultat.message.contains(QStringLiteral("n'a pas été remplacée")), qPrintable(resultat.message));
+            QVERIFY2(resultat.message.contains(choisi), qPrintable(resultat.message));
+            QCOMPARE(empreinteFichier(cheminBase()), avant);
+        }
+        // No temporary copy is left beside the database.
+        QCOMPARE(d.entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("autre.cfl"), QLatin1String(NomBase), QStringLiteral("ecrasante.cfl")}));
     }
 
     void validateurDeChamp_data()

@@ -1,10 +1,12 @@
 #include "application.h"
+#include "boutonbascule.h"
 #include "basesabimees.h"
 #include "base.h"
 #include "chiffre.h"
 #include "donnees.h"
 #include "dossieredition.h"
 #include "dossierprogramme.h"
+#include "dossiertemporaire.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "motdepasse.h"
@@ -24,6 +26,7 @@
 #include <QTest>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
@@ -71,6 +74,15 @@ struct ProgrammeDemarre
         return qobject_cast<FrmLogin *>(app.fenetreCourante());
     }
 };
+
+// Back to the login dialog as "Changer de compte" goes: the main window unloads itself first.
+static void revenirAuLogin(Application &app)
+{
+    app.contexte().session.ModeLogin = 2;
+    if (QWidget *principale = app.fenetreCourante())
+        principale->close();
+    app.afficherLogin();
+}
 
 static int CompterDossiers(int numCompte)
 {
@@ -200,6 +212,177 @@ private Q_SLOTS:
         QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
                  qPrintable(texte));
         QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
+    // The documents' indexes, which no read of the account goes through, are checked at login
+    // beside the password: a damaged page among them ends the login with the same advice before
+    // the main window lets the user type, and the file stays as it is.
+    void pageDIndexAbimeeALaConnexion_data()
+    {
+        QTest::addColumn<bool>("sansMotDePasse");
+        QTest::newRow("mot de passe tapé") << false;
+        QTest::newRow("compte sans mot de passe, ouvert au démarrage") << true;
+    }
+
+    void pageDIndexAbimeeALaConnexion()
+    {
+        QFETCH(bool, sansMotDePasse);
+        QDir().mkpath(dossierProgramme());
+        const QString motDePasse = Reglages().motDePasseBase();
+        CreerBase(cheminBase(), motDePasse, IconesNouvelleBase());
+        {
+            Base b = OuvrirBase();
+            AjouterCompte(b, 1, QStringLiteral("jean"),
+                          HacherMotDePasse(sansMotDePasse ? QString() : QStringLiteral("secret"), LimitesHachage::minimales()));
+        }
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte")), 1, 500);
+        QVERIFY(abimerBase(cheminBase(), motDePasse, Abimage::ZerosPageIndex));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ProgrammeDemarre programme;
+        if (sansMotDePasse) {
+            Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, programme.demarrer());
+        } else {
+            FrmLogin *login = programme.demarrer();
+            QVERIFY(login);
+            QVERIFY(programme.ui.erreursFatales.isEmpty());
+            login->Login()->setEditText(QStringLiteral("jean"));
+            login->Pass()->selectAll();
+            QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, login->ChercherLogin());
+        }
+        QCOMPARE(programme.ui.erreursFatales.size(), 1);
+        const QString texte = programme.ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("endommagé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("« cofrelis.cfl » dans le dossier « %1 »").arg(dossierProgramme())),
+                 qPrintable(texte));
+        QVERIFY(!qobject_cast<frmMain *>(programme.app.fenetreCourante()));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
+    // A file the database password does not open stops the program with a message that says
+    // so, and does not advise putting a saved copy in its place: the file may be a good one.
+    void autreMotDePasseSansConseilDeCopie()
+    {
+        QDir().mkpath(dossierProgramme());
+        CreerBase(cheminBase(), QStringLiteral("Autre mot de passe"), IconesNouvelleBase());
+        const QByteArray avant = empreinteFichier(cheminBase());
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(cheminBase())), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("le mot de passe de la base")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("MotDePasseBase")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("ne l'ouvre pas")), qPrintable(texte));
+        QVERIFY2(!texte.contains(QStringLiteral("copie")), qPrintable(texte));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
+    // A database password setting that cannot key a file stops the program at start with a
+    // message naming the setting, before any file is made; an existing file stays as it is.
+    void motDePasseBaseRefuse_data()
+    {
+        QTest::addColumn<QString>("motDePasse");
+        QTest::addColumn<bool>("basePresente");
+        QTest::addColumn<QString>("raison");
+        const QString cle = QStringLiteral("x'") + QString(64, QLatin1Char('a')) + QLatin1Char('\'');
+        QTest::newRow("vide") << QStringLiteral("") << false << QStringLiteral("est vide");
+        QTest::newRow("clé brute") << cle << false << QStringLiteral("clé brute");
+        QTest::newRow("clé brute en capitales") << QStringLiteral("X'00FF'") << false << QStringLiteral("clé brute");
+        QTest::newRow("vide, base présente") << QStringLiteral("") << true << QStringLiteral("est vide");
+        QTest::newRow("clé brute, base présente") << cle << true << QStringLiteral("clé brute");
+    }
+
+    void motDePasseBaseRefuse()
+    {
+        QFETCH(QString, motDePasse);
+        QFETCH(bool, basePresente);
+        QFETCH(QString, raison);
+        QDir().mkpath(dossierProgramme());
+        if (basePresente)
+            CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
+        const QByteArray avant = empreinteFichier(cheminBase());
+        Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("MotDePasseBase"), motDePasse);
+        QCOMPARE(Reglages().motDePasseBase(), motDePasse);
+        ServiceUiScripte ui;
+        Application app(ui);
+        QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        QCOMPARE(ui.erreursFatales.size(), 1);
+        const QString texte = ui.erreursFatales.at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« MotDePasseBase »")), qPrintable(texte));
+        QVERIFY2(texte.contains(raison), qPrintable(texte));
+        QVERIFY2(texte.contains(Reglages().fichier()), qPrintable(texte));
+        QVERIFY(!app.fenetreCourante());
+        const QStringList fichiers = QDir(dossierProgramme()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (basePresente) {
+            QCOMPARE(fichiers, QStringList{QLatin1String(NomBase)});
+            QCOMPARE(empreinteFichier(cheminBase()), avant);
+        } else {
+            QCOMPARE(fichiers, QStringList());
+        }
+    }
+
+    // At start the database and the settings file lose the other users' rights, also where a
+    // link leads, and nothing is said; the owner's rights stay as they were.
+    void fichiersSecretsReservesAuDemarrage_data()
+    {
+        QTest::addColumn<bool>("liens");
+        QTest::newRow("fichiers") << false;
+        QTest::newRow("par des liens") << true;
+    }
+
+    void fichiersSecretsReservesAuDemarrage()
+    {
+        QFETCH(bool, liens);
+        CreerBaseAvecJean();
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        QString base = cheminBase();
+        QString reglages = Reglages().fichier();
+        QVERIFY(QFile::exists(reglages));
+        if (liens) {
+            // The files live elsewhere; the usual paths are links to them.
+            QDir().mkpath(m_tmp->filePath(QStringLiteral("ailleurs")));
+            for (QString *chemin : {&base, &reglages}) {
+                const QString cible = m_tmp->filePath(QStringLiteral("ailleurs/") + QFileInfo(*chemin).fileName());
+                QVERIFY(QFile::rename(*chemin, cible));
+                QVERIFY(QFile::link(cible, *chemin));
+                *chemin = cible;
+            }
+        }
+        QCOMPARE(::chmod(QFile::encodeName(base).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(reglages).constData(), 0464), 0);
+        ProgrammeDemarre programme;
+        QVERIFY(programme.demarrer());
+        QCOMPARE(modeFichier(base), 0600);
+        QCOMPARE(modeFichier(reglages), 0400);
+        QCOMPARE(QFileInfo(cheminBase()).isSymLink(), liens);
+        QCOMPARE(QFileInfo(Reglages().fichier()).isSymLink(), liens);
+        QCOMPARE(programme.ui.textes(), QStringList());
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
+    }
+
+    // A file whose rights cannot be changed is named in a message, and the program goes on.
+    void fichierSecretQuiResteLisible()
+    {
+        CreerBaseAvecJean();
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        const QString reglages = Reglages().fichier();
+        const LectureSeule protege(reglages);
+        if (!protege.effective())
+            QSKIP("this machine lets every file be changed");
+        ProgrammeDemarre programme;
+        QVERIFY(programme.demarrer());
+        QCOMPARE(programme.ui.messages.size(), 1);
+        const QString texte = programme.ui.textes().at(0);
+        QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(reglages)), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("reste lisible par les autres utilisateurs")), qPrintable(texte));
+        QCOMPARE(programme.ui.messages.at(0).icone, ServiceUi::Icone::Erreur);
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
+        QCOMPARE(modeFichier(cheminBase()), 0600);
     }
 
     // A database file or folder that cannot be written stops the program at start, with a
@@ -336,9 +519,70 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<frmMain *>(app.fenetreCourante()));
         QCOMPARE(app.contexte().session.NumCompteCourant, 1);
         QTRY_VERIFY(login.isNull() || !login->isVisible());
-        app.contexte().session.ModeLogin = 2;
-        app.afficherLogin();
+        revenirAuLogin(app);
         QVERIFY(qobject_cast<FrmLogin *>(app.fenetreCourante()));
+    }
+
+    // Another database put in the file's place while an account is open is never shown as that
+    // account: a write tells the user, stores nothing and keeps what was typed; the login dialog
+    // then lists the accounts of the file in place.
+    void autreBaseMiseEnPlacePendantLaSession()
+    {
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.contexte().limites = LimitesHachage::minimales();
+        const QString motDePasse = CreerBaseAvecJean();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 500);
+        EnregistrerDocument(1, 3, Crypter(QStringLiteral("Compte de jean")), 1, 500);
+        const QString autre = m_tmp->filePath(QStringLiteral("autre.cfl"));
+        CreerBase(autre, motDePasse, IconesNouvelleBase());
+        {
+            Base b = Base::ouvrir(autre, motDePasse);
+            AjouterCompte(b, 1, QStringLiteral("paul"), HacherMotDePasse(QStringLiteral("secret"), LimitesHachage::minimales()));
+            b.executer(QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 500, 'Banque')"));
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre) VALUES (1, 1, 500, ?1)"));
+            r.lier(1, Crypter(QStringLiteral("Compte de paul")));
+            r.executer();
+        }
+        app.demarrer();
+        auto *login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        login->Login()->setEditText(QStringLiteral("jean"));
+        login->Pass()->selectAll();
+        QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+        login->ChercherLogin();
+        auto *principale = qobject_cast<frmMain *>(app.fenetreCourante());
+        QVERIFY(principale);
+        QCOMPARE(principale->MG()->TexteCellule(3, 3), QStringLiteral("Compte de jean"));
+
+        // Put in place as a copy with `cp` would: the same file, new contents.
+        {
+            QFile f(cheminBase());
+            QFile source(autre);
+            QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Truncate) && source.open(QIODevice::ReadOnly));
+            QCOMPARE(f.write(source.readAll()), source.size());
+        }
+        const QByteArray posee = empreinteFichier(cheminBase());
+        principale->MG()->SelectLine(3);
+        principale->Boutons(15)->setValue(true);
+        principale->Boutons_Click(15);
+        QVERIFY(principale->SaisieVisible());
+        principale->Saisie(3)->setFocus();
+        principale->Saisie(3)->selectAll();
+        QTest::keyClicks(principale->Saisie(3), QStringLiteral("Nouveau titre"));
+        QTest::keyClick(principale->Saisie(3), Qt::Key_Return);
+        QVERIFY(ui.erreursFatales.isEmpty());
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY2(ui.textes().at(0).contains(QStringLiteral("un autre fichier a été mis à sa place")), qPrintable(ui.textes().at(0)));
+        QCOMPARE(empreinteFichier(cheminBase()), posee);
+        QCOMPARE(principale->MG()->TexteCellule(3, 3), QStringLiteral("Compte de jean"));
+        QCOMPARE(principale->Saisie(3)->text(), QStringLiteral("Nouveau titre"));
+
+        revenirAuLogin(app);
+        login = qobject_cast<FrmLogin *>(app.fenetreCourante());
+        QVERIFY(login);
+        QCOMPARE(login->Login()->count(), 1);
+        QCOMPARE(login->Login()->itemText(0), QStringLiteral("paul"));
     }
 
     // The account is read while its password is checked: a wrong password shows nothing of it,
@@ -378,8 +622,7 @@ private Q_SLOTS:
         for (int n = 1; n <= 3; ++n)
             QCOMPARE(principale->MG()->TexteCellule(2 + n, 3), QStringLiteral("Compte é %1").arg(n));
 
-        app.contexte().session.ModeLogin = 2;
-        app.afficherLogin();
+        revenirAuLogin(app);
         essayer(QStringLiteral("marie"), QStringLiteral("autre"));
         principale = qobject_cast<frmMain *>(app.fenetreCourante());
         QVERIFY(principale);

@@ -12,6 +12,7 @@ namespace cofrelis::test {
 enum class Abimage {
     ZerosPageIcones,    // 16 zero bytes inside the first page of table Icones
     ZerosPageDocuments, // the same in table Documents
+    ZerosPageIndex,     // the same in the index of the documents by folder, which reads go around
     Tronque,            // the file cut in the middle of a page
     SqliteEtranger,     // a plain SQLite file of another program, not enciphered
 };
@@ -40,7 +41,9 @@ inline bool abimerBase(const QString &chemin, const QString &motDePasse, Abimage
     {
         Base b = Base::ouvrir(chemin, motDePasse);
         b.valeurEntiere(QStringLiteral("PRAGMA page_size"), taillePage);
-        const char *table = abimage == Abimage::ZerosPageIcones ? "Icones" : "Documents";
+        const char *table = abimage == Abimage::ZerosPageIcones ? "Icones"
+                            : abimage == Abimage::ZerosPageIndex ? "DocumentsDossier"
+                                                                 : "Documents";
         b.valeurEntiere(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(table)),
                         page);
     }

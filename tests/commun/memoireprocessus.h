@@ -6,10 +6,29 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
+
+// A sanitizer that keeps shadow memory maps a range as large as the address space; reading every
+// private mapping back would page in tens of gigabytes of it. The scan is left to plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define COFRELIS_MEMOIRE_OMBRE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define COFRELIS_MEMOIRE_OMBRE 1
+#endif
+#endif
+
+// Skips the calling test function in such a build, saying why.
+#ifdef COFRELIS_MEMOIRE_OMBRE
+#define PASSER_SANS_LECTURE_MEMOIRE()                                                                      \
+    QSKIP("sanitizer build: its shadow memory would be read as the process's own, tens of gigabytes")
+#else
+#define PASSER_SANS_LECTURE_MEMOIRE() static_cast<void>(0)
+#endif
 
 namespace cofrelis::test {
 

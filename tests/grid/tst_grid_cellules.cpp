@@ -59,6 +59,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         constexpr int Lignes = 40;
+        PASSER_SANS_LECTURE_MEMOIRE();
         MemoireProcessus memoire;
         auto cellules = std::make_unique<CellulesGrille>();
         for (int r = 0; r < Lignes; ++r) {

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void changerDeCompteNeLaisseAucunMotDePasse()
     {
         constexpr int Documents = 30;
+        PASSER_SANS_LECTURE_MEMOIRE();
         MemoireProcessus memoire;
         banc->env.creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 11);
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void suppressionNeLaissePasLeMotDePasse()
     {
         QFETCH(bool, ailleurs);
+        PASSER_SANS_LECTURE_MEMOIRE();
         MemoireProcessus memoire;
         banc->env.creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 11);
@@ -1204,6 +1206,40 @@ private Q_SLOTS:
         QTest::keyClick(w->Saisie(5), Qt::Key_Return);
         QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("tapé pendant"));
         QCOMPARE(banc->texte(ligne, 5), QStringLiteral("tapé pendant"));
+        QVERIFY(!w->SaisieVisible());
+    }
+
+    // The file is found damaged by the write itself (a page of an index no read goes through):
+    // the user is told, nothing is stored, the program goes on and the editor keeps what was
+    // typed; once a whole file is back in place, Enter stores it.
+    void pageAbimeeALEcritureGardeLaSaisie()
+    {
+        ouvrir();
+        const int ligne = ligneDe(QStringLiteral("Messagerie"));
+        editer(QStringLiteral("Messagerie"));
+        const QString sauvegarde = banc->env.dossier->filePath(QStringLiteral("sauvegarde.cfl"));
+        QVERIFY(QFile::copy(cheminBase(), sauvegarde));
+        QVERIFY(abimerBase(cheminBase(), Reglages().motDePasseBase(), Abimage::ZerosPageIndex));
+        taper(5, QStringLiteral("tapé avant la panne"));
+        QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+        QVERIFY(banc->ui.erreursFatales.isEmpty());
+        QCOMPARE(banc->ui.messages.size(), 1);
+        const QString texte = banc->ui.textes().at(0);
+        QVERIFY2(texte.contains(QStringLiteral("endommagé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("Rien n'a été enregistré")), qPrintable(texte));
+        QCOMPARE(banc->ui.messages.at(0).boutons, ServiceUi::Boutons::Ok);
+        QCOMPARE(banc->ui.messages.at(0).icone, ServiceUi::Icone::Erreur);
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("azerty"));
+        QCOMPARE(banc->texte(ligne, 5), QStringLiteral("azerty"));
+        QVERIFY(w->SaisieVisible());
+        QCOMPARE(w->Saisie(5)->text(), QStringLiteral("tapé avant la panne"));
+
+        QVERIFY(QFile::remove(cheminBase()));
+        QVERIFY(QFile::copy(sauvegarde, cheminBase()));
+        QTest::keyClick(w->Saisie(5), Qt::Key_Return);
+        QCOMPARE(banc->ui.messages.size(), 1);
+        QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("tapé avant la panne"));
+        QCOMPARE(banc->texte(ligne, 5), QStringLiteral("tapé avant la panne"));
         QVERIFY(!w->SaisieVisible());
     }
 

@@ -259,6 +259,25 @@ private slots:
         SupprimerExports(prog);
     }
 
+    // "edition" given as a link to a folder of the user's: that folder keeps its mode, and the
+    // files are still written there for their owner only.
+    void dossierDonneParUnLien()
+    {
+        test::DossierTemporaire tmp;
+        const QString prog = tmp.dir.filePath(QStringLiteral("prog"));
+        const QString ailleurs = tmp.dir.filePath(QStringLiteral("partage"));
+        QVERIFY(QDir().mkpath(prog));
+        QVERIFY(QDir().mkpath(ailleurs));
+        ::chmod(QFile::encodeName(ailleurs).constData(), 0755);
+        QVERIFY(QFile::link(ailleurs, prog + QStringLiteral("/edition")));
+        PreparerDossierEdition(prog);
+        QCOMPARE(mode(ailleurs), 0755);
+        QVERIFY(QFileInfo(prog + QStringLiteral("/edition")).isSymLink());
+        EcrireExports(fixture(), prog);
+        QCOMPARE(mode(ailleurs + QStringLiteral("/edition.txt")), 0600);
+        SupprimerExports(prog);
+    }
+
     void premiereOuvertureCreeLeDossier()
     {
         test::DossierTemporaire tmp;

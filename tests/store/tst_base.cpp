@@ -21,6 +21,8 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace cofrelis;
@@ -186,6 +188,26 @@ QStringList passeUnique(int numCompte)
     ParcourirDocuments(b, numCompte, [&](const LigneDocument &l) { lignes << ligneLue(l); });
     lignes.sort();
     return lignes;
+}
+
+// Whether another process finds a read lock held on the database: it asks the system whether it
+// could take a write lock over the engine's shared-lock bytes, without taking it.
+bool verrouVuDAilleurs()
+{
+    const QByteArray chemin = QFile::encodeName(cheminBase());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(chemin.constData(), O_RDWR);
+        struct flock l = {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0x40000002; // the engine's shared range, after its pending and reserved bytes
+        l.l_len = 510;
+        const bool vu = fd >= 0 && ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+        ::_exit(vu ? 0 : 1);
+    }
+    int statut = 0;
+    return pid > 0 && ::waitpid(pid, &statut, 0) == pid && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
 } // namespace
@@ -647,6 +669,25 @@ private Q_SLOTS:
         Base b = Base::ouvrir(copie, QStringLiteral("Tegrin"));
         QCOMPARE(compterDans(b, QStringLiteral("SELECT count(*) FROM Dossiers WHERE Num = 77")), 0);
         QCOMPARE(compter(QStringLiteral("SELECT count(*) FROM Dossiers WHERE Num = 77")), 1);
+    }
+
+    // Opening the file once more, or binding a key ring to it, keeps the read lock another
+    // connection of the program holds: another program still finds it and cannot write.
+    void ouvrirGardeLesVerrousDesAutres()
+    {
+        Base lecteur = OuvrirBase();
+        const LectureFigee gel(lecteur);
+        QVERIFY(verrouVuDAilleurs());
+        {
+            Base autre = OuvrirBase();
+        }
+        QVERIFY(verrouVuDAilleurs());
+        TrousseauCles cles;
+        cles.lier(cheminBase());
+        {
+            Base autre = Base::ouvrir(cheminBase(), QStringLiteral("Tegrin"), Base::Acces::Lecture, &cles);
+        }
+        QVERIFY(verrouVuDAilleurs());
     }
 
     // A file another program keeps locked is reported as such, never as a wrong password; a lock

@@ -48,7 +48,11 @@ QString CheminExport(const QString &dossierProgramme, FormatExport format)
 void PreparerDossierEdition(const QString &dossierProgramme)
 {
     const QByteArray dossier = QFile::encodeName(dossierEdition(dossierProgramme));
-    if (::mkdir(dossier.constData(), 0700) != 0 && errno == EEXIST)
+    // A folder in place is narrowed only when it is the program's own: one a link leads to is the
+    // user's, and keeps its mode.
+    struct stat s;
+    if (::mkdir(dossier.constData(), 0700) != 0 && errno == EEXIST && ::lstat(dossier.constData(), &s) == 0
+        && S_ISDIR(s.st_mode))
         ::chmod(dossier.constData(), 0700);
     SupprimerExports(dossierProgramme);
 }

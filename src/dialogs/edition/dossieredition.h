@@ -11,8 +11,8 @@ namespace cofrelis {
 // "edition.htm", "edition.txt", "csv.txt" or "edition.xml" in the folder "edition".
 QString CheminExport(const QString &dossierProgramme, FormatExport format);
 
-// Creates the folder "edition" for its owner only (or makes an existing one so) and removes
-// export files a crash left behind. Failures are passed over: the writers report them.
+// Creates the folder "edition" for its owner only (or makes an existing one so, unless "edition"
+// is a link: the folder it leads to keeps its mode) and removes export files a crash left behind. Failures are passed over: the writers report them.
 void PreparerDossierEdition(const QString &dossierProgramme);
 
 // Writes the four files from the grid, in the order text, semicolon, HTML, XML, each created
