@@ -31,9 +31,21 @@ public:
     void operator+=(QByteArrayView octets) { m_octets.append(octets.data(), octets.size()); }
     void operator+=(char c) { m_octets.append(c); }
     // Text as it stands, in Windows-1252.
-    void texte(QStringView v) { m_absents += AjouterWindows1252(m_octets, v, m_hors); }
-    // Characters the code page lacked, written "?" (none when they go as references).
-    qsizetype remplaces() const { return m_hors == HorsWindows1252::Interrogation ? m_absents : 0; }
+    void texte(QStringView v)
+    {
+        const qsizetype absents = AjouterWindows1252(m_octets, v, m_hors);
+        if (m_hors == HorsWindows1252::Interrogation)
+            m_absents += absents;
+    }
+    // A character this file cannot hold: written "?", and counted.
+    void remplace()
+    {
+        *this += '?';
+        ++m_absents;
+    }
+    // Characters written "?": the code page lacked them (they go as references in the page), or
+    // the format cannot hold them.
+    qsizetype remplaces() const { return m_absents; }
 
     // Called after each row: hands over a full piece.
     void piecePleine()
@@ -81,7 +93,8 @@ QString nomDossier(const VueGrille &grille, int ligne)
     return l.mid(debut, fin - debut);
 }
 
-// A stored "<script>" must stay text in the page.
+// A stored "<script>" must stay text in the page. Line breaks go as references: a cell stays
+// on its line, and a reader gets the value back with its CR.
 void ajouterHtml(Octets &f, QStringView v)
 {
     qsizetype debut = 0;
@@ -93,6 +106,8 @@ void ajouterHtml(Octets &f, QStringView v)
         case '&': entite = "&amp;"; break;
         case '"': entite = "&quot;"; break;
         case '\'': entite = "&#39;"; break;
+        case '\r': entite = "&#13;"; break;
+        case '\n': entite = "&#10;"; break;
         default: continue;
         }
         f.texte(v.sliced(debut, i - debut));
@@ -109,50 +124,53 @@ QByteArray enHtml(QStringView v)
     return f.prendre();
 }
 
-// The text cleaned as NettoyerTexte does, markup escaped, every character beyond ASCII as a
-// numeric reference, so that any parser reads the file whatever code page it assumes, and the
-// control characters XML cannot hold left out.
+// A value as the grid holds it: markup escaped, line breaks as references (a parser would make
+// a CR of the value a LF, and the element keeps its line), every character beyond ASCII as a
+// numeric reference, so that any parser reads the file whatever code page it assumes.
 void ajouterXml(Octets &f, QStringView v)
 {
     for (qsizetype i = 0; i < v.size(); ++i) {
         char32_t u = v[i].unicode();
         switch (u) {
-        case ' ': continue;          // spaces removed,
-        case 0xE9: f += 'e'; continue; // "é" to "e",
-        case 0xB0: f += ' '; continue; // then "°" to a space
         case '<': f += "&lt;"; continue;
         case '>': f += "&gt;"; continue;
         case '&': f += "&amp;"; continue;
         case '"': f += "&quot;"; continue;
         case '\'': f += "&apos;"; continue;
+        case '\r': f += "&#13;"; continue;
+        case '\n': f += "&#10;"; continue;
         default: break;
         }
-        // XML 1.0 cannot carry the other control characters, not even as references: they are
-        // left out, so that the file always parses.
-        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+        // XML 1.0 cannot carry the other control characters, not even as references: they
+        // become "?", counted as the characters the text files lack, so that the file always
+        // parses and the user is told.
+        if ((u < 0x20 && u != '\t') || u == 0xFFFE || u == 0xFFFF) {
+            f.remplace();
             continue;
+        }
         if (u < 0x80) {
             f += char(u);
             continue;
         }
         if (QChar::isSurrogate(u)) {
-            if (QChar::isHighSurrogate(u) && i + 1 < v.size() && v[i + 1].isLowSurrogate())
-                u = QChar::surrogateToUcs4(char16_t(u), v[++i].unicode());
-            else
-                u = QChar::ReplacementCharacter; // a lone half of a pair
+            if (!QChar::isHighSurrogate(u) || i + 1 >= v.size() || !v[i + 1].isLowSurrogate()) {
+                f.remplace(); // a lone half of a pair
+                continue;
+            }
+            u = QChar::surrogateToUcs4(char16_t(u), v[++i].unicode());
         }
-        f += '&';
-        f += '#';
-        f += QByteArray::number(uint(u));
-        f += ';';
+        // "&#", the decimal digits, ";": made here, no text of the secret's characters left behind.
+        char reference[16];
+        int n = sizeof reference;
+        reference[--n] = ';';
+        do {
+            reference[--n] = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        reference[--n] = '#';
+        reference[--n] = '&';
+        f += QByteArrayView(reference + n, qsizetype(sizeof reference) - n);
     }
-}
-
-QByteArray enXml(QStringView v)
-{
-    Octets f;
-    ajouterXml(f, v);
-    return f.prendre();
 }
 
 // A value holding the separator, a quote or a line break is quoted, its quotes doubled.
@@ -331,7 +349,7 @@ Format formatXml()
     const Libelles libelle;
     QByteArray noms[NombreChamps];
     for (int i = 0; i < NombreChamps; ++i)
-        noms[i] = enXml(libelle.texte[i]);
+        noms[i] = VersWindows1252(NettoyerTexte(libelle.texte[i])); // names come from the labels, cleaned
 
     Format x;
     x.tete = "<EditionXml>\r\n";
