@@ -428,6 +428,9 @@ void FrmOptions::Exp_Click()
 void FrmOptions::Im_Commande_Click()
 {
     SupprimerExports(dossierProgramme());
+    // The preview held the account in clear: its words are overwritten now, not when the
+    // next showing replaces them.
+    m_wb->vider();
     hide();
     Q_EMIT masquee();
     if (m_hote.principale)
