@@ -433,8 +433,12 @@ void FrmOptions::Im_Commande_Click()
     m_wb->vider();
     hide();
     Q_EMIT masquee();
-    if (m_hote.principale)
-        m_hote.principale->show();
+    // The main window may go before the next showing (change of account, another database):
+    // the dialog keeps nothing of it.
+    const QPointer<QWidget> principale = m_hote.principale;
+    m_hote = {};
+    if (principale)
+        principale->show();
 }
 
 void FrmOptions::closeEvent(QCloseEvent *event)
