@@ -215,6 +215,14 @@ void FrmOptions::creerPageIcones()
         connect(b, &QAbstractButton::clicked, this, [this, i] { ValDivers_Click(i); });
         m_valDivers[size_t(i)] = b;
     }
+    connect(m_listeIcones, &QListWidget::itemSelectionChanged, this, &FrmOptions::majModifier);
+    majModifier();
+}
+
+void FrmOptions::majModifier()
+{
+    // "Modifier" gives the selected icon a new picture: it waits until an icon is selected.
+    m_valDivers[1]->setEnabled(!m_listeIcones->selectedItems().isEmpty());
 }
 
 void FrmOptions::Form_Load()
@@ -468,6 +476,7 @@ void FrmOptions::ChargerIcones()
         item->setData(RoleCle, bibliotheque.cle(p));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
+    majModifier();
 }
 
 void FrmOptions::MajIcones()

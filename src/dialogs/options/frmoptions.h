@@ -108,6 +108,7 @@ private:
     QStringList textesIcones() const;
     QStringList clesIcones() const;
     void editerLibelles(bool parClic);
+    void majModifier();
     void ouvrirLibelle(int ligne);
 
     bool m_charge = false;
