@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -23,11 +25,12 @@ namespace {
 // About one screenful and more of any format; a piece ends at a line end.
 constexpr qint64 TaillePiece = 48 * 1024;
 
-// A word in the document: an object of this type whose property holds the word's number.
+// A word, or a character of a word too wide for its line, in the document: an object of this
+// type whose property holds the unit's number.
 constexpr int TypeMot = QTextFormat::UserObject + 1;
 constexpr int ProprieteMot = QTextFormat::UserProperty + 1;
 
-// A word's place in a piece, before the document has the word's object: three characters of
+// A unit's place in a piece, before the document has its object: three characters of
 // the private use area, which no file holds (the files are Windows-1252, the page writes other
 // characters as references, and those are decoded into the words).
 constexpr char16_t DebutMarques = 0xE000;
@@ -131,16 +134,32 @@ void MotsApercu::ajouter(QChar c)
     m_texte.append(c);
 }
 
-int MotsApercu::finirMot()
+QStringView MotsApercu::motEnCours() const
 {
-    if (m_texte.size() == m_debut)
-        return -1;
-    m_fins.push_back(m_texte.size());
-    m_debut = m_texte.size();
-    return int(m_fins.size()) - 1;
+    return QStringView(m_texte).sliced(m_debut);
 }
 
-QStringView MotsApercu::mot(int numero) const
+std::pair<int, int> MotsApercu::finirMot(bool entier)
+{
+    const int premier = nombre();
+    const qsizetype fin = m_texte.size();
+    for (qsizetype i = m_debut; i < fin;) {
+        qsizetype j = fin;
+        if (!entier) {
+            j = i + 1;
+            if (m_texte.at(i).isHighSurrogate() && j < fin && m_texte.at(j).isLowSurrogate())
+                ++j;
+            while (j < fin && m_texte.at(j).isMark()) // an accent drawn apart from its letter would float
+                ++j;
+        }
+        m_fins.push_back(j);
+        i = j;
+    }
+    m_debut = fin;
+    return {premier, nombre() - premier};
+}
+
+QStringView MotsApercu::unite(int numero) const
 {
     if (numero < 0 || size_t(numero) >= m_fins.size())
         return {};
@@ -244,7 +263,7 @@ bool ApercuExport::chargerSuite()
 
     if (m_html && premiere)
         setHtml(DepuisWindows1252(m_entete) + QStringLiteral("</table>")); // the page's background and font
-    // One edit: the document is laid out once its words are objects, never with their marks.
+    // One edit: the document is laid out once its characters are objects, never with the marks.
     QTextCursor fin(document());
     fin.movePosition(QTextCursor::End);
     fin.beginEditBlock();
@@ -260,18 +279,35 @@ bool ApercuExport::chargerSuite()
     }
     remplacerMarques(fin, depuis);
     fin.endEditBlock();
+    // The view's own cursor stood where the first piece went in, and moved to its end with it.
+    if (premiere)
+        moveCursor(QTextCursor::Start);
     return true;
 }
 
-void ApercuExport::marquer(QString &sortie)
+qreal ApercuExport::largeurTexte() const
 {
-    const int numero = m_mots.finirMot();
-    if (numero >= 0)
-        ajouterMarque(sortie, numero);
+    // The vertical scroll bar comes with the text: its room is kept from the start.
+    const int barre = verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return viewport()->width() - barre - 2 * document()->documentMargin();
+}
+
+void ApercuExport::marquer(QString &sortie, const QFont &police, qreal disponible)
+{
+    // The layout may end a line after any object: a word that fits its line is one object and
+    // moves whole to the next line; a wider one is an object per character and breaks where
+    // the line ends, as text too wide for its line does.
+    const QStringView mot = m_mots.motEnCours();
+    const bool entier = QFontMetricsF(police).horizontalAdvance(QString::fromRawData(mot.data(), mot.size())) <= disponible;
+    const auto [premier, nombre] = m_mots.finirMot(entier);
+    for (int k = 0; k < nombre; ++k)
+        ajouterMarque(sortie, premier + k);
 }
 
 QString ApercuExport::marquerTexte(const QString &texte)
 {
+    const QFont police = document()->defaultFont();
+    const qreal disponible = largeurTexte();
     QString sortie;
     sortie.reserve(texte.size() / 2);
     for (const QChar c : texte) {
@@ -281,19 +317,25 @@ QString ApercuExport::marquerTexte(const QString &texte)
         case ' ':
         case '\t':
         case '\n':
-            marquer(sortie);
+            marquer(sortie, police, disponible);
             sortie += c;
             break;
         default:
             m_mots.ajouter(c);
         }
     }
-    marquer(sortie);
+    marquer(sortie, police, disponible);
     return sortie;
 }
 
 QString ApercuExport::marquerHtml(const QString &texte)
 {
+    // Each cell is a share of the page's width ("width='13%'", or seven or eight columns
+    // spanned). Its labels are a step below the page's font, its values in it: a word is
+    // measured in the larger one.
+    const QFont police = document()->defaultFont();
+    static const QRegularExpression largeurCellule(QStringLiteral("width='(\\d+)%'"));
+    qreal disponible = largeurTexte();
     QString sortie;
     sortie.reserve(texte.size());
     const QStringView t(texte);
@@ -304,8 +346,14 @@ QString ApercuExport::marquerHtml(const QString &texte)
             // The page's tags hold no value: they go as they are.
             qsizetype fin = t.indexOf(u'>', i);
             fin = fin < 0 ? t.size() : fin + 1;
-            marquer(sortie);
-            sortie += t.sliced(i, fin - i);
+            marquer(sortie, police, disponible);
+            const QStringView balise = t.sliced(i, fin - i);
+            if (balise.startsWith(u"<td")) {
+                const QRegularExpressionMatch m = largeurCellule.match(balise);
+                const qreal part = m.hasMatch() ? m.captured(1).toDouble() : balise.contains(u"colspan='7'") ? 94 : 100;
+                disponible = largeurTexte() * part / 100;
+            }
+            sortie += balise;
             i = fin;
             continue;
         }
@@ -321,11 +369,11 @@ QString ApercuExport::marquerHtml(const QString &texte)
         i += longueur;
         if (u == 0xA0 && longueur > 1) {
             // The page's own spacing, "&nbsp;": kept in the page.
-            marquer(sortie);
+            marquer(sortie, police, disponible);
             sortie += QStringLiteral("&nbsp;");
         } else if (u == ' ' || u == '\t' || u == '\r' || u == '\n') {
             // White space separates words; the page shows any run of it as one space.
-            marquer(sortie);
+            marquer(sortie, police, disponible);
             sortie += u == '\n' && longueur == 1 ? QLatin1Char('\n') : QLatin1Char(' ');
         } else if (QChar::requiresSurrogates(u)) {
             m_mots.ajouter(QChar(QChar::highSurrogate(u)));
@@ -334,7 +382,7 @@ QString ApercuExport::marquerHtml(const QString &texte)
             m_mots.ajouter(QChar(char16_t(u)));
         }
     }
-    marquer(sortie);
+    marquer(sortie, police, disponible);
     return sortie;
 }
 
@@ -365,7 +413,7 @@ void ApercuExport::remplacerMarques(QTextCursor &c, int depuis)
     // From the end, so that the positions before stay where they were.
     for (auto m = marques.rbegin(); m != marques.rend(); ++m) {
         QTextCharFormat f = m->format;
-        // The font as the page sized it, made explicit: the word is measured from the format.
+        // The font as the page sized it, made explicit: the unit is measured from the format.
         f.setFont(m->format.font());
         f.clearProperty(QTextFormat::FontSizeAdjustment);
         f.setObjectType(TypeMot);
@@ -384,10 +432,10 @@ QFont policeMot(const QTextDocument *doc, const QTextFormat &format)
     return format.toCharFormat().font().resolve(doc->defaultFont());
 }
 
-// The word as a string over the buffer, without a copy; valid while the buffer is unchanged.
-QString surLeTampon(QStringView mot)
+// The unit as a string over the buffer, without a copy; valid while the buffer is unchanged.
+QString surLeTampon(QStringView unite)
 {
-    return QString::fromRawData(mot.data(), mot.size());
+    return QString::fromRawData(unite.data(), unite.size());
 }
 
 } // namespace
@@ -395,7 +443,7 @@ QString surLeTampon(QStringView mot)
 QSizeF ApercuExport::intrinsicSize(QTextDocument *doc, int, const QTextFormat &format)
 {
     const QFontMetricsF m(policeMot(doc, format));
-    return {m.horizontalAdvance(surLeTampon(m_mots.mot(format.intProperty(ProprieteMot)))), m.height()};
+    return {m.horizontalAdvance(surLeTampon(m_mots.unite(format.intProperty(ProprieteMot)))), m.height()};
 }
 
 void ApercuExport::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int position,
@@ -416,7 +464,7 @@ void ApercuExport::drawObject(QPainter *painter, const QRectF &rect, QTextDocume
     painter->setFont(police);
     painter->setPen(couleur);
     painter->drawText(QPointF(rect.left(), rect.top() + QFontMetricsF(police).ascent()),
-                      surLeTampon(m_mots.mot(format.intProperty(ProprieteMot))));
+                      surLeTampon(m_mots.unite(format.intProperty(ProprieteMot))));
     painter->restore();
 }
 
@@ -435,7 +483,7 @@ QString ApercuExport::texteEntre(int debut, int fin) const
                 continue;
             const QTextCharFormat format = f.charFormat();
             if (format.objectType() == TypeMot) {
-                texte += m_mots.mot(format.intProperty(ProprieteMot));
+                texte += m_mots.unite(format.intProperty(ProprieteMot));
                 continue;
             }
             for (const QChar c : f.text().sliced(a - f.position(), z - a)) {

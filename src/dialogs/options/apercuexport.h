@@ -2,6 +2,7 @@
 #include <QTextBrowser>
 #include <QTextObjectInterface>
 
+#include <utility>
 #include <vector>
 
 namespace cofrelis {
@@ -16,27 +17,30 @@ public:
     MotsApercu(const MotsApercu &) = delete;
     MotsApercu &operator=(const MotsApercu &) = delete;
 
-    // A word is written a character at a time, then closed: its number, or -1 when empty.
+    // A word is written a character at a time, then closed: it becomes one unit, or when not
+    // `entier` a unit per character (a code point with the accents that follow it). Returns
+    // the number of its first unit and how many it has (none for an empty word).
     void ajouter(QChar c);
-    int finirMot();
-    QStringView mot(int numero) const;
+    QStringView motEnCours() const;
+    std::pair<int, int> finirMot(bool entier);
+    QStringView unite(int numero) const;
     int nombre() const { return int(m_fins.size()); }
     // Overwrites every word and forgets them.
     void effacer();
 
 private:
     QString m_texte;
-    std::vector<qsizetype> m_fins;
-    qsizetype m_debut = 0; // of the word being written
+    std::vector<qsizetype> m_fins; // of the units
+    qsizetype m_debut = 0;         // of the word being written
 };
 
 // The preview of an export file. It shows the file a piece at a time, loading the next piece
 // when the reader scrolls near the end, so that a file of any size shows at once. The HTML
 // file is decoded from Windows-1252 and rendered; the others are shown as plain text. Nothing
 // runs and nothing is loaded from outside: links, pictures and styles are not followed.
-// The document holds no text of the file: each word is an object drawn from the preview's own
-// buffer, which is overwritten when the preview is emptied, so that the rich-text engine never
-// keeps a secret it would free as it is.
+// The document holds no text of the file: words, or characters of long words, are objects
+// drawn from the preview's own buffer, which is overwritten when the preview is emptied, so that the rich-text engine
+// never keeps a secret it would free as it is.
 class ApercuExport : public QTextBrowser, public QTextObjectInterface
 {
     Q_OBJECT
@@ -60,7 +64,7 @@ public:
 
     QVariant loadResource(int type, const QUrl &nom) override;
 
-    // Drawing of a word.
+    // Drawing of a word or a character.
     QSizeF intrinsicSize(QTextDocument *doc, int position, const QTextFormat &format) override;
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int position,
                     const QTextFormat &format) override;
@@ -74,7 +78,11 @@ private:
     // The piece's text with its words moved to the buffer, each replaced by a mark.
     QString marquerTexte(const QString &texte);
     QString marquerHtml(const QString &texte);
-    void marquer(QString &sortie);
+    // Closes the word being written and puts its marks: one for a word of at most
+    // `disponible` in that font, one per character for a wider one.
+    void marquer(QString &sortie, const QFont &police, qreal disponible);
+    // The width of the view's lines.
+    qreal largeurTexte() const;
     // The marks of the document from `depuis` become the words' objects, through `c`.
     void remplacerMarques(QTextCursor &c, int depuis);
     QString texteEntre(int debut, int fin) const;
