@@ -9,7 +9,10 @@
 #include "vuemycoolgrid.h"
 
 #include <QAbstractListModel>
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,10 +26,12 @@ class ModeleTrouvailles : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
+    ~ModeleTrouvailles() override { EffacerTrouvailles(m_entrees); }
 
     void remplacer(QList<Trouvaille> entrees)
     {
         beginResetModel();
+        EffacerTrouvailles(m_entrees);
         m_entrees = std::move(entrees);
         endResetModel();
     }
@@ -47,6 +52,44 @@ public:
 
 private:
     QList<Trouvaille> m_entrees;
+};
+
+// Draws an entry's text itself, from a copy of the model's string it lets go at once. The style
+// keeps a copy of the last item option it laid out, text included, and the styled delegate the
+// last item's data, for as long as no other item is laid out: a title handed to either would
+// stay shared there, and the list could not overwrite it when it lets the entries go.
+class DelegueTrouvailles : public QAbstractItemDelegate
+{
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        o.index = index;
+        o.showDecorationSelected = true; // the whole row shows the selection, not an empty text's box
+        style(o)->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        const QRect zone = o.rect.adjusted(marge(o), 0, -marge(o), 0);
+        const QPalette::ColorGroup groupe = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setClipRect(zone);
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(groupe, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(zone, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QFontMetrics m(option.font);
+        return {m.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * marge(option), m.height() + 2};
+    }
+
+private:
+    static QStyle *style(const QStyleOptionViewItem &o) { return o.widget ? o.widget->style() : QApplication::style(); }
+    static int marge(const QStyleOptionViewItem &o)
+    {
+        return style(o)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+    }
 };
 
 namespace {
@@ -103,6 +146,7 @@ FrmRecherche::FrmRecherche(Contexte &contexte, HoteGrille &hote, QWidget *parent
     m_liste->setObjectName(QStringLiteral("Liste"));
     m_liste->setFont(police(8));
     m_liste->setModel(m_modele);
+    m_liste->setItemDelegate(new DelegueTrouvailles(m_liste));
     m_liste->setUniformItemSizes(true);
     m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -2,6 +2,7 @@
 
 #include "chargement.h"
 #include "espaces.h"
+#include "paquetfils.h"
 #include "vuegrille.h"
 
 namespace cofrelis {
@@ -16,11 +17,25 @@ QList<Trouvaille> Rechercher(const VueGrille &grille, const QString &requete, Ge
     for (int r = 2; r < lignes; ++r) {
         if (grille.IsLigneParent(r) != dossiers)
             continue;
+        // The cell's copy, and its lower-case copy, hold a deciphered title: overwritten once
+        // they are done with, unless the copy is kept as a match.
         QString c = grille.texte(r, colonne);
-        if (c.toLower().contains(q))
+        QString minuscules = c.toLower();
+        const bool trouvee = minuscules.contains(q);
+        EcraserTexte(minuscules);
+        if (trouvee)
             trouvees.append({CleTrouvaille(r), std::move(c), r});
+        else
+            EcraserTexte(c);
     }
     return trouvees;
+}
+
+void EffacerTrouvailles(QList<Trouvaille> &trouvailles)
+{
+    for (Trouvaille &t : trouvailles)
+        EcraserTexte(t.texte);
+    trouvailles.clear();
 }
 
 QString CleTrouvaille(int ligne)

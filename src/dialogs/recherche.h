@@ -24,6 +24,8 @@ struct Trouvaille
 // of folded folders are rows like the others. The query is used as given: the caller trims it
 // and refuses an empty one.
 QList<Trouvaille> Rechercher(const VueGrille &grille, const QString &requete, GenreRecherche genre);
+// Overwrites the matches' texts (deciphered titles) and empties the list, for a list let go.
+void EffacerTrouvailles(QList<Trouvaille> &trouvailles);
 
 QString CleTrouvaille(int ligne);
 // The row of an entry's key: the key without its first character, spaces removed.

@@ -40,13 +40,19 @@ class MemoireProcessus
 public:
     static constexpr int LongueurMarque = 6;
 
-    MemoireProcessus()
+    // The mark's characters are `premier`, then every seventh character after it. By default
+    // they lie beyond Latin-1. A mark of ASCII characters goes through the Windows-1252 files
+    // unchanged: it is then also looked for as bytes, one per character.
+    explicit MemoireProcessus(char16_t premier = 0x2603)
     {
         m_taille = 1 << 22;
         m_tampon = static_cast<char *>(::mmap(nullptr, m_taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         auto *motif = reinterpret_cast<char16_t *>(m_tampon);
         for (int k = 0; k < LongueurMarque; ++k)
-            motif[k] = char16_t(0x2600 + 7 * k + 3);
+            motif[k] = char16_t(premier + 7 * k);
+        m_octets = premier + 7 * (LongueurMarque - 1) < 0x80;
+        for (int k = 0; m_octets && k < LongueurMarque; ++k)
+            m_tampon[LongueurMarque * sizeof(char16_t) + k] = char(motif[k]);
     }
     ~MemoireProcessus() { ::munmap(m_tampon, m_taille); }
     MemoireProcessus(const MemoireProcessus &) = delete;
@@ -62,7 +68,8 @@ public:
         return s;
     }
 
-    // How many times the mark is found in UTF-16 in the private writable mappings.
+    // How many times the mark is found in UTF-16 in the private writable mappings, and as
+    // bytes for an ASCII mark.
     int compter() const
     {
         QFile maps(QStringLiteral("/proc/self/maps"));
@@ -94,8 +101,9 @@ public:
                 lues.append(z);
         }
         const size_t longueurMotif = LongueurMarque * sizeof(char16_t);
-        char *lecture = m_tampon + longueurMotif;
-        const size_t utile = m_taille - longueurMotif;
+        const char *motifOctets = m_tampon + longueurMotif;
+        char *lecture = m_tampon + longueurMotif + LongueurMarque;
+        const size_t utile = m_taille - longueurMotif - LongueurMarque;
         int trouves = 0;
         for (const auto &z : lues) {
             for (quintptr a = z.first; a < z.second;) {
@@ -112,6 +120,12 @@ public:
                     if (size_t(p - lecture) < limite)
                         ++trouves;
                 }
+                for (const char *p = lecture; m_octets
+                     && (p = static_cast<const char *>(::memmem(p, n - size_t(p - lecture), motifOctets, LongueurMarque)));
+                     ++p) {
+                    if (size_t(p - lecture) < limite)
+                        ++trouves;
+                }
                 a += derniere ? n : n - longueurMotif;
             }
         }
@@ -121,6 +135,7 @@ public:
 private:
     char *m_tampon = nullptr;
     size_t m_taille = 0;
+    bool m_octets = false; // the mark is also looked for as bytes
 };
 
 } // namespace cofrelis::test

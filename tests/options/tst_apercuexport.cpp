@@ -4,6 +4,8 @@
 #include "dossiertemporaire.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTextDocument>
 #include <QFile>
 #include <QTest>
 
@@ -48,6 +50,55 @@ private slots:
         QVERIFY(!apercu.complet()); // a piece at a time, not the whole file
         for (qsizetype i = 0; i < lignes.size(); ++i)
             QCOMPARE(lignes.at(i).trimmed(), QStringLiteral("ligne %1").arg(i));
+    }
+
+    // The preview's document holds none of the file's words: each is an object drawn from the
+    // preview's own buffer (a long one, a character at a time). The reader still sees, and
+    // copies, the file's text; emptied, the preview shows nothing.
+    void documentSansLesMots_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("lu");
+        QTest::newRow("texte") << false
+                               << QByteArray("     Mot de passe : \xE9t\xE9 5\xB0\r\n     Url : "
+                                             "https://exemple.example/un/chemin/bien/plus/long/que/la/ligne/du/tout\r\n")
+                               << QStringLiteral("Mot de passe : été 5°\n     Url : "
+                                                 "https://exemple.example/un/chemin/bien/plus/long/que/la/ligne/du/tout");
+        QTest::newRow("html") << true
+                              << QByteArray("<title>t</title>\r\n<table width='100%'>\r\n<tr>\r\n<td width='50%'>"
+                                            "<b>Titre</b> : a&lt;b&amp;c &#10003; \xE9t\xE9</td>\r\n</tr>\r\n</table>\r\n")
+                              << QStringLiteral("Titre : a<b&c ✓ été");
+    }
+    void documentSansLesMots()
+    {
+        QFETCH(bool, html);
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, lu);
+        test::DossierTemporaire tmp;
+        const QString chemin = tmp.dir.filePath(QStringLiteral("apercu"));
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        f.close();
+
+        ApercuExport apercu;
+        apercu.resize(200, 300);
+        apercu.show();
+        apercu.Navigate2(chemin, html);
+        QVERIFY(apercu.complet());
+        QCOMPARE(apercu.toPlainText().trimmed(), lu);
+        const QString document = apercu.document()->toPlainText();
+        for (const QString &mot : {QStringLiteral("passe"), QStringLiteral("été"), QStringLiteral("Titre"),
+                                   QStringLiteral("exemple"), QStringLiteral("<b&c")})
+            QVERIFY2(!document.contains(mot), qPrintable(mot));
+
+        apercu.selectAll();
+        apercu.copy();
+        QCOMPARE(QApplication::clipboard()->text().trimmed(), lu);
+
+        apercu.vider();
+        QCOMPARE(apercu.toPlainText(), QString());
     }
 };
 

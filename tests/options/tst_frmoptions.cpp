@@ -11,6 +11,7 @@
 #include "textes.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -80,7 +81,8 @@ class TestFrmOptions : public QObject
     {
         return {w->MG(), [this] {
                     ++fermetures;
-                    w->RendreSaisieVisible(false, 1, 0);
+                    if (w)
+                        w->RendreSaisieVisible(false, 1, 0);
                 },
                 w, &w->imgCONTENU(), &w->imgContenuTemp()};
     }
@@ -360,6 +362,49 @@ private slots:
         QVERIFY(texte.contains("Document du second"));
         QVERIFY(!texte.contains("Messagerie"));
         QVERIFY(options->WB()->toPlainText().contains(QStringLiteral("Document du second")));
+    }
+
+    // "Changer de compte" after the dialog was shown once: the main window is destroyed while
+    // the dialog lives on, hidden. The dialog keeps nothing of it: what it runs meanwhile
+    // reaches no grid and no window (under AddressSanitizer a use of the window that is gone
+    // is a fault), and shown again it works on the new window only.
+    void changementDeCompteApresUneOuverture()
+    {
+        ouvrir();
+        options->Onglets(2)->click();
+        options->Im_Commande_Click();
+        const QPointer<frmMain> ancienne = w;
+        banc->presser(9);
+        QCOMPARE(banc->navigation.modesLogin, QList<int>{2});
+        QTRY_VERIFY(ancienne.isNull());
+        w = nullptr;
+
+        ui->couleurs = {QColor(255, 0, 0)};
+        presser(options->OInfo());
+        presser(options->OCoul(3));
+        presser(options->OInterface());
+        presser(options->ValDivers(2));
+        options->close();
+        QCOMPARE(fermetures, 0);
+        QVERIFY(!options->isVisible());
+
+        // The next account's window.
+        EnregistrerDossier(2, QStringLiteral("Autre"), 21);
+        AjouterDocument(2, 9, 21, {QStringLiteral("Document du second"), QString(), QString(), QString(), QString(),
+                                   QString(), QString(), QString()});
+        banc->contexte.session.NumCompteCourant = 2;
+        w = banc->ouvrir();
+        w->show();
+        ouvrir();
+        QVERIFY(lire(CheminExport(dossierProgramme(), FormatExport::Texte)).contains("Document du second"));
+        QCOMPARE(options->ListeIcones()->count(), w->imgCONTENU().nombre());
+        presser(options->OInterface());
+        QCOMPARE(w->MG()->CouleurParent(), QStringLiteral("255")); // the colour picked while hidden
+        presser(options->OInfo());
+        QCOMPARE(fermetures, 1);
+        w->hide();
+        options->Im_Commande_Click();
+        QVERIFY(w->isVisible());
     }
 
     void exportLaisseLaLigneCourante()

@@ -217,6 +217,40 @@ private slots:
         QCOMPARE(bibliotheque().nombre(), 14);
     }
 
+    // "Modifier" waits until an icon is selected: greyed until then, and a click on it asks for
+    // no file. Whatever leaves the list without a selection greys it again.
+    void modifierAttendUneSelection()
+    {
+        QVERIFY(liste()->selectedItems().isEmpty());
+        QVERIFY(!options->ValDivers(1)->isEnabled());
+        QVERIFY(options->ValDivers(0)->isEnabled());
+        QTest::mouseClick(options->ValDivers(1), Qt::LeftButton);
+        QCOMPARE(ui->demandesDeFichier, 0);
+
+        liste()->setCurrentRow(4);
+        QVERIFY(options->ValDivers(1)->isEnabled());
+        QTest::mouseClick(options->ValDivers(1), Qt::LeftButton); // cancelled: the label opens
+        QCOMPARE(ui->demandesDeFichier, 1);
+        QVERIFY(editeur());
+        QVERIFY(options->ValDivers(1)->isEnabled());
+
+        liste()->clearSelection();
+        QVERIFY(!options->ValDivers(1)->isEnabled());
+
+        // The icon just added is selected.
+        ui->fichiersOuverts << ico32();
+        commande(0);
+        QCOMPARE(liste()->currentRow(), 14);
+        QVERIFY(options->ValDivers(1)->isEnabled());
+
+        // Another main window's library: nothing is selected in the new list.
+        options->Im_Commande_Click();
+        w = banc->ouvrir();
+        ouvrir();
+        QVERIFY(liste()->selectedItems().isEmpty());
+        QVERIFY(!options->ValDivers(1)->isEnabled());
+    }
+
     void fichierIllisibleRefuse_data()
     {
         QTest::addColumn<int>("bouton");

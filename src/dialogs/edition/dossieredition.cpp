@@ -1,6 +1,7 @@
 #include "dossieredition.h"
 
 #include "base.h"
+#include "effacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,19 +145,44 @@ void SupprimerExports(const QString &dossierProgramme)
 
 QString CopierFichierRemplacer(const QString &source, const QString &destination)
 {
+    // Unbuffered both ways, through one buffer of our own overwritten at the end: the file holds
+    // every secret in clear, and no copy of its bytes is left to the heap.
     QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    if (!entree.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(source, entree.errorString());
-    const QByteArray octets = entree.readAll();
-    entree.close();
 
     // The copy holds every secret in clear, as the export it comes from: its user's only, also
     // when it replaces a file of a wider mode.
     QSaveFile sortie(destination);
-    if (!sortie.open(QIODevice::WriteOnly) || !sortie.setPermissions(FichierPrive) || sortie.write(octets) != octets.size()
-        || !sortie.commit())
-        return QStringLiteral("La copie n'a pas pu être enregistrée dans « %1 » : %2.")
-            .arg(destination, sortie.errorString());
+    const auto echec = [&](const QString &raison) {
+        sortie.cancelWriting();
+        return QStringLiteral("La copie n'a pas pu être enregistrée dans « %1 » : %2.").arg(destination, raison);
+    };
+    if (!sortie.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !sortie.setPermissions(FichierPrive))
+        return echec(sortie.errorString());
+
+    QByteArray tampon(64 * 1024, Qt::Uninitialized);
+    QString raison;
+    for (;;) {
+        const qint64 lus = entree.read(tampon.data(), tampon.size());
+        if (lus < 0) {
+            raison = QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(source, entree.errorString());
+            break;
+        }
+        if (lus == 0)
+            break;
+        if (sortie.write(tampon.constData(), lus) != lus) {
+            raison = echec(sortie.errorString());
+            break;
+        }
+    }
+    EcraserOctets(tampon);
+    if (!raison.isEmpty()) {
+        sortie.cancelWriting();
+        return raison;
+    }
+    if (!sortie.commit())
+        return echec(sortie.errorString());
     return {};
 }
 

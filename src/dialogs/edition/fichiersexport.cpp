@@ -1,6 +1,8 @@
 #include "fichiersexport.h"
 
+#include "effacement.h"
 #include "fichiers.h"
+#include "paquetfils.h"
 #include "textes.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ constexpr int NombreChamps = 8;  // columns 3 to 10
 constexpr qsizetype TaillePiece = qsizetype(1) << 20;
 
 // A file being built. Written to memory, or to `sortie` a piece at a time when one is given.
+// Its bytes hold the secrets in clear: they are overwritten before they are handed back to the
+// heap, and the buffer never grows in place (a reallocation would free the old bytes as they are).
 class Octets
 {
 public:
@@ -27,13 +31,43 @@ public:
         if (m_sortie)
             m_octets.reserve(TaillePiece + TaillePiece / 4);
     }
+    ~Octets() { EcraserOctets(m_octets); }
+    Octets(Octets &&autre) noexcept
+        : m_sortie(autre.m_sortie), m_hors(autre.m_hors), m_octets(std::move(autre.m_octets)), m_absents(autre.m_absents)
+    {
+    }
+    Octets &operator=(Octets &&) = delete;
+    Octets(const Octets &) = delete;
 
-    void operator+=(QByteArrayView octets) { m_octets.append(octets.data(), octets.size()); }
-    void operator+=(char c) { m_octets.append(c); }
+    void operator+=(QByteArrayView octets)
+    {
+        place(octets.size());
+        m_octets.append(octets.data(), octets.size());
+    }
+    void operator+=(char c)
+    {
+        place(1);
+        m_octets.append(c);
+    }
     // Text as it stands, in Windows-1252.
-    void texte(QStringView v) { m_absents += AjouterWindows1252(m_octets, v, m_hors); }
-    // Characters the code page lacked, written "?" (none when they go as references).
-    qsizetype remplaces() const { return m_hors == HorsWindows1252::Interrogation ? m_absents : 0; }
+    void texte(QStringView v)
+    {
+        // A character becomes one byte, or a reference of at most eight ("&#65535;"; a pair of
+        // surrogates gives ten for two).
+        place(v.size() * (m_hors == HorsWindows1252::Reference ? 8 : 1));
+        const qsizetype absents = AjouterWindows1252(m_octets, v, m_hors);
+        if (m_hors == HorsWindows1252::Interrogation)
+            m_absents += absents;
+    }
+    // A character this file cannot hold: written "?", and counted.
+    void remplace()
+    {
+        *this += '?';
+        ++m_absents;
+    }
+    // Characters written "?": the code page lacked them (they go as references in the page), or
+    // the format cannot hold them.
+    qsizetype remplaces() const { return m_absents; }
 
     // Called after each row: hands over a full piece.
     void piecePleine()
@@ -45,12 +79,27 @@ public:
     {
         if (m_sortie && !m_octets.isEmpty()) {
             (*m_sortie)(m_octets);
+            EcraserOctets(m_octets);
             m_octets.resize(0); // keeps the room for the next piece
         }
     }
     QByteArray prendre() { return std::move(m_octets); }
 
 private:
+    // Room for `n` more bytes without a reallocation: a larger buffer takes the bytes, the old
+    // one is overwritten before it goes.
+    void place(qsizetype n)
+    {
+        const qsizetype besoin = m_octets.size() + n;
+        if (besoin <= m_octets.capacity())
+            return;
+        QByteArray plus;
+        plus.reserve(qMax(besoin, 2 * m_octets.capacity()));
+        plus.append(m_octets);
+        EcraserOctets(m_octets);
+        m_octets = std::move(plus);
+    }
+
     const SortieExport *m_sortie;
     HorsWindows1252 m_hors;
     QByteArray m_octets;
@@ -69,19 +118,22 @@ struct Libelles
 };
 
 // The folder's name: the label of column 3 without its leading and trailing spaces (other
-// white space is part of the name).
+// white space is part of the name). The grid's copy of the label is overwritten once read.
 QString nomDossier(const VueGrille &grille, int ligne)
 {
-    const QString l = grille.texte(ligne, ColonneTitre);
+    QString l = grille.texte(ligne, ColonneTitre);
     qsizetype debut = 0, fin = l.size();
     while (debut < fin && l.at(debut) == QLatin1Char(' '))
         ++debut;
     while (fin > debut && l.at(fin - 1) == QLatin1Char(' '))
         --fin;
-    return l.mid(debut, fin - debut);
+    QString nom = l.mid(debut, fin - debut);
+    EcraserTexte(l);
+    return nom;
 }
 
-// A stored "<script>" must stay text in the page.
+// A stored "<script>" must stay text in the page. Line breaks go as references: a cell stays
+// on its line, and a reader gets the value back with its CR.
 void ajouterHtml(Octets &f, QStringView v)
 {
     qsizetype debut = 0;
@@ -93,6 +145,8 @@ void ajouterHtml(Octets &f, QStringView v)
         case '&': entite = "&amp;"; break;
         case '"': entite = "&quot;"; break;
         case '\'': entite = "&#39;"; break;
+        case '\r': entite = "&#13;"; break;
+        case '\n': entite = "&#10;"; break;
         default: continue;
         }
         f.texte(v.sliced(debut, i - debut));
@@ -109,50 +163,53 @@ QByteArray enHtml(QStringView v)
     return f.prendre();
 }
 
-// The text cleaned as NettoyerTexte does, markup escaped, every character beyond ASCII as a
-// numeric reference, so that any parser reads the file whatever code page it assumes, and the
-// control characters XML cannot hold left out.
+// A value as the grid holds it: markup escaped, line breaks as references (a parser would make
+// a CR of the value a LF, and the element keeps its line), every character beyond ASCII as a
+// numeric reference, so that any parser reads the file whatever code page it assumes.
 void ajouterXml(Octets &f, QStringView v)
 {
     for (qsizetype i = 0; i < v.size(); ++i) {
         char32_t u = v[i].unicode();
         switch (u) {
-        case ' ': continue;          // spaces removed,
-        case 0xE9: f += 'e'; continue; // "é" to "e",
-        case 0xB0: f += ' '; continue; // then "°" to a space
         case '<': f += "&lt;"; continue;
         case '>': f += "&gt;"; continue;
         case '&': f += "&amp;"; continue;
         case '"': f += "&quot;"; continue;
         case '\'': f += "&apos;"; continue;
+        case '\r': f += "&#13;"; continue;
+        case '\n': f += "&#10;"; continue;
         default: break;
         }
-        // XML 1.0 cannot carry the other control characters, not even as references: they are
-        // left out, so that the file always parses.
-        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+        // XML 1.0 cannot carry the other control characters, not even as references: they
+        // become "?", counted as the characters the text files lack, so that the file always
+        // parses and the user is told.
+        if ((u < 0x20 && u != '\t') || u == 0xFFFE || u == 0xFFFF) {
+            f.remplace();
             continue;
+        }
         if (u < 0x80) {
             f += char(u);
             continue;
         }
         if (QChar::isSurrogate(u)) {
-            if (QChar::isHighSurrogate(u) && i + 1 < v.size() && v[i + 1].isLowSurrogate())
-                u = QChar::surrogateToUcs4(char16_t(u), v[++i].unicode());
-            else
-                u = QChar::ReplacementCharacter; // a lone half of a pair
+            if (!QChar::isHighSurrogate(u) || i + 1 >= v.size() || !v[i + 1].isLowSurrogate()) {
+                f.remplace(); // a lone half of a pair
+                continue;
+            }
+            u = QChar::surrogateToUcs4(char16_t(u), v[++i].unicode());
         }
-        f += '&';
-        f += '#';
-        f += QByteArray::number(uint(u));
-        f += ';';
+        // "&#", the decimal digits, ";": made here, no text of the secret's characters left behind.
+        char reference[16];
+        int n = sizeof reference;
+        reference[--n] = ';';
+        do {
+            reference[--n] = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        reference[--n] = '#';
+        reference[--n] = '&';
+        f += QByteArrayView(reference + n, qsizetype(sizeof reference) - n);
     }
-}
-
-QByteArray enXml(QStringView v)
-{
-    Octets f;
-    ajouterXml(f, v);
-    return f.prendre();
 }
 
 // A value holding the separator, a quote or a line break is quoted, its quotes doubled.
@@ -231,6 +288,7 @@ struct Ecrivain
 };
 
 // The walk common to the files: rows 2 to RowCount - 1, each cell read once for all of them.
+// The copies of the cells it reads are overwritten once written.
 void parcourir(const VueGrille &grille, std::vector<Ecrivain> &ecrivains)
 {
     for (Ecrivain &e : ecrivains)
@@ -238,15 +296,18 @@ void parcourir(const VueGrille &grille, std::vector<Ecrivain> &ecrivains)
     QString champs[NombreChamps];
     for (int r = PremiereLigne; r < grille.RowCount(); ++r) {
         if (grille.IsLigneParent(r)) {
-            const QString nom = nomDossier(grille, r);
+            QString nom = nomDossier(grille, r);
             for (Ecrivain &e : ecrivains)
                 e.dossier(nom);
+            EcraserTexte(nom);
             continue;
         }
         for (int i = 0; i < NombreChamps; ++i)
             champs[i] = grille.texte(r, ColonneTitre + i);
         for (Ecrivain &e : ecrivains)
             e.document(champs);
+        for (QString &c : champs)
+            EcraserTexte(c);
     }
     for (Ecrivain &e : ecrivains)
         e.fin();
@@ -276,7 +337,11 @@ Format formatCsv()
     c.autourChamps[NombreChamps] = "\r\n";
     c.champ = ajouterCsv;
     c.dossier = [](Octets &f, QStringView nom) {
-        ajouterCsv(f, QLatin1Char('[') + nom.toString() + QLatin1Char(']'));
+        QString crochets;
+        crochets.reserve(nom.size() + 2);
+        crochets.append(QLatin1Char('[')).append(nom).append(QLatin1Char(']'));
+        ajouterCsv(f, crochets);
+        EcraserTexte(crochets);
         f += "\r\n";
     };
     return c;
@@ -331,7 +396,7 @@ Format formatXml()
     const Libelles libelle;
     QByteArray noms[NombreChamps];
     for (int i = 0; i < NombreChamps; ++i)
-        noms[i] = enXml(libelle.texte[i]);
+        noms[i] = VersWindows1252(NettoyerTexte(libelle.texte[i])); // names come from the labels, cleaned
 
     Format x;
     x.tete = "<EditionXml>\r\n";

@@ -26,8 +26,9 @@ QByteArray CreerFichierExport(const VueGrille &grille, FormatExport format);
 // Several files from one walk of the grid, each cell read once for all of them: each output
 // receives its format's bytes in pieces of about a megabyte while they are built, so that files
 // of hundreds of megabytes go to the disk without being held whole.
-// Returns, by format number, how many characters Windows-1252 lacked and were written "?" (the
-// text and semicolon files; the page writes them as references, the XML file too).
+// Returns, by format number, how many characters were written "?": in the text and semicolon
+// files those Windows-1252 lacks (the page and the XML file write them as references), in the
+// XML file the control characters that XML cannot hold.
 using SortieExport = std::function<void(QByteArrayView piece)>;
 using CaracteresRemplaces = std::array<qsizetype, 4>;
 CaracteresRemplaces EcrireFichiersExport(const VueGrille &grille,
@@ -36,7 +37,8 @@ CaracteresRemplaces EcrireFichiersExport(const VueGrille &grille,
 // The message of a saved copy in which characters became "?", in place of "Opération réussie !".
 QString TexteSauvegardeAvecRemplacements(qsizetype remplaces);
 
-// Spaces removed, "é" to "e", then "°" to a space: the XML file's element names and values.
+// Spaces removed, "é" to "e", then "°" to a space: the XML file's element names, made from the
+// field labels. Values are written as the grid holds them.
 QString NettoyerTexte(const QString &v);
 
 } // namespace cofrelis

@@ -215,6 +215,14 @@ void FrmOptions::creerPageIcones()
         connect(b, &QAbstractButton::clicked, this, [this, i] { ValDivers_Click(i); });
         m_valDivers[size_t(i)] = b;
     }
+    connect(m_listeIcones, &QListWidget::itemSelectionChanged, this, &FrmOptions::majModifier);
+    majModifier();
+}
+
+void FrmOptions::majModifier()
+{
+    // "Modifier" gives the selected icon a new picture: it waits until an icon is selected.
+    m_valDivers[1]->setEnabled(!m_listeIcones->selectedItems().isEmpty());
 }
 
 void FrmOptions::Form_Load()
@@ -430,10 +438,17 @@ void FrmOptions::Exp_Click()
 void FrmOptions::Im_Commande_Click()
 {
     SupprimerExports(dossierProgramme());
+    // The preview held the account in clear: its words are overwritten now, not when the
+    // next showing replaces them.
+    m_wb->vider();
     hide();
     Q_EMIT masquee();
-    if (m_hote.principale)
-        m_hote.principale->show();
+    // The main window may go before the next showing (change of account, another database):
+    // the dialog keeps nothing of it.
+    const QPointer<QWidget> principale = m_hote.principale;
+    m_hote = {};
+    if (principale)
+        principale->show();
 }
 
 void FrmOptions::closeEvent(QCloseEvent *event)
@@ -463,6 +478,7 @@ void FrmOptions::ChargerIcones()
         item->setData(RoleCle, bibliotheque.cle(p));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
+    majModifier();
 }
 
 void FrmOptions::MajIcones()

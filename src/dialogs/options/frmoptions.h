@@ -37,12 +37,14 @@ public:
     ~FrmOptions() override;
 
     // The main window's side: its grid, closing its in-place editors, the window itself, and
-    // its icon library with the scratch list the icon editor rebuilds it through.
+    // its icon library with the scratch list the icon editor rebuilds it through. Held only
+    // while the dialog is shown: the window may go before the next showing (change of
+    // account, another database file).
     struct Hote
     {
-        MyCoolGrid *grille = nullptr;
+        QPointer<MyCoolGrid> grille;
         std::function<void()> fermerEditeurs;
-        QWidget *principale = nullptr;
+        QPointer<QWidget> principale;
         ListeImages *imgCONTENU = nullptr;
         ListeImages *imgContenuTemp = nullptr;
     };
@@ -106,6 +108,7 @@ private:
     QStringList textesIcones() const;
     QStringList clesIcones() const;
     void editerLibelles(bool parClic);
+    void majModifier();
     void ouvrirLibelle(int ligne);
 
     bool m_charge = false;
