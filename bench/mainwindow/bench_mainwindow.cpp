@@ -14,6 +14,7 @@
 #include "motdepasse.h"
 #include "application.h"
 #include "mycoolgrid.h"
+#include "programmebanc.h"
 #include "reglages.h"
 #include "serviceui.h"
 
@@ -97,12 +98,6 @@ qsizetype unePasseEnParties(int numCompte, TrousseauCles &cles)
     return std::accumulate(totaux.begin(), totaux.end(), qsizetype(0));
 }
 
-double mediane(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 void comparer(frmMain &fenetre, int dossiers, int documents)
 {
     genererBase(dossiers, documents);
@@ -124,7 +119,7 @@ void comparer(frmMain &fenetre, int dossiers, int documents)
         fenetre.ChargerMG();
         avec.append(chrono.nsecsElapsed() / 1e6);
     }
-    const double s = mediane(sans), p = mediane(enParties), a = mediane(avec);
+    const double s = banc::Mediane(sans), p = banc::Mediane(enParties), a = banc::Mediane(avec);
     std::printf("ChargerMG %6d documents / %4d dossiers : %8.1f ms   une passe (lecture + déchiffrement) : %8.1f ms"
                 "   rapport %.2f (objectif <= 1.5)   lignes %d\n",
                 documents, dossiers, a, s, a / s, fenetre.MG()->RowCount);
@@ -167,22 +162,13 @@ int programme()
     ServiceUiScripte ui; // answers Oui to the delete question
     Application application(ui);
     application.demarrer();
-    auto *login = qobject_cast<FrmLogin *>(application.fenetreCourante());
-    if (!login || !QTest::qWaitForWindowExposed(login)) {
-        std::printf("boîte de connexion non affichée\n");
+    FrmLogin *login = banc::BoiteDeConnexion(application);
+    if (!login)
         return 1;
-    }
-    QCoreApplication::processEvents();
-    QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
     QElapsedTimer chrono;
-    chrono.start();
-    QTest::keyClick(login->Pass(), Qt::Key_Return);
-    auto *principale = qobject_cast<frmMain *>(application.fenetreCourante());
-    if (!principale || !QTest::qWaitForWindowExposed(principale)) {
-        std::printf("fenêtre principale non affichée\n");
+    frmMain *principale = banc::Connecter(application, *login, QStringLiteral("secret"), chrono);
+    if (!principale)
         return 1;
-    }
-    principale->repaint();
     const double connexion = chrono.nsecsElapsed() / 1e6;
 
     // The last document of the first folder.
@@ -289,7 +275,7 @@ void lancements()
         std::printf("ERREUR : un lancement n'a pas donné sa mesure\n");
         return;
     }
-    const double p = mediane(programme), r = mediane(reference);
+    const double p = banc::Mediane(programme), r = banc::Mediane(reference);
     std::printf("Lancement -> boîte de connexion peinte : %.1f ms   fenêtre Qt Widgets minimale : %.1f ms   rapport %.2f"
                 " (objectif <= 1.3)\n",
                 p, r, p / r);
@@ -306,16 +292,10 @@ void ajouterCompte()
 // and MiB.
 QList<double> lancerProgramme(int documents)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The child inherits the program folder; its settings go to the same temporary folder.
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--programme"), QString::number(documents), QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))});
-    p.waitForFinished(600000);
-    QList<double> v;
-    for (const QByteArray &m : p.readAllStandardOutput().trimmed().split(' '))
-        v.append(m.toDouble());
-    return v.size() == 6 ? v : QList<double>{};
+    return banc::FiguresDuFils(
+        {QStringLiteral("--programme"), QString::number(documents), QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))}, 6,
+        600000);
 }
 
 void cheminProgramme(int dossiers, int documents)
@@ -372,21 +352,21 @@ void cheminProgramme(int dossiers, int documents)
         cpus.append(v[4]);
         defauts.append(v[5]);
     }
-    const double argon = mediane(argons);
-    const double passe = mediane(passes);
-    const double plancher = mediane(planchers);
-    const double c = mediane(connexions), s = mediane(suppressions);
+    const double argon = banc::Mediane(argons);
+    const double passe = banc::Mediane(passes);
+    const double plancher = banc::Mediane(planchers);
+    const double c = banc::Mediane(connexions), s = banc::Mediane(suppressions);
     std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
                 "   une passe %.1f ms, rapport %.2f (hors Argon2id)\n",
                 documents, c, argon, c - argon, passe, (c - argon) / passe);
     std::printf("   plancher (lecture en parties + Argon2id à côté) %.1f ms, rapport %.2f (objectif <= 300 ms à 100000)\n",
                 plancher, c / plancher);
     std::printf("   le même plancher, Argon2id de libsodium sur sa propre mémoire : %.1f ms (gain de la mémoire projetée %.1f ms)\n",
-                mediane(planchersSodium), mediane(planchersSodium) - plancher);
+                banc::Mediane(planchersSodium), banc::Mediane(planchersSodium) - plancher);
     std::printf("Suppression d'un document avec rechargement, %6d documents : %7.1f ms (objectif <= 100 à 100000)\n",
                 documents, s);
-    std::printf("   temps de processeur de tous les fils %.1f ms, %.0f pages touchées pour la première fois\n", mediane(cpus),
-                mediane(defauts));
+    std::printf("   temps de processeur de tous les fils %.1f ms, %.0f pages touchées pour la première fois\n", banc::Mediane(cpus),
+                banc::Mediane(defauts));
     std::printf("Pic de mémoire du programme, %6d documents : %.1f Mio (objectif <= 150 à 100000)\n", documents,
                 *std::max_element(pics.begin(), pics.end()));
 }

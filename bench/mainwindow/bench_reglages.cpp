@@ -8,8 +8,8 @@
 #include "donnees.h"
 #include "dossierprogramme.h"
 #include "frmlogin.h"
-#include "frmmain.h"
 #include "motdepasse.h"
+#include "programmebanc.h"
 #include "serviceui.h"
 
 #include <QApplication>
@@ -17,13 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTranslator>
-#include <algorithm>
 #include <cstdio>
 
 using namespace cofrelis;
@@ -61,47 +57,14 @@ int programme()
     chrono.start();
     Application application(ui);
     application.demarrer();
-    auto *login = qobject_cast<FrmLogin *>(application.fenetreCourante());
-    if (!login || !QTest::qWaitForWindowExposed(login)) {
-        std::printf("boîte de connexion non affichée\n");
+    FrmLogin *login = banc::BoiteDeConnexion(application);
+    if (!login)
         return 1;
-    }
     const double demarrage = chrono.nsecsElapsed() / 1e6;
-    QCoreApplication::processEvents();
-    QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
-    chrono.restart();
-    QTest::keyClick(login->Pass(), Qt::Key_Return);
-    auto *principale = qobject_cast<frmMain *>(application.fenetreCourante());
-    if (!principale || !QTest::qWaitForWindowExposed(principale)) {
-        std::printf("fenêtre principale non affichée\n");
+    if (!banc::Connecter(application, *login, QStringLiteral("secret"), chrono))
         return 1;
-    }
-    principale->repaint();
     std::printf("%.1f %.1f\n", demarrage, chrono.nsecsElapsed() / 1e6);
     return 0;
-}
-
-// The child's two figures, empty when it failed.
-QList<double> mesurer()
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programme")});
-    p.waitForFinished(-1);
-    QList<double> v;
-    for (const QByteArray &m : p.readAllStandardOutput().trimmed().split(' ')) {
-        bool ok = false;
-        v.append(m.toDouble(&ok));
-        if (!ok)
-            return {};
-    }
-    return v.size() == 2 ? v : QList<double>{};
-}
-
-double mediane(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
 }
 
 } // namespace
@@ -135,7 +98,7 @@ int main(int argc, char **argv)
         QList<double> demarrages, connexions;
         for (int t = 0; t < 3; ++t) {
             ecrireReglages(reglages.path(), taille);
-            const QList<double> v = mesurer();
+            const QList<double> v = banc::FiguresDuFils({QStringLiteral("--programme")}, 2, -1);
             if (v.isEmpty()) {
                 std::printf("ERREUR : une mesure n'a pas abouti\n");
                 return 1;
@@ -146,7 +109,7 @@ int main(int argc, char **argv)
         std::printf("Fichier de réglages de %5.1f Mio : Entrée -> fenêtre principale (1000 documents) %8.1f ms"
                     "   démarrage -> boîte de connexion affichée %8.1f ms\n",
                     double(QFileInfo(reglages.path() + QStringLiteral("/Cofrelis/Cofrelis.ini")).size()) / (1024 * 1024),
-                    mediane(connexions), mediane(demarrages));
+                    banc::Mediane(connexions), banc::Mediane(demarrages));
     }
     return 0;
 }

@@ -64,4 +64,13 @@ inline int CompterLignes(const QString &sql)
     return int(n);
 }
 
+// The stored value of one field of a document, deciphered.
+inline QString champStocke(int num, const char *champ)
+{
+    Base b = OuvrirBase();
+    Requete r = b.preparer(QStringLiteral("SELECT %1 FROM Documents WHERE Num = ?1").arg(QLatin1String(champ)));
+    r.lier(1, num);
+    return r.suivante() ? Decrypter(r.texte(0)) : QStringLiteral("<aucun>");
+}
+
 } // namespace cofrelis::test

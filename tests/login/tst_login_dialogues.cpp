@@ -113,6 +113,36 @@ QPointer<FrmModifLogin> afficherModif(Environnement &e, const QString &login, co
     return f;
 }
 
+// The login and the password typed in the login dialog, as the user does.
+void saisir(FrmLogin *f, const QString &login, const QString &pass)
+{
+    f->Login()->setEditText(login);
+    taper(f->Pass(), pass);
+}
+
+// Brings the window to the front; false when it never became the active one.
+bool activer(QWidget *fenetre)
+{
+    fenetre->activateWindow();
+    return QTest::qWaitForWindowActive(fenetre);
+}
+
+// Moves into the box as a row of the tests says: "tab" is Tab pressed in `avant`; "clic fin" a
+// click near the box's end, "clic début" near its start, anything else a click in its middle.
+void entrerDans(QLineEdit *champ, const QString &comment, QWidget *avant = nullptr)
+{
+    if (comment == QLatin1String("tab")) {
+        avant->setFocus();
+        QTest::keyClick(avant, Qt::Key_Tab);
+        return;
+    }
+    const int milieu = champ->height() / 2;
+    const QPoint ou = comment == QLatin1String("clic fin")     ? QPoint(champ->width() - 3, milieu)
+                      : comment == QLatin1String("clic début") ? QPoint(3, milieu)
+                                                               : champ->rect().center();
+    QTest::mouseClick(champ, Qt::LeftButton, {}, ou);
+}
+
 void apercu(QWidget *w, const QString &nom)
 {
     const QString dossier = qEnvironmentVariable("COFRELIS_APERCUS");
@@ -375,18 +405,10 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("ab*d"));
         Environnement e;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(activer(f));
         QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
         QLineEdit *pass = f->Pass();
-        if (entree == QLatin1String("tab")) {
-            f->Login()->setFocus();
-            QTest::keyClick(f->Login(), Qt::Key_Tab);
-        } else {
-            const QPoint ou = entree == QLatin1String("clic fin") ? QPoint(pass->width() - 3, pass->height() / 2)
-                                                                  : pass->rect().center();
-            QTest::mouseClick(pass, Qt::LeftButton, {}, ou);
-        }
+        entrerDans(pass, entree, f->Login());
         QTRY_VERIFY(pass->hasFocus());
         if (entree == QLatin1String("menu"))
             pass->insert(QStringLiteral("ab*d")); // what the context menu's paste does
@@ -404,9 +426,8 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
-        QTest::mouseClick(f->Pass(), Qt::LeftButton, {}, f->Pass()->rect().center());
+        QVERIFY(activer(f));
+        entrerDans(f->Pass(), QStringLiteral("clic"));
         QTest::keyClick(f->Pass(), Qt::Key_Backspace);
         QCOMPARE(f->Pass()->text(), QString());
         // The placeholder gone, keys are ordinary typing again.
@@ -573,8 +594,7 @@ private Q_SLOTS:
         e.contexte.session.ModeLogin = 1; // nothing preselected, nothing tried
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
         QCOMPARE(f->Login()->currentIndex(), -1);
-        f->Login()->setEditText(QStringLiteral("  JEAN "));
-        taper(f->Pass(), QStringLiteral("abcd"));
+        saisir(f, QStringLiteral("  JEAN "), QStringLiteral("abcd"));
         QTest::keyClick(f->Pass(), Qt::Key_Return);
         QVERIFY(e.ui.messages.isEmpty());
         QCOMPARE(e.navigation.principale, 1);
@@ -654,10 +674,9 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(activer(f));
         QLineEdit *pass = f->Pass();
-        QTest::mouseClick(pass, Qt::LeftButton, {}, pass->rect().center());
+        entrerDans(pass, QStringLiteral("clic"));
         QTest::keyClicks(pass, QStringLiteral("faux"));
         QTest::keyClick(pass, Qt::Key_Return);
         QCOMPARE(e.ui.textes(), res({103}));
@@ -667,11 +686,8 @@ private Q_SLOTS:
             QTest::mouseClick(f->Login()->lineEdit(), Qt::LeftButton);
             QTRY_VERIFY(f->Login()->lineEdit()->hasFocus());
         }
-        if (entree.contains(QLatin1String("clic"))) {
-            const QPoint ou = entree.endsWith(QLatin1String("fin")) ? QPoint(pass->width() - 3, pass->height() / 2)
-                                                                   : pass->rect().center();
-            QTest::mouseClick(pass, Qt::LeftButton, {}, ou);
-        }
+        if (entree.contains(QLatin1String("clic")))
+            entrerDans(pass, entree);
         QTRY_VERIFY(pass->hasFocus());
         QTest::keyClicks(pass, QStringLiteral("abcd"));
         QCOMPARE(pass->text(), QStringLiteral("abcd"));
@@ -690,8 +706,7 @@ private Q_SLOTS:
         Environnement e;
         e.contexte.session.ModeLogin = 1;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->Login()->setEditText(QStringLiteral("jean"));
-        taper(f->Pass(), QStringLiteral("faux"));
+        saisir(f, QStringLiteral("jean"), QStringLiteral("faux"));
         QTest::keyClick(f->Pass(), Qt::Key_Return);
         QCOMPARE(e.ui.textes(), res({103}));
         f->Login()->setEditText(QStringLiteral("marie"));
@@ -709,15 +724,14 @@ private Q_SLOTS:
         Environnement e;
         e.contexte.session.ModeLogin = 1; // nothing tried: no placeholder
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(activer(f));
         QLineEdit *pass = f->Pass();
-        QTest::mouseClick(pass, Qt::LeftButton, {}, pass->rect().center());
+        entrerDans(pass, QStringLiteral("clic"));
         QTest::keyClicks(pass, QStringLiteral("zz"));
         QTest::mouseClick(f->Login()->lineEdit(), Qt::LeftButton);
         QTRY_VERIFY(f->Login()->lineEdit()->hasFocus());
         QTest::keyClicks(f->Login()->lineEdit(), QStringLiteral("jean"));
-        QTest::mouseClick(pass, Qt::LeftButton, {}, QPoint(3, pass->height() / 2));
+        entrerDans(pass, QStringLiteral("clic début"));
         QTRY_VERIFY(pass->hasFocus());
         QCOMPARE(pass->selectedText(), QStringLiteral("zz"));
         QTest::keyClicks(pass, QStringLiteral("abcd"));
@@ -745,8 +759,7 @@ private Q_SLOTS:
         Environnement e;
         e.contexte.session.ModeLogin = 1;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->Login()->setEditText(login);
-        taper(f->Pass(), QStringLiteral("secret"));
+        saisir(f, login, QStringLiteral("secret"));
         if (validation == QLatin1String("pass"))
             QTest::keyClick(f->Pass(), Qt::Key_Return);
         else
@@ -770,8 +783,7 @@ private Q_SLOTS:
         Environnement e;
         e.contexte.session.ModeLogin = 1;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->Login()->setEditText(QStringLiteral(" \u00A0JEAN\t "));
-        taper(f->Pass(), QStringLiteral("efgh"));
+        saisir(f, QStringLiteral(" \u00A0JEAN\t "), QStringLiteral("efgh"));
         QTest::keyClick(f->Pass(), Qt::Key_Return);
         QCOMPARE(e.ui.textes(), res({104})); // not found, created
         const QList<Compte> c = comptes();
@@ -797,8 +809,7 @@ private Q_SLOTS:
         const QString pass = QStringLiteral("\u00A0\u00A0");
         Environnement e;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->Login()->setEditText(QStringLiteral("marie"));
-        taper(f->Pass(), pass);
+        saisir(f, QStringLiteral("marie"), pass);
         QCOMPARE(f->Pass()->text(), pass);
         QTest::keyClick(f->Pass(), Qt::Key_Return);
         QCOMPARE(e.ui.textes(), res({104}));
@@ -851,8 +862,7 @@ private Q_SLOTS:
         Environnement e;
         e.contexte.session.ModeLogin = 1;
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
-        f->Login()->setEditText(QStringLiteral(" Élodie "));
-        taper(f->Pass(), QStringLiteral(" mot "));
+        saisir(f, QStringLiteral(" Élodie "), QStringLiteral(" mot "));
         QTest::keyClick(f->Login(), Qt::Key_Return);
         QCOMPARE(f->NumCompteValide(), 3);
         const QList<Compte> c = comptes();
@@ -932,8 +942,7 @@ private Q_SLOTS:
         QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
 
         // Wrong password: while res 103 is up, the user clicks OK and presses Enter again.
-        f->Login()->setEditText(QStringLiteral("jean"));
-        taper(f->Pass(), QStringLiteral("faux"));
+        saisir(f, QStringLiteral("jean"), QStringLiteral("faux"));
         e.ui.pendantMessage = [&] {
             QTest::mouseClick(f->OK(), Qt::LeftButton);
             QTest::keyClick(f->Pass(), Qt::Key_Return);
@@ -1128,20 +1137,12 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(activer(f));
         // Pass2 already holds text when it gets the focus: the second entry replaces it too.
         f->Pass2()->setText(QStringLiteral("xy"));
         QWidget *avant = f->Login();
         for (QLineEdit *champ : {f->Pass(), f->Pass2()}) {
-            if (entree == QLatin1String("tab")) {
-                avant->setFocus();
-                QTest::keyClick(avant, Qt::Key_Tab);
-            } else {
-                const QPoint ou = entree == QLatin1String("clic fin") ? QPoint(champ->width() - 3, champ->height() / 2)
-                                                                      : champ->rect().center();
-                QTest::mouseClick(champ, Qt::LeftButton, {}, ou);
-            }
+            entrerDans(champ, entree, avant);
             QTRY_VERIFY(champ->hasFocus());
             QTest::keyClicks(champ, QStringLiteral("Nouveau2"));
             QCOMPARE(champ->text(), QStringLiteral("Nouveau2"));
@@ -1159,13 +1160,12 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(activer(f));
         f->Pass2()->setText(QStringLiteral("xy"));
-        QTest::mouseClick(f->Pass(), Qt::LeftButton, {}, QPoint(3, f->Pass()->height() / 2));
+        entrerDans(f->Pass(), QStringLiteral("clic début"));
         QTRY_VERIFY(f->Pass()->hasFocus());
         QCOMPARE(f->Pass()->selectedText(), QStringLiteral("********"));
-        QTest::mouseClick(f->Pass2(), Qt::LeftButton, {}, QPoint(3, f->Pass2()->height() / 2));
+        entrerDans(f->Pass2(), QStringLiteral("clic début"));
         QTRY_VERIFY(f->Pass2()->hasFocus());
         QCOMPARE(f->Pass2()->selectedText(), QStringLiteral("xy"));
         delete f;
@@ -1178,8 +1178,7 @@ private Q_SLOTS:
         creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
         Environnement e;
         QPointer<FrmModifLogin> f = afficherModif(e, QStringLiteral("jean"), QStringLiteral("abcd"));
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(activer(f));
         remplacer(f->Pass(), QStringLiteral("neuf"));
         QTest::mouseClick(f->Pass2(), Qt::LeftButton);
         QTRY_VERIFY(f->Pass2()->hasFocus());
@@ -1187,7 +1186,7 @@ private Q_SLOTS:
         QTest::keyClick(f->Pass2(), Qt::Key_Return);
         QCOMPARE(e.ui.textes(), res({105}));
         QCOMPARE(f->Pass2()->text(), QStringLiteral("nuef"));
-        QTest::mouseClick(f->Pass2(), Qt::LeftButton, {}, f->Pass2()->rect().center());
+        entrerDans(f->Pass2(), QStringLiteral("clic"));
         QTest::keyClicks(f->Pass2(), QStringLiteral("neuf"));
         QCOMPARE(f->Pass2()->text(), QStringLiteral("neuf"));
         QTest::keyClick(f->Pass2(), Qt::Key_Return);

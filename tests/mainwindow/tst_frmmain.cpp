@@ -34,15 +34,6 @@ QImage image(const QIcon &icone)
     return icone.pixmap(QSize(20, 20)).toImage();
 }
 
-// The stored value of one field of a document, deciphered.
-QString champStocke(int num, const char *champ)
-{
-    Base b = OuvrirBase();
-    Requete r = b.preparer(QStringLiteral("SELECT %1 FROM Documents WHERE Num = ?1").arg(QLatin1String(champ)));
-    r.lier(1, num);
-    return r.suivante() ? Decrypter(r.texte(0)) : QStringLiteral("<aucun>");
-}
-
 } // namespace
 
 class TstFrmMain : public QObject

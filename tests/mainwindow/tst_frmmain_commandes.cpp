@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,27 +34,6 @@
 
 using namespace cofrelis;
 using namespace cofrelis::test;
-
-namespace {
-
-QByteArray empreinte(const QString &chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// The stored value of one field of a document, deciphered.
-QString champStocke(int num, const char *champ)
-{
-    Base b = OuvrirBase();
-    Requete r = b.preparer(QStringLiteral("SELECT %1 FROM Documents WHERE Num = ?1").arg(QLatin1String(champ)));
-    r.lier(1, num);
-    return r.suivante() ? Decrypter(r.texte(0)) : QStringLiteral("<aucun>");
-}
-
-} // namespace
 
 class TstFrmMainCommandes : public QObject
 {
@@ -566,14 +544,14 @@ private Q_SLOTS:
     void dialoguesAnnulesNeChangentRien()
     {
         ouvrir();
-        const QByteArray avant = empreinte(cheminBase());
+        const QByteArray avant = empreinteFichier(cheminBase());
         banc->presser(1);
         banc->presser(2);
         QCOMPARE(banc->ui.demandesDeFichier, 2);
         QVERIFY(banc->ui.messages.isEmpty());
         QVERIFY(!w->Boutons(1)->Value());
         QVERIFY(!w->Boutons(2)->Value());
-        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
         QCOMPARE(banc->navigation.logins, 0);
         QVERIFY(banc->fenetre && w->isVisible());
     }
@@ -583,12 +561,12 @@ private Q_SLOTS:
         ouvrir();
         const QString autre = banc->env.dossier->filePath(QStringLiteral("autre.cfl"));
         CreerBase(autre, Reglages().motDePasseBase(), {});
-        const QByteArray avant = empreinte(cheminBase());
+        const QByteArray avant = empreinteFichier(cheminBase());
         banc->ui.fichiersOuverts = {autre};
         banc->ui.reponses = {ServiceUi::Reponse::Non};
         banc->presser(1);
         QCOMPARE(banc->ui.textes(), QStringList{Res(138) + QLatin1Char('\n') + Res(139)});
-        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
         QCOMPARE(banc->navigation.logins, 0);
         QVERIFY(banc->fenetre && w->isVisible());
         QCOMPARE(banc->contexte.session.ModeLogin, 0);
@@ -602,7 +580,7 @@ private Q_SLOTS:
         banc->ui.fichiersOuverts = {autre};
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
         banc->presser(1);
-        QCOMPARE(empreinte(cheminBase()), empreinte(autre));
+        QCOMPARE(empreinteFichier(cheminBase()), empreinteFichier(autre));
         QCOMPARE(banc->navigation.logins, 1);
         QCOMPARE(banc->navigation.modesLogin, QList<int>{0});
         QCOMPARE(banc->contexte.session.ModeLogin, 0);
@@ -651,8 +629,8 @@ private Q_SLOTS:
                           QStringLiteral("$argon2id$v=19$m=8,t=4294967295,p=1$c2VsZGVtYXJpZTEyMzQ1Ng$"
                                          "YWJjZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXphYmNkZWY"));
         }
-        const QByteArray avant = empreinte(cheminBase());
-        const QByteArray choisiAvant = empreinte(choisi);
+        const QByteArray avant = empreinteFichier(cheminBase());
+        const QByteArray choisiAvant = empreinteFichier(choisi);
         banc->ui.fichiersOuverts = {choisi};
         banc->presser(1);
         QCOMPARE(banc->ui.messages.size(), 1);
@@ -660,8 +638,8 @@ private Q_SLOTS:
         QVERIFY2(m.texte.contains(raison), qPrintable(m.texte));
         QVERIFY(m.texte.contains(QStringLiteral("la base actuelle reste inchangée")));
         QCOMPARE(m.boutons, ServiceUi::Boutons::Ok);
-        QCOMPARE(empreinte(cheminBase()), avant);
-        QCOMPARE(empreinte(choisi), choisiAvant);
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+        QCOMPARE(empreinteFichier(choisi), choisiAvant);
         QCOMPARE(banc->navigation.logins, 0);
         QVERIFY(!w->Boutons(1)->Value());
         QVERIFY(banc->fenetre && w->isVisible());
@@ -745,11 +723,11 @@ private Q_SLOTS:
         }
         QVERIFY(MemeFichier(choisi, cheminBase()));
         const QDateTime modifie = QFileInfo(cheminBase()).lastModified();
-        const QByteArray avant = empreinte(cheminBase());
+        const QByteArray avant = empreinteFichier(cheminBase());
         banc->ui.fichiersOuverts = {choisi};
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
         banc->presser(1);
-        QCOMPARE(empreinte(cheminBase()), avant);
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
         QCOMPARE(QFileInfo(cheminBase()).lastModified(), modifie);
         QVERIFY(QFileInfo(cheminBase()).isFile() && !QFileInfo(cheminBase()).isSymLink());
         QCOMPARE(banc->navigation.modesLogin, QList<int>{0});
@@ -766,7 +744,7 @@ private Q_SLOTS:
         banc->ui.fichiersOuverts = {autre};
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
         banc->presser(1);
-        QCOMPARE(empreinte(cheminBase()), empreinte(autre));
+        QCOMPARE(empreinteFichier(cheminBase()), empreinteFichier(autre));
     }
 
     void enregistrerUneCopie()
@@ -781,7 +759,7 @@ private Q_SLOTS:
         banc->presser(2);
         QCOMPARE(banc->ui.textes(), QStringList{Res(142)});
         QCOMPARE(banc->ui.messages.first().icone, ServiceUi::Icone::Information);
-        QCOMPARE(empreinte(copie), empreinte(cheminBase()));
+        QCOMPARE(empreinteFichier(copie), empreinteFichier(cheminBase()));
         QVERIFY(ProblemeBase(copie, Reglages().motDePasseBase()).isEmpty());
         QVERIFY(!w->Boutons(2)->Value());
         // No temporary file is left beside it.

@@ -11,6 +11,20 @@
 
 using namespace cofrelis;
 
+namespace {
+
+// The preview's file, holding these bytes; false when it cannot be written.
+bool ecrireFichier(const QString &chemin, const QByteArray &octets)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(octets);
+    return true;
+}
+
+} // namespace
+
 class TestApercuExport : public QObject
 {
     Q_OBJECT
@@ -33,10 +47,7 @@ private slots:
                            : "ligne " + QByteArray::number(i) + "\r\n";
         if (html)
             octets += "</table>\r\n";
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-        f.close();
+        QVERIFY(ecrireFichier(chemin, octets));
 
         ApercuExport apercu;
         apercu.resize(300, 200);
@@ -77,10 +88,7 @@ private slots:
         QFETCH(QString, lu);
         test::DossierTemporaire tmp;
         const QString chemin = tmp.dir.filePath(QStringLiteral("apercu"));
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-        f.close();
+        QVERIFY(ecrireFichier(chemin, octets));
 
         ApercuExport apercu;
         apercu.resize(200, 300);

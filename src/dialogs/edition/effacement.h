@@ -2,6 +2,7 @@
 #include <QByteArray>
 
 #include <string.h>
+#include <utility>
 
 namespace cofrelis {
 
@@ -11,6 +12,20 @@ inline void EcraserOctets(QByteArray &octets)
 {
     if (!octets.isEmpty() && octets.isDetached())
         explicit_bzero(octets.data(), size_t(octets.size()));
+}
+
+// Room for `n` more bytes without a reallocation: a larger buffer takes the bytes, the old one
+// is overwritten before it goes (a buffer grown in place would leave its old bytes behind).
+inline void PlaceOctets(QByteArray &octets, qsizetype n)
+{
+    const qsizetype besoin = octets.size() + n;
+    if (besoin <= octets.capacity())
+        return;
+    QByteArray plus;
+    plus.reserve(qMax(besoin, 2 * octets.capacity()));
+    plus.append(octets);
+    EcraserOctets(octets);
+    octets = std::move(plus);
 }
 
 } // namespace cofrelis

@@ -86,19 +86,7 @@ public:
     QByteArray prendre() { return std::move(m_octets); }
 
 private:
-    // Room for `n` more bytes without a reallocation: a larger buffer takes the bytes, the old
-    // one is overwritten before it goes.
-    void place(qsizetype n)
-    {
-        const qsizetype besoin = m_octets.size() + n;
-        if (besoin <= m_octets.capacity())
-            return;
-        QByteArray plus;
-        plus.reserve(qMax(besoin, 2 * m_octets.capacity()));
-        plus.append(m_octets);
-        EcraserOctets(m_octets);
-        m_octets = std::move(plus);
-    }
+    void place(qsizetype n) { PlaceOctets(m_octets, n); }
 
     const SortieExport *m_sortie;
     HorsWindows1252 m_hors;

@@ -57,19 +57,6 @@ int lireMarque(QStringView t)
     return numero;
 }
 
-// Room for `n` more bytes: a larger buffer takes the bytes, the old one is overwritten first.
-void placeOctets(QByteArray &octets, qsizetype n)
-{
-    const qsizetype besoin = octets.size() + n;
-    if (besoin <= octets.capacity())
-        return;
-    QByteArray plus;
-    plus.reserve(qMax(besoin, 2 * octets.capacity()));
-    plus.append(octets);
-    EcraserOctets(octets);
-    octets = std::move(plus);
-}
-
 // Cuts the bytes after `taille`, overwritten first.
 void tronquer(QByteArray &octets, qsizetype taille)
 {
@@ -81,7 +68,7 @@ void tronquer(QByteArray &octets, qsizetype taille)
 // Appends at most `n` bytes of the file.
 bool lireEncore(QFile &f, QByteArray &octets, qsizetype n)
 {
-    placeOctets(octets, n);
+    PlaceOctets(octets, n);
     const qsizetype avant = octets.size();
     octets.resize(avant + n);
     const qint64 lus = f.read(octets.data() + avant, n);
