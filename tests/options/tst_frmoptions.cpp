@@ -86,6 +86,18 @@ class TestFrmOptions : public QObject
                 },
                 w, &w->imgCONTENU(), &w->imgContenuTemp()};
     }
+    // A second account with its own document, its main window, and the dialog opened on it.
+    void ouvrirSurLeSecondCompte()
+    {
+        EnregistrerDossier(2, QStringLiteral("Autre"), 21);
+        AjouterDocument(2, 9, 21, {QStringLiteral("Document du second"), QString(), QString(), QString(), QString(),
+                                   QString(), QString(), QString()});
+        banc->contexte.session.NumCompteCourant = 2;
+        w = banc->ouvrir();
+        w->show();
+        ouvrir();
+    }
+
     void ouvrir()
     {
         options->Ouvrir(hote());
@@ -349,14 +361,7 @@ private slots:
         ouvrir();
         options->Onglets(1)->click();
         options->Im_Commande_Click();
-        // Another account with its own document, and a main window for it.
-        EnregistrerDossier(2, QStringLiteral("Autre"), 21);
-        AjouterDocument(2, 9, 21, {QStringLiteral("Document du second"), QString(), QString(), QString(), QString(),
-                                   QString(), QString(), QString()});
-        banc->contexte.session.NumCompteCourant = 2;
-        w = banc->ouvrir();
-        w->show();
-        ouvrir();
+        ouvrirSurLeSecondCompte();
         QCOMPARE(options->ongletAffiche(), 1);
         const QByteArray texte = lire(CheminExport(dossierProgramme(), FormatExport::Texte));
         QVERIFY(texte.contains("Document du second"));
@@ -388,14 +393,7 @@ private slots:
         QCOMPARE(fermetures, 0);
         QVERIFY(!options->isVisible());
 
-        // The next account's window.
-        EnregistrerDossier(2, QStringLiteral("Autre"), 21);
-        AjouterDocument(2, 9, 21, {QStringLiteral("Document du second"), QString(), QString(), QString(), QString(),
-                                   QString(), QString(), QString()});
-        banc->contexte.session.NumCompteCourant = 2;
-        w = banc->ouvrir();
-        w->show();
-        ouvrir();
+        ouvrirSurLeSecondCompte();
         QVERIFY(lire(CheminExport(dossierProgramme(), FormatExport::Texte)).contains("Document du second"));
         QCOMPARE(options->ListeIcones()->count(), w->imgCONTENU().nombre());
         presser(options->OInterface());
