@@ -109,9 +109,8 @@ PaquetFils ConstructeurPaquet::terminer()
 
 void EcraserTexte(QString &texte)
 {
-    if (texte.isEmpty() || !texte.isDetached())
-        return;
-    explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
+    if (!texte.isEmpty())
+        explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
 }
 
 TexteLigne::~TexteLigne()
