@@ -500,9 +500,10 @@ struct LectureCompte
             }
             const size_t groupe = size_t(place - places.begin()) * p.rangs.size() / places.size();
             p.rangs[groupe].push_back(rang);
-            // While it waits for the password check, a part puts in order what it read.
+            // While it waits for the password check, a part puts in order what it read. The
+            // text costs its characters, its header and its holder.
             if (frein)
-                frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + garde + 2 * d.paquet.texte().size() + 32,
+                frein->avancer(qsizetype(sizeof(CompteLu::Document) + sizeof(Rang)) + garde + 2 * d.paquet.texte().size() + 32 + 48,
                                [&] {
                                    p.trier();
                                    // The first part's connection also counts the documents, for

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ public:
         quint8 nuls = 0;   // bit k: field k is Null
         quint64 empreinte = 0; // of the stored row (EmpreinteDocument), kept in column 18
         PaquetFils paquet; // the row's texts: the eight fields deciphered, then its keys
+        std::byte bourrage[16]; // up to 128 bytes: a huge page holds a whole number of documents
     };
     struct Dossier
     {

@@ -1,12 +1,8 @@
 #include "cellulesgrille.h"
 
-#include "paquetfils.h"
-#include "traces.h"
-
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
-#include <system_error>
 
 namespace cofrelis {
 
@@ -66,45 +62,13 @@ CellulesGrille::CellulesGrille()
     vider();
 }
 
-CellulesGrille::~CellulesGrille()
-{
-    ecraserTextes();
-    attendreRebut();
-}
-
-void CellulesGrille::attendreRebut()
-{
-    if (m_rebut.joinable())
-        m_rebut.join();
-}
-
-void CellulesGrille::ecraserTextes()
-{
-    for (Ligne &l : m_reserve)
-        EcraserTexte(l.paquet);
-}
+CellulesGrille::~CellulesGrille() = default;
 
 void CellulesGrille::vider()
 {
-    attendreRebut();
-    ecraserTextes();
-    // Freeing a large grid's texts takes tens of milliseconds, which the load that usually
-    // follows need not wait for: they are overwritten already and no one else holds them. The
-    // thread's callable, and the texts with it, are destroyed on that thread. The rows' room is
-    // kept for that load, which would otherwise fault it in afresh.
-    std::vector<QString> textes;
-    textes.reserve(m_reserve.size());
-    for (Ligne &l : m_reserve)
-        textes.push_back(std::move(l.paquet));
+    // The rows' room is kept for the load that usually follows, which would otherwise fault it
+    // in afresh.
     m_reserve.clear();
-    if (!textes.empty()) {
-        try {
-            m_rebut = std::thread([textes = std::move(textes)] {});
-        } catch (const std::system_error &e) {
-            // No thread to be had: they are freed here.
-            qCWarning(lcGrid) << "no thread to free the texts of a cleared grid:" << e.what();
-        }
-    }
     m_libres.clear();
     m_blocs.clear();
     m_blocs.emplace_back();
@@ -249,7 +213,7 @@ void CellulesGrille::insererLignes(int numero, std::span<LigneEnBloc> lignes)
     if (numero < 0 || numero > m_lignes)
         throw std::out_of_range("ligne hors de la grille");
     for (const LigneEnBloc &l : lignes)
-        verifierDecoupe(l.paquet, l.fins);
+        verifierDecoupe(l.paquet ? l.paquet->vue() : QStringView(), l.fins);
     if (lignes.empty())
         return;
 
@@ -303,7 +267,6 @@ void CellulesGrille::supprimerLigne(int numero)
     bloc.hauteur -= h;
     m_hauteurTotale -= h;
     --m_lignes;
-    EcraserTexte(m_reserve[poignee].paquet);
     m_reserve[poignee] = Ligne(); // the texts go now, not when the place is reused
     m_libres.push_back(poignee);
     if (bloc.poignees.empty() && m_blocs.size() > 1) {
@@ -319,7 +282,7 @@ QStringView CellulesGrille::vueTexte(int numero, int colonne) const
     verifier(numero, colonne);
     const Ligne &l = ligne(numero);
     const qint32 debut = colonne == 0 ? 0 : l.fins[size_t(colonne - 1)];
-    return QStringView(l.paquet).mid(debut, l.fins[size_t(colonne)] - debut);
+    return textes(l).mid(debut, l.fins[size_t(colonne)] - debut);
 }
 
 QString CellulesGrille::texte(int numero, int colonne) const
@@ -333,12 +296,13 @@ void CellulesGrille::definirTexte(int numero, int colonne, const QString &texte)
     Ligne &l = ligne(numero);
     const qint32 debut = colonne == 0 ? 0 : l.fins[size_t(colonne - 1)];
     const qint32 ancienne = l.fins[size_t(colonne)] - debut;
-    // A new string at its exact length; the old one is overwritten, not left behind.
+    // A new string at its exact length; the old one is overwritten by its last holder, not
+    // left behind.
+    const QStringView ancien = textes(l);
     QString paquet;
-    paquet.reserve(l.paquet.size() - ancienne + texte.size());
-    paquet.append(QStringView(l.paquet).first(debut)).append(texte).append(QStringView(l.paquet).sliced(debut + ancienne));
-    EcraserTexte(l.paquet);
-    l.paquet = std::move(paquet);
+    paquet.reserve(ancien.size() - ancienne + texte.size());
+    paquet.append(ancien.first(debut)).append(texte).append(ancien.sliced(debut + ancienne));
+    l.paquet = PartagerTexte(std::move(paquet));
     const qint32 ecart = qint32(texte.size()) - ancienne;
     for (size_t c = size_t(colonne); c < NombreColonnes; ++c)
         l.fins[c] += ecart;
@@ -357,11 +321,10 @@ void CellulesGrille::definirTextes(int numero, const std::array<QString, NombreC
         paquet += textes[c];
         l.fins[c] = qint32(paquet.size());
     }
-    EcraserTexte(l.paquet);
-    l.paquet = std::move(paquet);
+    l.paquet = PartagerTexte(std::move(paquet));
 }
 
-void CellulesGrille::verifierDecoupe(const QString &paquet, const std::array<qint32, NombreColonnes> &fins)
+void CellulesGrille::verifierDecoupe(QStringView paquet, const std::array<qint32, NombreColonnes> &fins)
 {
     if (fins.back() != paquet.size() || !std::is_sorted(fins.begin(), fins.end()) || fins.front() < 0)
         throw std::invalid_argument("textes de ligne mal découpés");
@@ -371,8 +334,15 @@ void CellulesGrille::definirPaquet(int numero, QString &&paquet, const std::arra
 {
     verifier(numero, 0);
     verifierDecoupe(paquet, fins);
+    definirPaquet(numero, PartagerTexte(std::move(paquet)), fins);
+}
+
+void CellulesGrille::definirPaquet(int numero, std::shared_ptr<const TexteLigne> paquet,
+                                   const std::array<qint32, NombreColonnes> &fins)
+{
+    verifier(numero, 0);
+    verifierDecoupe(paquet ? paquet->vue() : QStringView(), fins);
     Ligne &l = ligne(numero);
-    EcraserTexte(l.paquet);
     l.paquet = std::move(paquet);
     l.fins = fins;
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include "memoiregrande.h"
+#include "texteligne.h"
 
 #include <QPixmap>
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <memory>
-#include <thread>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -56,8 +56,8 @@ public:
     void supprimerLigne(int ligne);
     // No row, no style left. The rows' texts are overwritten before they are freed, here, when a
     // row is removed or its texts replaced, and when the cells go: they hold deciphered secrets.
-    // Here the overwritten texts are then freed on a thread of its own, which the next vider()
-    // and the destructor wait for; the rows' room is kept for the rows that follow.
+    // A text a read still keeps is left to it, which overwrites it when it lets it go. The
+    // rows' room is kept for the rows that follow.
     void vider();
     // Room for this many rows in all, taken at once: a large grid built row by row then never
     // holds two copies of its rows while their storage grows.
@@ -75,6 +75,8 @@ public:
     // The same, already packed: `paquet` holds the 20 texts one after the other, `fins` the
     // end of each. The row keeps the string itself.
     void definirPaquet(int ligne, QString &&paquet, const std::array<qint32, NombreColonnes> &fins);
+    // The same, the packed texts shared with their other holders.
+    void definirPaquet(int ligne, std::shared_ptr<const TexteLigne> paquet, const std::array<qint32, NombreColonnes> &fins);
 
     // The look of a row's cells, to give many rows at once: built as definirStyles sets styles
     // on a row that has none of its own yet.
@@ -88,7 +90,7 @@ public:
     // definirPaquet) and its look; nothing changes when one is badly cut.
     struct LigneEnBloc
     {
-        QString paquet;
+        std::shared_ptr<const TexteLigne> paquet;
         std::array<qint32, NombreColonnes> fins;
         Apparence apparence;
     };
@@ -128,7 +130,7 @@ public:
 private:
     struct Ligne
     {
-        QString paquet;
+        std::shared_ptr<const TexteLigne> paquet;     // null: every cell empty
         std::array<qint32, NombreColonnes> fins{};     // end of each cell's text in paquet
         quint32 profil = 0;                           // its cells' style numbers, in m_profils
         qint32 hauteur = HauteurDefaut;
@@ -145,8 +147,6 @@ private:
         size_t rang;
     };
 
-    void ecraserTextes();
-    void attendreRebut();
     // A place in m_reserve for a new empty row: a freed one, or one more at the end.
     quint32 nouvellePoignee();
     Place trouver(int ligne) const;
@@ -155,7 +155,8 @@ private:
     Ligne &ligne(int numero);
     const Ligne &ligne(int numero) const;
     void verifier(int ligne, int colonne) const;
-    static void verifierDecoupe(const QString &paquet, const std::array<qint32, NombreColonnes> &fins);
+    static QStringView textes(const Ligne &l) { return l.paquet ? l.paquet->vue() : QStringView(); }
+    static void verifierDecoupe(QStringView paquet, const std::array<qint32, NombreColonnes> &fins);
     quint32 numeroStyle(const StyleCellule &style);
 
     struct CleStyle
@@ -190,7 +191,6 @@ private:
     void deriver(int ligne, int premiere, int derniere, Attribut attribut, qint64 valeur, F &&modifier);
 
     std::vector<Ligne, AllocateurGrand<Ligne>> m_reserve;
-    std::thread m_rebut; // frees the texts of the last vider()
     std::vector<quint32> m_libres;
     std::vector<Bloc> m_blocs;
     mutable std::vector<int> m_debuts;        // first row of each block

@@ -438,7 +438,7 @@ void MyCoolGrid::AddFils(const PaquetFils &paquet)
         throw std::out_of_range("index de dossier inconnu");
     DessinSuspendu suspendu(m_vue);
     const int r = insererFils(paquet.idParent(), TextesZonePaquet, paquet.icone1());
-    m_cellules->definirPaquet(r, QString(paquet.texte()), paquet.fins());
+    m_cellules->definirPaquet(r, paquet.texteAPartager(), paquet.fins());
 }
 
 void MyCoolGrid::AddFils(std::span<const PaquetFils *const> paquets)

@@ -92,7 +92,7 @@ PaquetFils ConstructeurPaquet::terminer()
     for (; colonne < PaquetFils::NombreColonnes; ++colonne)
         m_fins[size_t(colonne)] = qint32(m_longueur);
     PaquetFils p;
-    p.m_texte = QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur);
+    p.m_texte = PartagerTexte(QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur));
     if (m_longueur <= std::numeric_limits<quint16>::max()) {
         for (size_t c = 0; c < m_fins.size(); ++c)
             p.m_fins[c] = quint16(m_fins[c]);
@@ -109,28 +109,35 @@ PaquetFils ConstructeurPaquet::terminer()
 
 void EcraserTexte(QString &texte)
 {
-    if (texte.isEmpty() || !texte.isDetached())
-        return;
-    explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
+    if (!texte.isEmpty())
+        explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
 }
 
-QString PaquetFils::texteAPartager() const
+TexteLigne::~TexteLigne()
 {
-    if (m_partage.isSharedWith(m_texte))
-        return std::exchange(m_partage, QString());
+    // No one else holds this string (it is never copied out), so this writes in place.
+    EcraserTexte(m_texte);
+}
+
+std::shared_ptr<const TexteLigne> PaquetFils::texteAPartager() const
+{
+    if (m_partage)
+        return std::move(m_partage);
     return m_texte;
 }
 
 void PaquetFils::effacer()
 {
-    m_partage = QString(); // a share no row took does not keep the text from being overwritten
-    EcraserTexte(m_texte);
+    m_partage.reset();
+    m_texte.reset();
+    m_fins.fill(0);
+    m_finsLongues.reset();
 }
 
 QStringView PaquetFils::cellule(int colonne) const
 {
     const qint32 debut = colonne == 0 ? 0 : fin(colonne - 1);
-    return QStringView(m_texte).mid(debut, fin(colonne) - debut);
+    return texte().mid(debut, fin(colonne) - debut);
 }
 
 std::array<qint32, PaquetFils::NombreColonnes> PaquetFils::fins() const

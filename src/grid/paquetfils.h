@@ -1,4 +1,6 @@
 #pragma once
+#include "texteligne.h"
+
 #include <QString>
 #include <array>
 #include <memory>
@@ -21,24 +23,25 @@ public:
 
     int idParent() const { return m_idParent; }
     int icone1() const { return m_icone1; }
-    const QString &texte() const { return m_texte; }
+    QStringView texte() const { return m_texte ? m_texte->vue() : QStringView(); }
     // The text, for a grid row to keep. The first call hands over a share of it taken on the
     // thread that built the packet, so that the row takes it without touching the text's count
-    // from its own thread (that count lies in another core's cache); later calls copy it.
-    QString texteAPartager() const;
+    // from its own thread (that count lies in another core's cache); later calls share it too.
+    std::shared_ptr<const TexteLigne> texteAPartager() const;
     // The end of each cell's text in texte().
     std::array<qint32, NombreColonnes> fins() const;
     // The text of cell `colonne`, valid while the packet is unchanged.
     QStringView cellule(int colonne) const;
-    // Overwrites the texts, for a row dropped unused (a copy shared with a grid is spared).
+    // Lets the texts go: overwritten now unless a grid row still shows them (that row
+    // overwrites them when it lets them go in its turn).
     void effacer();
 
 private:
     friend class ConstructeurPaquet;
     qint32 fin(int colonne) const { return m_finsLongues ? (*m_finsLongues)[size_t(colonne)] : m_fins[size_t(colonne)]; }
 
-    QString m_texte;
-    mutable QString m_partage; // a second share of m_texte, for texteAPartager()
+    std::shared_ptr<const TexteLigne> m_texte;
+    mutable std::shared_ptr<const TexteLigne> m_partage; // a second share of m_texte, for texteAPartager()
     // The ends in 16 bits, as every row this program stores needs them: a large account then
     // takes less room while it is read. A longer row (a file written by another hand) keeps
     // them whole beside.
@@ -48,9 +51,10 @@ private:
     int m_icone1 = 0;
 };
 
-// Overwrites the characters of a text about to be freed, unless another text shares them (that
-// one still shows them, and overwrites them in its turn). Rows of the grid hold deciphered
-// secrets: freed as they are, they would stay readable in the process's memory.
+// Overwrites the characters of a text about to be freed. Deciphered secrets freed as they are
+// would stay readable in the process's memory. A text that shares its characters with another
+// is first given a copy of its own (writing to it detaches it), and only that copy is
+// overwritten: the other holder still shows them, and overwrites or frees them in its turn.
 void EcraserTexte(QString &texte);
 
 // Writes packets one after the other: the eight fields in order, then terminer(). Each packet's

@@ -105,6 +105,55 @@ private Q_SLOTS:
         QCOMPARE(memoire.compter(), 0);
     }
 
+    // A read's packets and the rows that show their texts: the first to let a text go leaves
+    // it whole under the other, the last one overwrites it.
+    void texteDUnPaquetEcraseParSonDernierDetenteur_data()
+    {
+        QTest::addColumn<bool>("grilleDAbord");
+        QTest::newRow("la grille d'abord") << true;
+        QTest::newRow("les paquets d'abord") << false;
+    }
+    void texteDUnPaquetEcraseParSonDernierDetenteur()
+    {
+        QFETCH(bool, grilleDAbord);
+        constexpr int Lignes = 20;
+        PASSER_SANS_LECTURE_MEMOIRE();
+        MemoireProcessus memoire;
+        std::vector<PaquetFils> paquets;
+        ConstructeurPaquet constructeur;
+        for (int r = 0; r < Lignes; ++r) {
+            QString secret = memoire.secret(r);
+            constructeur.commencer(0, 0, 0, 1, 100 + r, 3);
+            std::copy_n(reinterpret_cast<const char16_t *>(secret.constData()), secret.size(), constructeur.suite(secret.size()));
+            constructeur.finirChamp(secret.size());
+            paquets.push_back(constructeur.terminer());
+            EcraserTexte(secret);
+        }
+        CellulesGrille cellules;
+        for (int r = 0; r < Lignes; ++r) {
+            cellules.ajouterLigne();
+            cellules.definirPaquet(r, paquets[size_t(r)].texteAPartager(), paquets[size_t(r)].fins());
+        }
+        // One text for a packet and its row.
+        QCOMPARE(memoire.compter(), Lignes);
+        QCOMPARE(cellules.vueTexte(Lignes - 1, 16), QStringLiteral("119"));
+        if (grilleDAbord)
+            cellules.vider();
+        else
+            for (PaquetFils &p : paquets)
+                p.effacer();
+        QCOMPARE(memoire.compter(), Lignes);
+        if (grilleDAbord) {
+            QCOMPARE(paquets.back().cellule(16), QStringLiteral("119"));
+            for (PaquetFils &p : paquets)
+                p.effacer();
+        } else {
+            QCOMPARE(cellules.vueTexte(Lignes - 1, 16), QStringLiteral("119"));
+            cellules.vider();
+        }
+        QCOMPARE(memoire.compter(), 0);
+    }
+
     // Inserts and removals anywhere, across many block splits and merges, keep every row
     // in its place with its texts and heights.
     void insertionsEtSuppressionsCommeUnVecteur()

@@ -2,9 +2,11 @@
 #include "base.h"
 #include "dossieredition.h"
 #include "dossiertemporaire.h"
+#include "effacement.h"
 #include "fichiers.h"
 #include "fichiersexport.h"
 #include "grilletableau.h"
+#include "paquetfils.h"
 
 #include <QDir>
 #include <QFile>
@@ -633,6 +635,28 @@ private slots:
         QCOMPARE(raison, QString());
         QCOMPARE(lire(cible), QByteArray("mots de passe"));
         QCOMPARE(test::modeFichier(cible), 0600);
+    }
+
+    // Overwriting bytes or a text that another holder shares (a preview, a line edit) leaves
+    // the other's whole: only the caller's copy is overwritten. A literal is not written to.
+    void ecraserEpargneUnAutreDetenteur()
+    {
+        const QByteArray octets("mot de passe");
+        QByteArray copieOctets = octets;
+        EcraserOctets(copieOctets);
+        QCOMPARE(octets, QByteArray("mot de passe"));
+        QCOMPARE(copieOctets, QByteArray(12, '\0'));
+
+        const QString texte = QString::fromLatin1("mot de passe");
+        QString copieTexte = texte;
+        EcraserTexte(copieTexte);
+        QCOMPARE(texte, QStringLiteral("mot de passe"));
+        QCOMPARE(copieTexte, QString(12, QChar(0)));
+
+        QString litteral = QStringLiteral("public");
+        EcraserTexte(litteral);
+        QCOMPARE(litteral, QString(6, QChar(0)));
+        QCOMPARE(QStringLiteral("public"), QString::fromLatin1("public"));
     }
 };
 

@@ -6,11 +6,13 @@
 
 namespace cofrelis {
 
-// Overwrites the bytes of a buffer about to be freed or emptied, unless another holder shares
-// them (that one still shows them). The export files' bytes hold every secret in clear.
+// Overwrites the bytes of a buffer about to be freed or emptied. The export files' bytes hold
+// every secret in clear. A buffer that shares its bytes with another is first given a copy of
+// its own (writing to it detaches it), and only that copy is overwritten: the other holder
+// still shows them, and overwrites or frees them in its turn.
 inline void EcraserOctets(QByteArray &octets)
 {
-    if (!octets.isEmpty() && octets.isDetached())
+    if (!octets.isEmpty())
         explicit_bzero(octets.data(), size_t(octets.size()));
 }
 
