@@ -54,10 +54,10 @@ QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, Trou
     }
 }
 
-void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase)
+void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase, const QString &cheminReglages)
 {
     const std::pair<QString, QString> fichiers[] = {{cheminBase, QStringLiteral("La base")},
-                                                    {Reglages().fichier(), QStringLiteral("Le fichier des réglages")}};
+                                                    {cheminReglages, QStringLiteral("Le fichier des réglages")}};
     for (const auto &[fichier, nom] : fichiers)
         if (const QString raison = ReserverAuProprietaire(fichier); !raison.isEmpty())
             ui.message(nullptr,
@@ -109,7 +109,7 @@ void Application::demarrer()
             m_contexte.ui.erreurFatale(nullptr, e.message());
         }
     }
-    ReserverFichiersSecrets(m_contexte.ui, chemin);
+    ReserverFichiersSecrets(m_contexte.ui, chemin, m_contexte.reglages.fichier());
     // The file's checks run on their own thread while the login dialog is built: the dialog
     // waits for them before it first reads the file, and a file they find unusable stops the
     // program before the dialog ever shows.

@@ -25,7 +25,7 @@ QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, Trou
 
 // Takes the other users' rights off the database and the settings file (through links too),
 // silently; tells the user when one of them cannot be made their own.
-void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase);
+void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase, const QString &cheminReglages);
 
 // The icon library a new database file receives: the program's default icons.
 QList<Icone> IconesNouvelleBase();
