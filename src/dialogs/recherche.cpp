@@ -2,7 +2,7 @@
 
 #include "chargement.h"
 #include "espaces.h"
-#include "paquetfils.h"
+#include "effacement.h"
 #include "vuegrille.h"
 
 namespace cofrelis {

@@ -1,5 +1,7 @@
 #include "paquetfils.h"
 
+#include "effacement.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -105,12 +107,6 @@ PaquetFils ConstructeurPaquet::terminer()
     // The buffer held deciphered texts.
     explicit_bzero(m_tampon.data(), size_t(m_longueur) * sizeof(char16_t));
     return p;
-}
-
-void EcraserTexte(QString &texte)
-{
-    if (!texte.isEmpty())
-        explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
 }
 
 TexteLigne::~TexteLigne()

@@ -51,12 +51,6 @@ private:
     int m_icone1 = 0;
 };
 
-// Overwrites the characters of a text about to be freed. Deciphered secrets freed as they are
-// would stay readable in the process's memory. A text that shares its characters with another
-// is first given a copy of its own (writing to it detaches it), and only that copy is
-// overwritten: the other holder still shows them, and overwrites or frees them in its turn.
-void EcraserTexte(QString &texte);
-
 // Writes packets one after the other: the eight fields in order, then terminer(). Each packet's
 // string is taken at its exact length; the working buffer serves the next one.
 class ConstructeurPaquet

@@ -1,6 +1,7 @@
 #include "motdepasse.h"
 
 #include "base.h"
+#include "effacement.h"
 #include "memoiregrande.h"
 
 #include <QByteArray>
@@ -204,10 +205,7 @@ bool VerifierMotDePasse(const QString &hachage, const QString &motDePasse)
 
 void EffacerTexte(QString &texte)
 {
-    if (!texte.isEmpty()) {
-        texte.detach();
-        sodium_memzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
-    }
+    EcraserTexte(texte);
     texte.clear();
 }
 

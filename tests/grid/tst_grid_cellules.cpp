@@ -1,4 +1,5 @@
 #include "cellulesgrille.h"
+#include "effacement.h"
 #include "imagestitre.h"
 #include "largeurscolonnes.h"
 #include "listeimages.h"

@@ -11,7 +11,7 @@
 #include "lecturemycoolgrid.h"
 #include "operationsgrille.h"
 #include "memoireprocessus.h"
-#include "paquetfils.h"
+#include "effacement.h"
 #include "pieceskin.h"
 #include "textes.h"
 #include "textesprincipale.h"

@@ -2,7 +2,7 @@
 // user has worked in its editors and changed account.
 #include "bancprincipale.h"
 #include "memoireprocessus.h"
-#include "paquetfils.h"
+#include "effacement.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,6 @@
 #include "fichiers.h"
 #include "fichiersexport.h"
 #include "grilletableau.h"
-#include "paquetfils.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "frmrecherche.h"
 #include "memoireprocessus.h"
 #include "modal.h"
-#include "paquetfils.h"
+#include "effacement.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -2,7 +2,6 @@
 
 #include "effacement.h"
 #include "fichiers.h"
-#include "paquetfils.h"
 #include "textes.h"
 
 #include <algorithm>

@@ -1,15 +1,25 @@
 #pragma once
+// Overwriting what held secrets in clear before it goes back to the heap.
 #include <QByteArray>
+#include <QString>
 
 #include <string.h>
 #include <utility>
 
 namespace cofrelis {
 
-// Overwrites the bytes of a buffer about to be freed or emptied. The export files' bytes hold
-// every secret in clear. A buffer that shares its bytes with another is first given a copy of
-// its own (writing to it detaches it), and only that copy is overwritten: the other holder
-// still shows them, and overwrites or frees them in its turn.
+// Overwrites the characters of a text about to be freed. Deciphered secrets freed as they are
+// would stay readable in the process's memory. A text that shares its characters with another
+// is first given a copy of its own (writing to it detaches it), and only that copy is
+// overwritten: the other holder still shows them, and overwrites or frees them in its turn.
+inline void EcraserTexte(QString &texte)
+{
+    if (!texte.isEmpty())
+        explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
+}
+
+// The same for the bytes of a buffer about to be freed or emptied (an export file's bytes hold
+// every secret in clear).
 inline void EcraserOctets(QByteArray &octets)
 {
     if (!octets.isEmpty())
