@@ -159,11 +159,7 @@ void frmMain::supprimerDossier()
 void frmMain::dossierChangeAilleurs()
 {
     contexte().ui.message(this, TexteDossierChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
-    m_mg->setRedraw(false);
-    MemoriserMG();
-    m_mg->Clear();
-    ChargerMG();
-    RaffraichirMG();
+    rechargerGrille();
     m_mg->setRedraw(true);
 }
 

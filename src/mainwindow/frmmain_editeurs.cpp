@@ -4,6 +4,7 @@
 #include "champs.h"
 #include "chiffre.h"
 #include "donnees.h"
+#include "effacement.h"
 #include "garde.h"
 #include "lecturemycoolgrid.h"
 #include "operationsgrille.h"
@@ -19,33 +20,22 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include <cstring>
 #include <utility>
 
 namespace cofrelis {
 
 namespace {
 
-// Overwrites a deciphered text about to be freed. Writing through data() first gives this string
-// a buffer of its own when another one shares it (what the user copied to the clipboard, a grid
-// cell): that buffer is left whole to its holder, and only this string's copy is overwritten.
-void ecraser(QString &texte)
-{
-    if (texte.isEmpty())
-        return;
-    QChar *caracteres = texte.data();
-    explicit_bzero(caracteres, size_t(texte.size()) * sizeof(QChar));
-}
-
 // Gives an editor another text. What it held, a deciphered field, is overwritten once the editor
-// has let it go: its text and the copy its layout draws.
+// has let it go: its text and the copy its layout draws. A buffer someone else still shares (what
+// the user copied to the clipboard) is left whole to its holder.
 void remplacerTexte(QLineEdit *e, const QString &texte)
 {
     QString ancien = e->text();
     QString affiche = e->displayText();
     e->setText(texte);
-    ecraser(ancien);
-    ecraser(affiche);
+    EcraserTexte(ancien);
+    EcraserTexte(affiche);
 }
 
 bool estDate(int index)
@@ -127,7 +117,7 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
             remplacerTexte(e, texte);
             e->setCursorPosition(0);
         } else {
-            ecraser(texte);
+            EcraserTexte(texte);
         }
         placer(e, p.rect.gauche, p.rect.haut, p.rect.largeur, p.rect.hauteur);
         e->setProperty("Tag", p.tag);
@@ -304,10 +294,7 @@ void frmMain::documentChangeAilleurs()
     m_mg->setRedraw(false);
     RendreSaisieVisible(false, 1, 0);
     RendreSaisieVisibleCalendrier(false);
-    MemoriserMG();
-    m_mg->Clear();
-    ChargerMG();
-    RaffraichirMG();
+    rechargerGrille();
     m_mg->setRedraw(true);
 }
 
