@@ -1,8 +1,8 @@
 #include "recherche.h"
 
 #include "chargement.h"
-#include "espaces.h"
 #include "effacement.h"
+#include "espaces.h"
 #include "vuegrille.h"
 
 namespace cofrelis {
