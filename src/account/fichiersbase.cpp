@@ -7,13 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 namespace cofrelis {
 
@@ -58,73 +62,101 @@ QString obstacleEcriture(const QString &destination)
     return {};
 }
 
-QString raisonErreur(const QFileDevice &f, const QString &destination)
+// The copies the program makes beside a file: its name, a dot and six letters or digits.
+constexpr int LettresCopie = 6;
+
+// A name beside `cible` that no file has yet, of the form SupprimerCopiesInterrompues removes.
+QString nomCopie(const QString &cible)
 {
-    switch (f.error()) {
-    case QFileDevice::ReadError:
-        return QStringLiteral("la lecture du fichier a échoué");
-    case QFileDevice::WriteError:
-        return QStringLiteral("l'écriture a échoué (le disque est peut-être plein)");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("la place ou les ressources manquent sur le disque");
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("l'accès au fichier est refusé");
-    case QFileDevice::RenameError:
-        return QStringLiteral("le fichier « %1 » ne peut pas être remplacé").arg(nomNatif(destination));
-    case QFileDevice::OpenError:
-        return QStringLiteral("aucun fichier ne peut être créé dans le dossier « %1 »").arg(dossierDe(destination));
+    static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int essai = 0; essai < 100; ++essai) {
+        QString nom = cible + QLatin1Char('.');
+        for (int i = 0; i < LettresCopie; ++i)
+            nom += QLatin1Char(Lettres[QRandomGenerator::system()->bounded(int(sizeof Lettres - 1))]);
+        if (!QFileInfo::exists(nom) && !QFileInfo(nom).isSymLink())
+            return nom;
+    }
+    return {};
+}
+
+// Removes a copy and the journals SQLite may have left beside it.
+void retirerCopie(const QString &nom)
+{
+    for (const char *suffixe : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(nom + QLatin1String(suffixe));
+}
+
+// Why a step of SQLite's backup failed, in French.
+QString raisonSauvegarde(int rc, bool lectureSource)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_FULL:
+        return QStringLiteral("le disque est plein");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("la base est utilisée par un autre programme");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("la copie ne peut pas être écrite");
+    case SQLITE_NOMEM:
+        return QStringLiteral("mémoire insuffisante");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        if (lectureSource)
+            return QStringLiteral("une partie du fichier ne peut plus être lue, il a sans doute été modifié pendant "
+                                  "qu'il était copié");
+        [[fallthrough]];
     default:
         return QStringLiteral("la copie du fichier a échoué");
     }
 }
 
-// Copies the whole of source into `sortie`, piece by piece; `apresPartie` runs after each piece
-// with the bytes copied so far. Empty when it worked, otherwise the reason.
-QString copierDans(const QString &source, QFileDevice &sortie, const QString &destination,
-                   const std::function<void(qint64)> &apresPartie = {})
+// Copies the database open in `source` (under its read lock) to a new file beside `cible`,
+// keyed with the database password, through SQLite's online backup: the copy holds every
+// transaction committed in the source, also those still in its write-ahead log, and is left in
+// the engine's default rollback journal, which is the program's own. `copie` receives the new
+// file's name. Empty when it worked, otherwise the reason; a failed copy is removed.
+QString sauvegarder(Base &source, const QString &cible, const QString &motDePasse, QString &copie,
+                    const std::function<void(qint64)> &apresPartie = {})
 {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
-        return QStringLiteral("le fichier « %1 » ne peut pas être lu").arg(nomNatif(source));
-    QByteArray tampon;
-    qint64 copies = 0;
-    while (!entree.atEnd()) {
-        tampon = entree.read(1 << 20);
-        if (tampon.isEmpty() && entree.error() != QFileDevice::NoError)
-            return QStringLiteral("la lecture du fichier « %1 » a échoué").arg(nomNatif(source));
-        if (sortie.write(tampon) != tampon.size())
-            return raisonErreur(sortie, destination);
-        copies += tampon.size();
-        if (apresPartie)
-            apresPartie(copies);
+    copie = nomCopie(cible);
+    if (copie.isEmpty())
+        return QStringLiteral("aucun fichier ne peut être créé dans le dossier « %1 »").arg(dossierDe(cible));
+    bool gardee = false;
+    const auto nettoyage = qScopeGuard([&] {
+        if (!gardee)
+            retirerCopie(copie);
+    });
+    try {
+        // Made for its owner only, whatever the umask.
+        Base destination = Base::creer(copie, motDePasse);
+        long long taillePage = 0;
+        source.valeurEntiere(QStringLiteral("PRAGMA page_size"), taillePage);
+        // About a megabyte at each step.
+        const int pagesParPas = taillePage > 0 ? int(std::max<long long>(1, (1 << 20) / taillePage)) : 1024;
+        sqlite3_backup *sauvegarde = sqlite3_backup_init(destination.handle(), "main", source.handle(), "main");
+        if (!sauvegarde)
+            return raisonSauvegarde(sqlite3_errcode(destination.handle()), false);
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_backup_step(sauvegarde, pagesParPas)) == SQLITE_OK) {
+            if (apresPartie)
+                apresPartie(qint64(sqlite3_backup_pagecount(sauvegarde) - sqlite3_backup_remaining(sauvegarde))
+                            * taillePage);
+        }
+        const bool lectureSource = (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
+        sqlite3_backup_finish(sauvegarde);
+        if (rc != SQLITE_DONE)
+            return raisonSauvegarde(rc, lectureSource);
+        // The copy's header carries the source's journal mode: a source kept in a write-ahead
+        // log would make the copy one too.
+        Requete mode = destination.preparer(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (!mode.suivante() || mode.texte(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            return QStringLiteral("le mode du journal de la copie ne peut pas être fixé");
+    } catch (const ErreurBase &e) {
+        return e.message();
     }
-    return {};
-}
-
-// Copies source to destination through a temporary file beside the destination, renamed over it
-// only once the whole copy is written. Empty when it worked, otherwise the reason.
-QString copier(const QString &source, const QString &destination)
-{
-    if (!QFileInfo(source).isReadable())
-        return QStringLiteral("le fichier « %1 » ne peut pas être lu").arg(nomNatif(source));
-    if (const QString obstacle = obstacleEcriture(destination); !obstacle.isEmpty())
-        return obstacle;
-
-    QSaveFile sortie(destination);
-    sortie.setDirectWriteFallback(false);
-    if (!sortie.open(QIODevice::WriteOnly))
-        return raisonErreur(sortie, destination);
-    // A database holds secrets: its copies and its replacement are the user's only.
-    if (!sortie.setPermissions(FichierPrive)) {
-        sortie.cancelWriting();
-        return raisonErreur(sortie, destination);
-    }
-    if (const QString raison = copierDans(source, sortie, destination); !raison.isEmpty()) {
-        sortie.cancelWriting();
-        return raison;
-    }
-    if (!sortie.commit())
-        return raisonErreur(sortie, destination);
+    gardee = true;
     return {};
 }
 
@@ -185,32 +217,29 @@ ResultatCopie RemplacerBase(const QString &choisi, const QString &cheminBase, co
     if (const QString obstacle = obstacleEcriture(cible); !obstacle.isEmpty())
         return echec(obstacle);
 
-    // The copy is made beside the database, for its owner only, while the check's read lock is
-    // held: another program's write cannot come between the check and the copy.
-    QTemporaryFile copie(cible + QStringLiteral(".XXXXXX"));
-    if (!copie.open() || !copie.setPermissions(FichierPrive))
-        return echec(raisonErreur(copie, cible));
+    // The copy is made beside the database, for its owner only, through the connection that
+    // checked the chosen file and under its read lock: it is the file that was checked, with
+    // every transaction committed in it, whatever its journal mode.
     QString raison;
+    QString copie;
     bool copiee = false;
-    const QString probleme = ProblemeBase(choisi, motDePasse, [&] {
-        raison = copierDans(choisi, copie, cible, apresPartie);
+    const QString probleme = ProblemeBase(choisi, motDePasse, [&](Base &source) {
+        raison = sauvegarder(source, cible, motDePasse, copie, apresPartie);
         copiee = true;
     });
     if (!copiee)
         return {ResultatCopie::Etat::Refusee,
                 refus(QStringLiteral("Cette base n'a pas été ouverte, la base actuelle reste inchangée."), probleme)};
-    if (raison.isEmpty() && (!copie.flush() || ::fsync(copie.handle()) != 0))
-        raison = raisonErreur(copie, cible);
     if (!raison.isEmpty())
         return echec(raison);
-    // A program that wrote the chosen file without its lock may still have torn the copy: what
-    // takes the database's place is checked as it stands.
-    if (!ProblemeBase(copie.fileName(), motDePasse).isEmpty())
+    auto nettoyage = qScopeGuard([&] { retirerCopie(copie); });
+    // What takes the database's place is checked as it stands.
+    if (!ProblemeBase(copie, motDePasse).isEmpty())
         return echec(QStringLiteral("sa copie n'est pas entière, le fichier a sans doute été modifié pendant "
                                     "qu'il était copié"));
-    if (::rename(QFile::encodeName(copie.fileName()).constData(), QFile::encodeName(cible).constData()) != 0)
+    if (::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) != 0)
         return echec(QStringLiteral("le fichier « %1 » ne peut pas être remplacé").arg(nomNatif(cible)));
-    copie.setAutoRemove(false);
+    nettoyage.dismiss();
     return {ResultatCopie::Etat::Copiee, {}};
 }
 
@@ -218,28 +247,59 @@ ResultatCopie EnregistrerCopieBase(const QString &cheminBase, const QString &des
 {
     if (MemeFichier(destination, cheminBase))
         return {ResultatCopie::Etat::MemeFichier, {}};
+    const auto echec = [&](const QString &raison) {
+        return ResultatCopie{ResultatCopie::Etat::Refusee,
+                             QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 » : %2.")
+                                 .arg(nomNatif(destination), raison)};
+    };
+    if (!QFileInfo(cheminBase).isReadable())
+        return echec(QStringLiteral("le fichier « %1 » ne peut pas être lu").arg(nomNatif(cheminBase)));
+    if (const QString obstacle = obstacleEcriture(destination); !obstacle.isEmpty())
+        return echec(obstacle);
+    // A file the destination links to is replaced, so that the link stays a link.
+    const QString cible = CibleDesLiens(destination);
     // A copy of a damaged file would only be found useless the day it is needed. The copy is
-    // made while the check's read lock is held, so that another program's write cannot come
-    // between the two and leave a torn copy.
+    // read through the checking connection, under its read lock: it is the file that was
+    // checked, with every committed transaction, also those still in a write-ahead log.
     QString raison;
-    if (QFileInfo::exists(cheminBase)) {
-        bool copiee = false;
-        const QString probleme = ProblemeIntegrite(cheminBase, motDePasse, [&] {
-            raison = copier(cheminBase, destination);
-            copiee = true;
-        });
-        if (!copiee)
-            return {ResultatCopie::Etat::Refusee,
-                    refus(QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 ».").arg(nomNatif(destination)),
-                          probleme)};
-    } else {
-        raison = copier(cheminBase, destination);
-    }
-    if (!raison.isEmpty())
+    QString copie;
+    bool copiee = false;
+    const QString probleme = ProblemeIntegrite(cheminBase, motDePasse, [&](Base &source) {
+        raison = sauvegarder(source, cible, motDePasse, copie);
+        copiee = true;
+    });
+    if (!copiee)
         return {ResultatCopie::Etat::Refusee,
-                QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 » : %2.")
-                    .arg(nomNatif(destination), raison)};
+                refus(QStringLiteral("La copie de la base n'a pas été enregistrée dans « %1 ».").arg(nomNatif(destination)),
+                      probleme)};
+    if (!raison.isEmpty())
+        return echec(raison);
+    auto nettoyage = qScopeGuard([&] { retirerCopie(copie); });
+    if (!ProblemeIntegrite(copie, motDePasse).isEmpty())
+        return echec(QStringLiteral("la copie n'est pas entière"));
+    if (::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) != 0)
+        return echec(QStringLiteral("le fichier « %1 » ne peut pas être remplacé").arg(nomNatif(cible)));
+    nettoyage.dismiss();
     return {ResultatCopie::Etat::Copiee, {}};
+}
+
+void SupprimerCopiesInterrompues(const QString &cheminBase)
+{
+    const QFileInfo cible(CibleDesLiens(cheminBase));
+    const QDir dossier = cible.absoluteDir();
+    const QRegularExpression motif(QStringLiteral("^%1\\.[A-Za-z0-9]{%2}(-journal|-wal|-shm)?$")
+                                       .arg(QRegularExpression::escape(cible.fileName()))
+                                       .arg(LettresCopie));
+    const QStringList noms = dossier.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &nom : noms) {
+        if (!motif.match(nom).hasMatch())
+            continue;
+        // Only a plain file is removed: never a link, nor what it leads to.
+        const QByteArray chemin = QFile::encodeName(dossier.filePath(nom));
+        struct stat s;
+        if (::lstat(chemin.constData(), &s) == 0 && S_ISREG(s.st_mode))
+            ::unlink(chemin.constData());
+    }
 }
 
 } // namespace cofrelis

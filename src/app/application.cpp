@@ -5,6 +5,7 @@
 #include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "fichiers.h"
+#include "fichiersbase.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "garde.h"
@@ -99,6 +100,8 @@ void Application::demarrer()
     // waits for the user.
     SupprimerExports(dossierProgramme());
     const QString chemin = cheminBase();
+    // So does a copy of a whole database that a stopped "Ouvrir une base" left beside it.
+    SupprimerCopiesInterrompues(chemin);
     const QString motDePasse = m_contexte.reglages.lire(Reglages::MotDePasseBase);
     if (const QString refus = RefusMotDePasseBase(motDePasse); !refus.isEmpty())
         m_contexte.ui.erreurFatale(nullptr, refus);

@@ -85,6 +85,21 @@ QString messageIllisible(const QString &chemin)
     return QStringLiteral("le fichier « %1 » est endommagé : une partie de son contenu ne peut plus être lue").arg(chemin);
 }
 
+QString messagePremierePage(const QString &chemin)
+{
+    return QStringLiteral("le fichier « %1 » est endommagé : il est plus court que ce qu'annonce sa première page, "
+                          "sa fin manque, ou cette page est abîmée")
+        .arg(chemin);
+}
+
+QString messageJournalChaud(const QString &chemin)
+{
+    return QStringLiteral("Impossible d'ouvrir la base « %1 » : une écriture interrompue a laissé le journal « %2 », "
+                          "qui doit être annulé avant que le fichier soit lu, et le fichier ou son dossier ne peut "
+                          "pas être écrit. Rendez-les accessibles en écriture, puis recommencez.")
+        .arg(chemin, chemin + QStringLiteral("-journal"));
+}
+
 QString messageVerrou(const QString &chemin)
 {
     return QStringLiteral("Impossible d'ouvrir la base « %1 » : la base est utilisée par un autre programme.").arg(chemin);
@@ -365,6 +380,24 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
         if (verrouille(rc)) {
             sqlite3_close(db);
             throw BaseOccupee(messageVerrou(chemin));
+        }
+        if (const int etendu = sqlite3_extended_errcode(db); rc != SQLITE_OK && etendu == SQLITE_READONLY_ROLLBACK) {
+            sqlite3_close(db);
+            // A writer stopped in the middle of a transaction left its journal: any reader that
+            // may write rolls it back before reading, which a read-only connection cannot do.
+            if (acces == Acces::Lecture) {
+                Base::ouvrir(chemin, motDePasse, Acces::LectureEcriture, cles);
+                return Base::ouvrir(chemin, motDePasse, acces, cles);
+            }
+            throw ErreurBase(messageJournalChaud(chemin));
+        }
+        // Page 1 read with the key, and what it says of the file does not hold: the file is
+        // damaged, most often cut short, and the password is not the cause.
+        if ((rc & 0xFF) == SQLITE_CORRUPT) {
+            sqlite3_close(db);
+            throw BaseIllisible(avecConseil(QStringLiteral("Impossible d'ouvrir la base « %1 » : %2.")
+                                                .arg(chemin, messagePremierePage(chemin)),
+                                            chemin));
         }
         ok = rc == SQLITE_OK;
     }

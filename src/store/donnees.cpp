@@ -241,7 +241,7 @@ QString integrite(Base &b, Base::Verification v)
 
 } // namespace
 
-QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou)
+QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void(Base &)> &sousLeVerrou)
 {
     try {
         Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
@@ -251,21 +251,21 @@ QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std
                 return probleme;
         QString probleme = integrite(b, Base::Verification::Complete);
         if (probleme.isEmpty() && sousLeVerrou)
-            sousLeVerrou();
+            sousLeVerrou(b);
         return probleme;
     } catch (const ErreurBase &e) {
         return e.message();
     }
 }
 
-QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou)
+QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse, const std::function<void(Base &)> &sousLeVerrou)
 {
     try {
         Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
         const LectureFigee gel(b);
         QString probleme = integrite(b, Base::Verification::Complete);
         if (probleme.isEmpty() && sousLeVerrou)
-            sousLeVerrou();
+            sousLeVerrou(b);
         return probleme;
     } catch (const ErreurBase &e) {
         return e.message();

@@ -73,12 +73,13 @@ QStringList DossiersModeles();
 // beyond the ceiling, and SQLite's integrity check finds it whole. The file is opened read-only,
 // and every check sees one state of it. When it passes, `sousLeVerrou` runs before that read
 // lock is let go, as with ProblemeIntegrite.
-QString ProblemeBase(const QString &chemin, const QString &motDePasse, const std::function<void()> &sousLeVerrou = {});
+QString ProblemeBase(const QString &chemin, const QString &motDePasse,
+                     const std::function<void(Base &)> &sousLeVerrou = {});
 // Why a file is damaged, or does not open: SQLite's integrity check alone. Read-only. When the
-// file passes, `sousLeVerrou` runs before the read lock of the check is let go: no other program
-// writes the file in between, so a copy made there is of the file that was checked.
+// file passes, `sousLeVerrou` runs on the checking connection before its read lock is let go: a
+// copy read through it is of the file that was checked, whatever another program commits.
 QString ProblemeIntegrite(const QString &chemin, const QString &motDePasse,
-                          const std::function<void()> &sousLeVerrou = {});
+                          const std::function<void(Base &)> &sousLeVerrou = {});
 // The check at start, cheap enough for every launch: the tables and columns, the file's length,
 // every page of the accounts, folders and icons, and of their indexes. Read-only. Empty when the
 // file passes, otherwise the whole French message (the file, the problem, and that a saved copy

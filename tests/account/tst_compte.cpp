@@ -989,10 +989,12 @@ private Q_SLOTS:
         const QByteArray avant = empreinteFichier(cheminBase());
 
         int parties = 0;
+        qint64 premierePartie = 0;
         bool commitRetenu = false;
-        const ResultatCopie resultat = RemplacerBase(choisi, cheminBase(), mdp, [&](qint64) {
+        const ResultatCopie resultat = RemplacerBase(choisi, cheminBase(), mdp, [&](qint64 copies) {
             if (parties++ != 0)
                 return;
+            premierePartie = copies;
             if (parLeMoteur) {
                 Base autre = Base::ouvrir(choisi, mdp);
                 // A commit held back fails at once instead of waiting.
@@ -1009,7 +1011,9 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadWrite) && autre.open(QIODevice::ReadOnly));
             QCOMPARE(f.write(autre.readAll()), autre.size());
         });
-        QVERIFY(parties > 1);
+        // The other program wrote while the copy was under way, not after it.
+        QVERIFY(parties >= 1);
+        QVERIFY(premierePartie > 0 && premierePartie < QFileInfo(ecrasante).size());
         if (remplacee) {
             QCOMPARE(resultat.etat, ResultatCopie::Etat::Copiee);
             QVERIFY(commitRetenu);

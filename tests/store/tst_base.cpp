@@ -572,7 +572,7 @@ private Q_SLOTS:
         QVERIFY2(refuse(complet), qPrintable(complet));
         // Before a copy: what runs under the check's lock does not run.
         bool copie = false;
-        const QString integrite = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] { copie = true; });
+        const QString integrite = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&](Base &) { copie = true; });
         QVERIFY2(refuse(integrite), qPrintable(integrite));
         QVERIFY(!copie);
 
@@ -655,7 +655,7 @@ private Q_SLOTS:
         const QString copie = QFileInfo(cheminBase()).absolutePath() + QStringLiteral("/copie.cfl");
         AutreProgramme autre("BEGIN IMMEDIATE");
         bool copiee = false;
-        const QString probleme = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&] {
+        const QString probleme = ProblemeIntegrite(cheminBase(), QStringLiteral("Tegrin"), [&](Base &) {
             // The other program commits now: held by the check's lock, or through at once when
             // there is none.
             autre.puis({QStringLiteral("INSERT INTO Dossiers (NumCompte, Num, Nom) VALUES (1, 77, 'Ecrit ailleurs')")},
