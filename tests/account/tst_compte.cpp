@@ -6,6 +6,7 @@
 #include "operationsgrille.h"
 #include "basesabimees.h"
 #include "grillelecture.h"
+#include "lectureseule.h"
 #include "outilstest.h"
 #include "session.h"
 #include "textes.h"
@@ -110,6 +111,25 @@ void remplirDeuxComptes(int documents)
         r.reinitialiser();
     }
     t.valider();
+}
+
+// Documents numbered premier to dernier in folder 1 of account 1, each committed on its own,
+// remarks "remarque N".
+void ajouterDocuments(Base &b, int premier, int dernier)
+{
+    Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, Remarques) "
+                                          "VALUES (1, ?1, 1, ?2, ?3)"));
+    for (int n = premier; n <= dernier; ++n) {
+        r.lier(1, n).lier(2, Crypter(QStringLiteral("Document %1").arg(n))).lier(3, QStringLiteral("remarque %1").arg(n));
+        r.executer();
+        r.reinitialiser();
+    }
+}
+
+void ajouterDocuments(const QString &chemin, const QString &motDePasse, int premier, int dernier)
+{
+    Base b = Base::ouvrir(chemin, motDePasse);
+    ajouterDocuments(b, premier, dernier);
 }
 
 } // namespace
@@ -1028,6 +1048,133 @@ private Q_SLOTS:
         // No temporary copy is left beside the database.
         QCOMPARE(d.entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("autre.cfl"), QLatin1String(NomBase), QStringLiteral("ecrasante.cfl")}));
+    }
+
+    // Another program keeps the file in a write-ahead log, checkpoints off, holds it open and has
+    // committed a document the main file does not have yet. What "Ouvrir une base" puts in place
+    // of the database, or "Enregistrer sous" saves, holds that document, checks whole and is in
+    // the program's own rollback journal.
+    void copieDUneBaseEnJournalAnticipe_data()
+    {
+        QTest::addColumn<bool>("ouvrir"); // "Ouvrir une base", otherwise "Enregistrer sous"
+        QTest::newRow("Ouvrir une base") << true;
+        QTest::newRow("Enregistrer sous") << false;
+    }
+
+    void copieDUneBaseEnJournalAnticipe()
+    {
+        QFETCH(bool, ouvrir);
+        env->creerBase();
+        const QString mdp = Reglages().motDePasseBase();
+        const QDir d(env->dossier->path());
+        const QString choisi = d.filePath(QStringLiteral("autre.cfl"));
+        const QString copie = d.filePath(QStringLiteral("copie.cfl"));
+        const QString source = ouvrir ? choisi : cheminBase();
+        if (ouvrir)
+            CreerBase(choisi, mdp, BibliothequeDeTest(2));
+        ajouterDocuments(source, mdp, 1, 110);
+
+        Base autre = Base::ouvrir(source, mdp);
+        autre.executer(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
+        ajouterDocuments(autre, 111, 111);
+        // The newest commit lives in the log only.
+        QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+
+        const ResultatCopie resultat = ouvrir ? RemplacerBase(choisi, cheminBase(), mdp)
+                                              : EnregistrerCopieBase(cheminBase(), copie, mdp);
+        QCOMPARE(resultat.etat, ResultatCopie::Etat::Copiee);
+        const QString obtenu = ouvrir ? cheminBase() : copie;
+        QCOMPARE(ProblemeBase(obtenu, mdp), QString());
+        Base b = Base::ouvrir(obtenu, mdp);
+        long long documents = 0;
+        QVERIFY(b.valeurEntiere(QStringLiteral("SELECT count(*) FROM Documents"), documents));
+        QCOMPARE(documents, 111LL);
+        Requete mode = b.preparer(QStringLiteral("PRAGMA journal_mode"));
+        QVERIFY(mode.suivante());
+        QCOMPARE(mode.texte(0), QStringLiteral("delete"));
+        QVERIFY(!QFileInfo::exists(obtenu + QStringLiteral("-wal")));
+        QCOMPARE(modeFichier(obtenu), 0600);
+    }
+
+    // A writer stopped in the middle of a transaction left its journal beside the chosen file.
+    // The file is opened as any reader opens it, the journal rolled back first: what replaces
+    // the database is the file as its last commit left it. Where the file cannot be written,
+    // the journal cannot be rolled back: the file is refused, saying so, not blamed on the
+    // database password.
+    void journalInterrompuDuFichierChoisi_data()
+    {
+        QTest::addColumn<bool>("lectureSeule");
+        QTest::newRow("fichier inscriptible") << false;
+        QTest::newRow("fichier en lecture seule") << true;
+    }
+
+    void journalInterrompuDuFichierChoisi()
+    {
+        QFETCH(bool, lectureSeule);
+        env->creerBase();
+        const QString mdp = Reglages().motDePasseBase();
+        const QDir d(env->dossier->path());
+        const QString propre = d.filePath(QStringLiteral("propre.cfl"));
+        const QString choisi = d.filePath(QStringLiteral("choisi.cfl"));
+        CreerBase(propre, mdp, BibliothequeDeTest(2));
+        ajouterDocuments(propre, mdp, 1, 110);
+        {
+            // The files as the writer leaves them when it is stopped: its changes spilled into
+            // the file, the pages as they were in its journal.
+            Base ecrivain = Base::ouvrir(propre, mdp);
+            ecrivain.executer(QStringLiteral("PRAGMA cache_size = 2"));
+            ecrivain.debuter();
+            ecrivain.executer(QStringLiteral("UPDATE Documents SET Remarques = hex(randomblob(200)); "
+                                             "DELETE FROM Documents WHERE Num > 50"));
+            QVERIFY(QFile::copy(propre, choisi));
+            QVERIFY(QFile::copy(propre + QStringLiteral("-journal"), choisi + QStringLiteral("-journal")));
+            ecrivain.annuler();
+        }
+        QVERIFY(empreinteFichier(choisi) != empreinteFichier(propre));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        std::optional<LectureSeule> protection;
+        if (lectureSeule) {
+            protection.emplace(choisi);
+            if (!protection->effective())
+                QSKIP("Ce système ne permet pas de protéger un fichier en écriture.");
+        }
+
+        const QString refus = RefusOuverture(choisi, cheminBase(), mdp);
+        const ResultatCopie resultat = RemplacerBase(choisi, cheminBase(), mdp);
+        if (lectureSeule) {
+            QCOMPARE(resultat.etat, ResultatCopie::Etat::Refusee);
+            for (const QString &message : {refus, resultat.message}) {
+                QVERIFY2(message.contains(QStringLiteral("« %1-journal »").arg(choisi)), qPrintable(message));
+                QVERIFY2(message.contains(QStringLiteral("interrompue")), qPrintable(message));
+                QVERIFY2(!message.contains(QStringLiteral("mot de passe")), qPrintable(message));
+            }
+            QCOMPARE(empreinteFichier(cheminBase()), avant);
+            return;
+        }
+        QCOMPARE(refus, QString());
+        QCOMPARE(resultat.etat, ResultatCopie::Etat::Copiee);
+        QVERIFY(!QFileInfo::exists(choisi + QStringLiteral("-journal")));
+        QCOMPARE(empreinteFichier(choisi), empreinteFichier(propre));
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents")), 110);
+        QCOMPARE(CompterLignes(QStringLiteral("SELECT count(*) FROM Documents WHERE Remarques = 'remarque 7'")), 1);
+    }
+
+    // A chosen file cut short of its last page: its first page says so, and so does the refusal.
+    void fichierChoisiTronque()
+    {
+        env->creerBase();
+        const QString mdp = Reglages().motDePasseBase();
+        const QString choisi = QDir(env->dossier->path()).filePath(QStringLiteral("choisi.cfl"));
+        CreerBase(choisi, mdp, BibliothequeDeTest(2));
+        ajouterDocuments(choisi, mdp, 1, 110);
+        QVERIFY(abimerBase(choisi, mdp, Abimage::TronqueDernierePage));
+        const QByteArray avant = empreinteFichier(cheminBase());
+        for (const QString &message : {RefusOuverture(choisi, cheminBase(), mdp), RemplacerBase(choisi, cheminBase(), mdp).message}) {
+            QVERIFY2(message.contains(QStringLiteral("« %1 » est endommagé : il est plus court").arg(choisi)),
+                     qPrintable(message));
+            QVERIFY2(!message.contains(QStringLiteral("mot de passe")), qPrintable(message));
+        }
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
     }
 
     void validateurDeChamp_data()

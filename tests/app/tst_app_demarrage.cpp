@@ -156,6 +156,9 @@ private Q_SLOTS:
             << -1 << QStringLiteral("la colonne Remarques de la table Documents manque");
         QTest::newRow("zéros dans une page de Icones") << QString() << int(Abimage::ZerosPageIcones) << QStringLiteral("endommagé");
         QTest::newRow("fichier tronqué") << QString() << int(Abimage::Tronque) << QStringLiteral("endommagé");
+        // Its first page says how long it is: not a wrong password.
+        QTest::newRow("fichier privé de sa dernière page")
+            << QString() << int(Abimage::TronqueDernierePage) << QStringLiteral("est endommagé : il est plus court");
     }
 
     void baseInutilisableArreteLeProgramme()
@@ -485,6 +488,75 @@ private Q_SLOTS:
             QVERIFY2(!QFile::exists(CheminExport(dossierProgramme(), f)), qPrintable(CheminExport(dossierProgramme(), f)));
         QVERIFY(QFile::exists(autre));
         QCOMPARE(bool(qobject_cast<FrmLogin *>(app.fenetreCourante())), base != QLatin1String("illisible"));
+    }
+
+    // A copy of a whole database that a stopped "Ouvrir une base" left beside it (the
+    // database's name, a dot, six letters or digits, and maybe a journal) is removed at start,
+    // even when the database then stops the program. Every other file stays, a link of that
+    // name and the file it leads to as well.
+    void copiesInterrompuesSupprimeesAuDemarrage_data()
+    {
+        QTest::addColumn<bool>("baseLisible");
+        QTest::newRow("base présente") << true;
+        QTest::newRow("base illisible") << false;
+    }
+    void copiesInterrompuesSupprimeesAuDemarrage()
+    {
+        QFETCH(bool, baseLisible);
+        const QDir dossier(dossierProgramme());
+        QDir().mkpath(dossier.path());
+        if (baseLisible)
+            CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
+        else
+            QVERIFY(ecrireFichierEtranger());
+        const QStringList restes{QStringLiteral("cofrelis.cfl.aB3xY9"), QStringLiteral("cofrelis.cfl.aB3xY9-journal"),
+                                 QStringLiteral("cofrelis.cfl.Qz81Kp"), QStringLiteral("cofrelis.cfl.000000-wal")};
+        const QStringList autres{QStringLiteral("cofrelis.cfl.sauvegarde"), QStringLiteral("cofrelis.cfl.abc"),
+                                 QStringLiteral("cofrelis.cfl.aB3xY9.txt"), QStringLiteral("autre.cfl.aB3xY9"),
+                                 QStringLiteral("cofrelis.cfl.aB3x-9"), QStringLiteral("Cofrelis.cfl.aB3xY9")};
+        for (const QString &nom : restes + autres)
+            EcrireFichierPrive(dossier.filePath(nom), "octets d'une base");
+        const QString mene = m_tmp->filePath(QStringLiteral("ailleurs.cfl"));
+        EcrireFichierPrive(mene, "à garder");
+        const QString lien = dossier.filePath(QStringLiteral("cofrelis.cfl.Lien01"));
+        QVERIFY(QFile::link(mene, lien));
+        const QByteArray avant = empreinteFichier(cheminBase());
+
+        ServiceUiScripte ui;
+        Application app(ui);
+        if (baseLisible)
+            app.demarrer();
+        else
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, app.demarrer());
+        for (const QString &nom : restes)
+            QVERIFY2(!QFileInfo::exists(dossier.filePath(nom)), qPrintable(nom));
+        for (const QString &nom : autres)
+            QVERIFY2(QFileInfo::exists(dossier.filePath(nom)), qPrintable(nom));
+        QVERIFY(QFileInfo(lien).isSymLink());
+        QVERIFY(QFileInfo::exists(mene));
+        QCOMPARE(empreinteFichier(cheminBase()), avant);
+    }
+
+    // Where the database is a link, the copies were made beside the file it leads to.
+    void copiesInterrompuesPresDuFichierDuLien()
+    {
+        QDir().mkpath(dossierProgramme());
+        const QDir ailleurs(m_tmp->filePath(QStringLiteral("ailleurs")));
+        QVERIFY(QDir().mkpath(ailleurs.path()));
+        const QString vraie = ailleurs.filePath(QStringLiteral("vraie.db"));
+        CreerBase(vraie, Reglages().motDePasseBase(), {});
+        QVERIFY(QFile::link(vraie, cheminBase()));
+        const QString reste = ailleurs.filePath(QStringLiteral("vraie.db.k2P9qZ"));
+        const QString voisin = ailleurs.filePath(QStringLiteral("cofrelis.cfl.k2P9qZ"));
+        for (const QString &f : {reste, voisin})
+            EcrireFichierPrive(f, "octets d'une base");
+        ServiceUiScripte ui;
+        Application app(ui);
+        app.demarrer();
+        QVERIFY(!QFileInfo::exists(reste));
+        QVERIFY(QFileInfo::exists(voisin));
+        QVERIFY(QFileInfo::exists(vraie));
+        QVERIFY(QFileInfo(cheminBase()).isSymLink());
     }
 
     // Once started, the process leaves no core file and cannot be attached to by the user's

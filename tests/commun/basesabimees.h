@@ -14,6 +14,7 @@ enum class Abimage {
     ZerosPageDocuments, // the same in table Documents
     ZerosPageIndex,     // the same in the index of the documents by folder, which reads go around
     Tronque,            // the file cut in the middle of a page
+    TronqueDernierePage, // the file cut short of its last whole page
     SqliteEtranger,     // a plain SQLite file of another program, not enciphered
 };
 
@@ -52,6 +53,8 @@ inline bool abimerBase(const QString &chemin, const QString &motDePasse, Abimage
         return false;
     if (abimage == Abimage::Tronque)
         return f.resize(f.size() - taillePage / 2);
+    if (abimage == Abimage::TronqueDernierePage)
+        return f.resize(f.size() - taillePage);
     return f.seek((page - 1) * taillePage + 200) && f.write(QByteArray(16, '\0')) == 16;
 }
 

@@ -549,6 +549,8 @@ private Q_SLOTS:
         QTest::newRow("zéros dans une page de Icones") << Abimage::ZerosPageIcones << 0 << 0 << endommage;
         QTest::newRow("zéros dans une page de Documents") << Abimage::ZerosPageDocuments << 1 << 1 << endommage;
         QTest::newRow("fichier tronqué") << Abimage::Tronque << 0 << -1 << endommage;
+        QTest::newRow("fichier privé de sa dernière page") << Abimage::TronqueDernierePage << 2 << -1
+                                                           << QStringLiteral("est endommagé : il est plus court");
         QTest::newRow("base SQLite d'un autre programme") << Abimage::SqliteEtranger << 2 << 1
                                                          << QStringLiteral("n'est pas une base Cofrelis");
     }
