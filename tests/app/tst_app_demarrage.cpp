@@ -375,7 +375,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("liens");
         for (const bool liens : {false, true})
             for (const int mode : {0640, 0604, 0660, 0644})
-                QTest::addRow("%o%s", mode, liens ? " par des liens" : "") << mode << liens;
+                QTest::addRow("0%o%s", mode, liens ? " par des liens" : "") << mode << liens;
     }
 
     void droitsReservesAuDemarrage()

@@ -177,7 +177,7 @@ private Q_SLOTS:
         for (const bool lien : {false, true}) {
             const char *par = lien ? " par un lien" : "";
             for (const int mode : {0640, 0604, 0660, 0644, 0666, 0777})
-                QTest::addRow("fichier %o%s", mode, par) << Sorte::Fichier << lien << mode << (mode & 0700) << QString();
+                QTest::addRow("fichier 0%o%s", mode, par) << Sorte::Fichier << lien << mode << (mode & 0700) << QString();
             QTest::addRow("fichier 0464%s", par) << Sorte::Fichier << lien << 0464 << 0400 << QString();
             QTest::addRow("fichier 0600%s", par) << Sorte::Fichier << lien << 0600 << 0600 << QString();
             QTest::addRow("fichier 0400%s", par) << Sorte::Fichier << lien << 0400 << 0400 << QString();
