@@ -66,6 +66,14 @@ void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase, const QSt
                                       "droits d'accès n'ont pas pu être réservés à son propriétaire, car %3.")
                            .arg(nom, QDir::toNativeSeparators(fichier), raison),
                        ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    // The settings store reads and writes no such file: it keeps the settings in memory.
+    if (const QString probleme = ProblemeFichierOrdinaire(cheminReglages); !probleme.isEmpty())
+        ui.message(nullptr,
+                   QStringLiteral("Le fichier des réglages « %1 » ne peut pas servir : %2. Le programme se sert des "
+                                  "réglages par défaut, et ceux que vous changerez ne seront pas gardés après sa "
+                                  "fermeture. Supprimez-le, ou mettez un fichier ordinaire à sa place.")
+                       .arg(QDir::toNativeSeparators(cheminReglages), probleme),
+                   ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
 }
 
 QList<Icone> IconesNouvelleBase()

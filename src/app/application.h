@@ -24,7 +24,9 @@ void PreparerApplication(QTranslator &qtFrancais);
 QString ProblemeDemarrage(const QString &chemin, const QString &motDePasse, TrousseauCles *cles);
 
 // Takes the other users' rights off the database and the settings file (through links too),
-// silently; tells the user when one of them cannot be made their own.
+// silently; tells the user when one of them cannot be made their own, and when the settings
+// file is no regular file (the settings then last until the end of the run). A database that is
+// no regular file is left to the start's checks, which refuse it.
 void ReserverFichiersSecrets(ServiceUi &ui, const QString &cheminBase, const QString &cheminReglages);
 
 // The icon library a new database file receives: the program's default icons.

@@ -208,15 +208,47 @@ QImage LireImageBornee(const QByteArray &octets, const QSize &boite, Qt::AspectR
     return lireOctets(octets, {}, boite, mode, CoteMaxImage);
 }
 
+QSize TailleBmp(const QByteArray &octets)
+{
+    // The file header (14 bytes), then the size of the information header that follows it.
+    if (octets.size() < 26 || !octets.startsWith("BM"))
+        return {};
+    const char *p = octets.constData();
+    const quint32 entete = qFromLittleEndian<quint32>(p + 14);
+    if (entete == 12) // the oldest header: two unsigned 16-bit sides
+        return QSize(qFromLittleEndian<quint16>(p + 18), qFromLittleEndian<quint16>(p + 20));
+    if (entete < 40)
+        return {};
+    const qint64 largeur = qFromLittleEndian<qint32>(p + 18);
+    const qint64 hauteur = qFromLittleEndian<qint32>(p + 22);
+    // A negative height lists the rows from the top; a negative width is none.
+    if (largeur <= 0 || hauteur == 0 || largeur > CoteMaxImage || qAbs(hauteur) > CoteMaxImage)
+        return {};
+    return QSize(int(largeur), int(qAbs(hauteur)));
+}
+
 QImage LireImageIconeStockee(const QByteArray &octets)
 {
+    // The header's size is read before any pixel: a larger picture is refused, not decoded.
     const QSize icone(TailleIcone, TailleIcone);
-    if (octets.startsWith("BM"))
-        return lireOctets(octets, "bmp", icone, Qt::KeepAspectRatio, CoteMaxImage);
-    const ControlePng png = ControlerPng(octets, CoteMaxImage);
+    if (octets.startsWith("BM")) {
+        const QSize taille = TailleBmp(octets);
+        if (taille.isEmpty() || taille.width() > CoteMaxIconeStockee || taille.height() > CoteMaxIconeStockee)
+            return {};
+        QBuffer tampon;
+        tampon.setData(octets);
+        if (!tampon.open(QIODevice::ReadOnly))
+            return {};
+        QImageReader lecteur(&tampon, "bmp");
+        QImage image = lecteur.read();
+        if (image.width() > CoteMaxIconeStockee || image.height() > CoteMaxIconeStockee)
+            return {};
+        return image;
+    }
+    const ControlePng png = ControlerPng(octets, CoteMaxIconeStockee);
     if (png.issue != ControlePng::Issue::Acceptee)
         return {};
-    return lireOctets(png.octets, "png", icone, Qt::KeepAspectRatio, CoteMaxImage);
+    return lireOctets(png.octets, "png", icone, Qt::KeepAspectRatio, CoteMaxIconeStockee);
 }
 
 } // namespace cofrelis

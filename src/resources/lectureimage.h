@@ -1,4 +1,6 @@
 #pragma once
+#include "iconesdefaut.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -21,11 +23,21 @@ inline constexpr int CoteMaxImage = 4096;
 QImage LireImageBornee(const QByteArray &octets, const QSize &boite,
                        Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 
-// A stored icon's picture as the grid, the icon picker and the icon library show it: no
-// larger than an icon, in proportion (an 18 by 18 picture is read as it is). Only the forms a
-// stored icon takes are read, BMP and PNG: a picture inside another container (an icon file's
-// PNG, a progressive JPEG's scans) would escape the bounds ControlerPng sets.
+// Beyond this many pixels on a side a stored icon is refused from its header, before anything is
+// decoded: the program stores every icon at the icon's size (the default library and the icon
+// library editor both write 18 by 18 bitmaps), so a larger one was put there by another hand.
+inline constexpr int CoteMaxIconeStockee = TailleIcone;
+
+// A stored icon's picture as the grid, the icon picker and the icon library show it: a null
+// image when its header gives a side beyond CoteMaxIconeStockee; smaller ones are read as they
+// are. Only the forms a stored icon takes are read, BMP and PNG: a picture inside another
+// container (an icon file's PNG, a progressive JPEG's scans) would escape the bounds
+// ControlerPng sets.
 QImage LireImageIconeStockee(const QByteArray &octets);
+
+// The size a BMP picture's header gives (rows listed from the top or from the bottom alike);
+// an empty size when the bytes hold no such header or give a side beyond CoteMaxImage.
+QSize TailleBmp(const QByteArray &octets);
 
 // What a look at a PNG picture's bytes found before any decoder sees them.
 struct ControlePng

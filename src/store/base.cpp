@@ -1,6 +1,7 @@
 #include "base.h"
 
 #include "dossierprogramme.h"
+#include "fichiers.h"
 #include "reglages.h"
 
 #include <QCryptographicHash>
@@ -347,6 +348,11 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     const QFileInfo info(chemin);
     if (!info.exists())
         throw ErreurBase(QStringLiteral("La base « %1 » est introuvable.").arg(chemin));
+    // The engine would wait forever on a FIFO.
+    if (const QString probleme = ProblemeFichierOrdinaire(chemin); !probleme.isEmpty())
+        throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être ouverte : %2. Mettez une base Cofrelis "
+                                        "à sa place.")
+                             .arg(chemin, probleme));
     if (!info.isFile() || !info.isReadable())
         throw ErreurBase(QStringLiteral("La base « %1 » ne peut pas être lue.").arg(chemin));
 

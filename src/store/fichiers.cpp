@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cofrelis {
 
@@ -170,20 +172,57 @@ QString CibleDesLiens(const QString &chemin)
     return cible;
 }
 
+namespace {
+
+// A descriptor closed when it goes.
+struct Descripteur
+{
+    int fd = -1;
+    explicit Descripteur(int f) : fd(f) {}
+    ~Descripteur()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descripteur(const Descripteur &) = delete;
+    Descripteur &operator=(const Descripteur &) = delete;
+};
+
+} // namespace
+
 QString ReserverAuProprietaire(const QString &chemin)
 {
     const QByteArray nom = QFile::encodeName(chemin);
-    struct stat s;
-    if (::stat(nom.constData(), &s) != 0)
+    // Looked at without opening what it is: a device's own open may act, a FIFO's would wait.
+    const Descripteur lieu(::open(nom.constData(), O_PATH | O_CLOEXEC));
+    if (lieu.fd < 0)
         return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
-    if ((s.st_mode & 077) == 0)
+    struct stat s;
+    if (::fstat(lieu.fd, &s) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // A device, a FIFO or a socket is no file of the program's: its rights are not ours to change.
+    if (!S_ISREG(s.st_mode) || (s.st_mode & 077) == 0)
         return {};
-    if (::chmod(nom.constData(), s.st_mode & 07700) != 0) {
+    if (s.st_uid != ::geteuid())
+        return QStringLiteral("il appartient à un autre utilisateur");
+    // Opened again to change its rights through the descriptor: the rights change on the file
+    // looked at, or on none when the name was given to another file in between.
+    Descripteur f(::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (f.fd < 0 && errno == EACCES)
+        f.fd = ::open(nom.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f.fd < 0)
+        return errno == EACCES ? QStringLiteral("vous n'avez pas le droit de l'ouvrir")
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    struct stat o;
+    if (::fstat(f.fd, &o) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (o.st_dev != s.st_dev || o.st_ino != s.st_ino)
+        return QStringLiteral("un autre fichier a été mis à sa place pendant qu'il était modifié");
+    if (::fchmod(f.fd, o.st_mode & 07700) != 0) {
         switch (errno) {
         case EPERM:
         case EACCES:
-            return QStringLiteral("vous n'avez pas le droit de changer ses droits d'accès (il appartient à un "
-                                  "autre utilisateur, ou il est protégé)");
+            return QStringLiteral("vous n'avez pas le droit de changer ses droits d'accès (il est protégé)");
         case EROFS:
             return QStringLiteral("le disque qui le porte est en lecture seule");
         default:
@@ -191,9 +230,24 @@ QString ReserverAuProprietaire(const QString &chemin)
         }
     }
     // Some file systems take the change without keeping it.
-    if (::stat(nom.constData(), &s) != 0 || (s.st_mode & 077) != 0)
+    if (::fstat(f.fd, &o) != 0 || (o.st_mode & 077) != 0)
         return QStringLiteral("le système de fichiers qui le porte ne garde pas ses droits d'accès");
     return {};
+}
+
+QString ProblemeFichierOrdinaire(const QString &chemin)
+{
+    struct stat s;
+    // A link that leads nowhere is a file yet to be made.
+    if (::stat(QFile::encodeName(chemin).constData(), &s) != 0 || S_ISREG(s.st_mode))
+        return {};
+    if (S_ISDIR(s.st_mode))
+        return QStringLiteral("c'est un dossier, pas un fichier");
+    if (S_ISFIFO(s.st_mode))
+        return QStringLiteral("c'est un tube nommé, pas un fichier ordinaire");
+    if (S_ISSOCK(s.st_mode))
+        return QStringLiteral("c'est une socket, pas un fichier ordinaire");
+    return QStringLiteral("c'est un périphérique, pas un fichier ordinaire");
 }
 
 QString CheminExecutableEnregistre()

@@ -30,9 +30,16 @@ QString DepuisWindows1252(const QByteArray &octets);
 QString CibleDesLiens(const QString &chemin);
 
 // Takes the group's and others' rights off a file that holds secrets (the owner's stay as they
-// are), following links to the file itself. Empty when done, when there was nothing to take off
-// or no such file; otherwise the French reason it could not be done.
+// are), following links to the file itself. Only a regular file the user owns is changed, as the
+// file actually opened shows it: a device, a FIFO or a socket is left as it is, and nothing is
+// opened that could wait. Empty when done, when there was nothing to take off, when the file is
+// no regular file or there is no such file; otherwise the French reason it could not be done
+// (another user's file among them).
 QString ReserverAuProprietaire(const QString &chemin);
+
+// Why the file a path leads to cannot serve as one of the program's files (a folder, a device,
+// a FIFO or a socket), in French; empty for a regular file and for no file at all.
+QString ProblemeFichierOrdinaire(const QString &chemin);
 
 // Registers "*.cfl" with the desktop in the user's XDG data folder: a MIME type named after
 // the application title, a .desktop entry that opens files with the program, and its icon

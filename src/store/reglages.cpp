@@ -1,13 +1,16 @@
 #include "reglages.h"
 
+#include "fichiers.h"
 #include "traces.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QMutex>
 #include <QSettings>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -17,15 +20,21 @@ namespace cofrelis {
 
 namespace {
 
+// The file QSettings gives the application's settings, found without reading it: a store under
+// a name no file bears tells the folder (the one QSettings::setPath chose included), and the
+// application's file is named there as QSettings names it.
+QString fichierParDefaut()
+{
+    const QString sonde = QStringLiteral("cofrelis-emplacement-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QSettings s(QSettings::IniFormat, QSettings::UserScope, sonde, sonde);
+    const QString dossier = QFileInfo(QFileInfo(s.fileName()).absolutePath()).path();
+    const QString titre = QString::fromLatin1(TitreApplication);
+    return dossier + QLatin1Char('/') + titre + QLatin1Char('/') + titre + QStringLiteral(".ini");
+}
+
 std::unique_ptr<QSettings> ouvrir(const QString &fichier)
 {
-    std::unique_ptr<QSettings> s;
-    if (!fichier.isEmpty()) {
-        s = std::make_unique<QSettings>(fichier, QSettings::IniFormat);
-    } else {
-        const QString titre = QString::fromLatin1(TitreApplication);
-        s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, titre, titre);
-    }
+    auto s = std::make_unique<QSettings>(fichier, QSettings::IniFormat);
     // Every write is synced at once: the flush QSettings would post to itself later is dropped,
     // whichever thread opened the store.
     s->moveToThread(nullptr);
@@ -51,6 +60,7 @@ Empreinte empreinte(const QString &chemin)
 }
 
 // The settings may hold the database password: only the user reads the file, whatever the umask.
+// A file that is not the user's own regular file is left as it is.
 void fichierPrive(const QString &chemin)
 {
     if (!QFileInfo::exists(chemin)) {
@@ -59,12 +69,15 @@ void fichierPrive(const QString &chemin)
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
             return;
     }
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    ReserverAuProprietaire(chemin);
 }
 
 } // namespace
 
-// The file parsed once, with the spellings of the keys of the sections read so far.
+// The file parsed once, with the spellings of the keys of the sections read so far. A path that
+// leads to something else than a regular file (a device, a FIFO, a socket, a folder) is never
+// read or written, which could wait forever: the settings then live in memory until the end of
+// the run.
 class Reglages::Fichier
 {
 public:
@@ -74,21 +87,25 @@ public:
 
     // The settings as the file holds them: opened at the first use, read again only when the
     // file changed since this store last read or wrote it. Under the lock.
-    QSettings &aJour()
+    void aJour()
     {
-        if (!m_settings) {
-            m_settings = ouvrir(m_demande);
-            m_chemin = m_settings->fileName();
+        if (!m_ouvert) {
+            m_ouvert = true;
+            m_chemin = m_demande.isEmpty() ? fichierParDefaut() : m_demande;
             m_cles.clear();
             m_empreinte = empreinte(m_chemin);
+            if (ProblemeFichierOrdinaire(m_chemin).isEmpty())
+                m_settings = ouvrir(m_chemin);
             signalerEchec();
-        } else if (empreinte(m_chemin) != m_empreinte) {
-            m_settings->sync();
+        } else if (m_settings && empreinte(m_chemin) != m_empreinte) {
             m_cles.clear();
             m_empreinte = empreinte(m_chemin);
+            if (!ProblemeFichierOrdinaire(m_chemin).isEmpty())
+                garderEnMemoire();
+            else
+                m_settings->sync();
             signalerEchec();
         }
-        return *m_settings;
     }
 
     const QString &chemin()
@@ -106,37 +123,37 @@ public:
         auto cles = m_cles.find(pliee);
         if (cles == m_cles.end()) {
             cles = m_cles.insert(pliee, {});
-            for (const QString &groupe : groupes(section)) {
-                m_settings->beginGroup(groupe);
-                const QStringList enfants = m_settings->childKeys();
-                m_settings->endGroup();
-                for (const QString &k : enfants)
+            for (const QString &groupe : groupes(section))
+                for (const QString &k : clesDuGroupe(groupe))
                     (*cles)[k.toCaseFolded()].append(groupe + QLatin1Char('/') + k);
-            }
         }
         return cles->value(cle.toCaseFolded());
     }
 
     QVariant valeur(const QString &section, const QString &cle)
     {
-        QSettings &s = aJour();
+        aJour();
         const QStringList e = existantes(section, cle);
-        return e.isEmpty() ? QVariant() : s.value(e.first());
+        return e.isEmpty() ? QVariant() : lireCle(e.first());
     }
 
     void ecrire(const QString &section, const QString &cle, const QString &valeur)
     {
-        QSettings &s = aJour();
+        avantEcriture();
         const QStringList e = existantes(section, cle);
         // A new key is written in lower case.
         const QString complete = e.isEmpty() ? section.toLower() + QLatin1Char('/') + cle.toLower() : e.first();
         // The file already says so: writing it again would only wait for the disk.
-        const QVariant actuelle = s.value(complete);
+        const QVariant actuelle = lireCle(complete);
         if (actuelle.isValid() && actuelle.toString() == valeur) {
-            fichierPrive(m_chemin);
+            if (m_settings)
+                fichierPrive(m_chemin);
             return;
         }
-        s.setValue(complete, valeur);
+        if (m_settings)
+            m_settings->setValue(complete, valeur);
+        else
+            m_memoire.insert(complete, valeur);
         if (e.isEmpty())
             m_cles[section.toCaseFolded()][cle.toCaseFolded()].append(complete);
         ecrireFichier();
@@ -144,14 +161,64 @@ public:
 
     void supprimer(const QString &section, const QString &cle)
     {
-        QSettings &s = aJour();
-        for (const QString &k : existantes(section, cle))
-            s.remove(k);
+        avantEcriture();
+        for (const QString &k : existantes(section, cle)) {
+            if (m_settings)
+                m_settings->remove(k);
+            else
+                m_memoire.remove(k);
+        }
         m_cles[section.toCaseFolded()].remove(cle.toCaseFolded());
         ecrireFichier();
     }
 
 private:
+    QVariant lireCle(const QString &complete) const
+    {
+        if (m_settings)
+            return m_settings->value(complete);
+        const auto v = m_memoire.constFind(complete);
+        return v == m_memoire.cend() ? QVariant() : QVariant(*v);
+    }
+
+    QStringList clesDuGroupe(const QString &groupe)
+    {
+        if (m_settings) {
+            m_settings->beginGroup(groupe);
+            const QStringList enfants = m_settings->childKeys();
+            m_settings->endGroup();
+            return enfants;
+        }
+        QStringList enfants;
+        const QString prefixe = groupe + QLatin1Char('/');
+        for (auto it = m_memoire.lowerBound(prefixe); it != m_memoire.cend() && it.key().startsWith(prefixe); ++it)
+            enfants.append(it.key().mid(prefixe.size()));
+        return enfants;
+    }
+
+    QStringList tousLesGroupes() const
+    {
+        if (m_settings)
+            return m_settings->childGroups();
+        QStringList g;
+        for (auto it = m_memoire.cbegin(); it != m_memoire.cend(); ++it) {
+            const QString groupe = it.key().section(QLatin1Char('/'), 0, 0);
+            if (g.isEmpty() || g.last() != groupe)
+                g.append(groupe);
+        }
+        return g;
+    }
+
+    // The file became something else than a regular file: what was read or written so far goes
+    // on in memory, and QSettings, which holds no unwritten change (each is synced at once),
+    // lets it go without touching the file.
+    void garderEnMemoire()
+    {
+        for (const QString &k : m_settings->allKeys())
+            m_memoire.insert(k, m_settings->value(k).toString());
+        m_settings.reset();
+    }
+
     // The spellings of a section that hold keys, in the order QSettings lists sections. Each
     // case of its letters is tried in turn (2^8 at most for the sections of the table): listing
     // every section would walk every key of the file, which other programs may fill with large
@@ -163,8 +230,8 @@ private:
             if (section.at(i).toLower() != section.at(i).toUpper())
                 lettres.append(i);
         QStringList trouves;
-        if (lettres.size() > 12) {
-            for (const QString &g : m_settings->childGroups())
+        if (lettres.size() > 12 || !m_settings) {
+            for (const QString &g : tousLesGroupes())
                 if (g.compare(section, Qt::CaseInsensitive) == 0)
                     trouves.append(g);
             return trouves;
@@ -185,8 +252,21 @@ private:
         return trouves;
     }
 
+    // Before a change: a file put in the place of the settings since they were last read is not
+    // written. Checked before QSettings holds the change, which it would write when let go.
+    void avantEcriture()
+    {
+        aJour();
+        if (m_settings && !ProblemeFichierOrdinaire(m_chemin).isEmpty()) {
+            garderEnMemoire();
+            signalerEchec();
+        }
+    }
+
     void ecrireFichier()
     {
+        if (!m_settings)
+            return;
         fichierPrive(m_chemin);
         m_settings->sync();
         fichierPrive(m_chemin);
@@ -194,13 +274,14 @@ private:
         signalerEchec();
     }
 
-    // QSettings keeps the first failure it met: it is traced once.
+    // QSettings keeps the first failure it met: it is traced once, and so is a file that is not
+    // one.
     void signalerEchec()
     {
-        if (m_echecSignale || m_settings->status() == QSettings::NoError)
+        if (m_echecSignale || (m_settings && m_settings->status() == QSettings::NoError))
             return;
         m_echecSignale = true;
-        if (m_settings->status() == QSettings::FormatError)
+        if (m_settings && m_settings->status() == QSettings::FormatError)
             qCWarning(lcStore).noquote() << "settings file read with a format error:" << m_chemin;
         else
             qCWarning(lcStore).noquote() << "settings file cannot be read or written, changed settings last until the "
@@ -210,7 +291,9 @@ private:
 
     const QString m_demande;
     QString m_chemin;
-    std::unique_ptr<QSettings> m_settings;
+    bool m_ouvert = false;
+    std::unique_ptr<QSettings> m_settings; // null while the settings live in memory
+    QMap<QString, QString> m_memoire;      // by "section/key", as spelt
     // By folded section, then folded key.
     QHash<QString, QHash<QString, QStringList>> m_cles;
     Empreinte m_empreinte;

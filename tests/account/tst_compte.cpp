@@ -630,15 +630,17 @@ private Q_SLOTS:
         QCOMPARE(icones[2].image.size(), QSize(18, 18));
     }
 
-    // A stored picture is read no larger than an icon, in proportion, and never enlarged; one
-    // beyond any icon's size is refused and keeps its place, empty.
+    // A stored picture is read as it is up to an icon's size, and never enlarged; a larger one,
+    // which the program never stores, is refused and keeps its place, empty.
     void bibliothequeImagesBornees_data()
     {
         QTest::addColumn<QSize>("stockee");
         QTest::addColumn<QSize>("lue");
-        QTest::newRow("1000 × 1000") << QSize(1000, 1000) << QSize(18, 18);
-        QTest::newRow("2000 × 500") << QSize(2000, 500) << QSize(2000, 500).scaled(18, 18, Qt::KeepAspectRatio);
+        QTest::newRow("18 × 18") << QSize(18, 18) << QSize(18, 18);
         QTest::newRow("16 × 16") << QSize(16, 16) << QSize(16, 16);
+        QTest::newRow("19 × 18") << QSize(19, 18) << QSize(0, 0);
+        QTest::newRow("1000 × 1000") << QSize(1000, 1000) << QSize(0, 0);
+        QTest::newRow("2000 × 500") << QSize(2000, 500) << QSize(0, 0);
         QTest::newRow("5600 × 5600") << QSize(5600, 5600) << QSize(0, 0);
         QTest::newRow("18 × 6000") << QSize(18, 6000) << QSize(0, 0);
     }

@@ -27,6 +27,8 @@
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace cofrelis;
 using cofrelis::test::LectureSeule;
@@ -366,6 +368,133 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(Reglages().fichier()).isSymLink(), liens);
         QCOMPARE(programme.ui.textes(), QStringList());
         QVERIFY(programme.ui.erreursFatales.isEmpty());
+    }
+
+    // Every starting mode that lets the group or others in ends the owner's only, for the
+    // database and the settings file alike, where a link leads too; nothing is said.
+    void droitsReservesAuDemarrage_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("liens");
+        for (const bool liens : {false, true})
+            for (const int mode : {0640, 0604, 0660, 0644})
+                QTest::addRow("0%o%s", mode, liens ? " par des liens" : "") << mode << liens;
+    }
+
+    void droitsReservesAuDemarrage()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, liens);
+        CreerBaseAvecJean();
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        QStringList fichiers{cheminBase(), Reglages().fichier()};
+        if (liens) {
+            QDir().mkpath(m_tmp->filePath(QStringLiteral("ailleurs")));
+            for (QString &chemin : fichiers) {
+                const QString cible = m_tmp->filePath(QStringLiteral("ailleurs/") + QFileInfo(chemin).fileName());
+                QVERIFY(QFile::rename(chemin, cible));
+                QVERIFY(QFile::link(cible, chemin));
+                chemin = cible;
+            }
+        }
+        for (const QString &f : fichiers)
+            QCOMPARE(::chmod(QFile::encodeName(f).constData(), mode_t(mode)), 0);
+        ProgrammeDemarre programme;
+        QVERIFY(programme.demarrer());
+        for (const QString &f : fichiers)
+            QCOMPARE(modeFichier(f), 0600);
+        QCOMPARE(programme.ui.textes(), QStringList());
+        QVERIFY(programme.ui.erreursFatales.isEmpty());
+    }
+
+    // In place of the database or of the settings file, a device, a FIFO or another user's
+    // file: it is left as it is (mode, kind, owner), the start never waits on it, and the user
+    // is told. A database that is no regular file stops the program; a settings file that is
+    // none leaves the program on its defaults.
+    void fichiersQuiNeSontPasLesSiens_data()
+    {
+        QTest::addColumn<bool>("base");     // else the settings file
+        QTest::addColumn<QString>("sorte"); // "tube", "périphérique", "autre"
+        QTest::addColumn<bool>("lien");
+        QTest::addColumn<QString>("dit");   // a part of what the user is told
+        for (const bool base : {true, false}) {
+            const char *nom = base ? "base" : "réglages";
+            const QString pasUnFichier = base ? QStringLiteral("ne peut pas être ouverte") : QStringLiteral("ne peut pas servir");
+            QTest::addRow("%s : tube nommé", nom) << base << QStringLiteral("tube") << false << pasUnFichier;
+            QTest::addRow("%s : lien vers un tube nommé", nom) << base << QStringLiteral("tube") << true << pasUnFichier;
+            QTest::addRow("%s : lien vers un périphérique", nom)
+                << base << QStringLiteral("périphérique") << true << pasUnFichier;
+            QTest::addRow("%s : fichier d'un autre", nom)
+                << base << QStringLiteral("autre") << false << QStringLiteral("il appartient à un autre utilisateur");
+            QTest::addRow("%s : lien vers le fichier d'un autre", nom)
+                << base << QStringLiteral("autre") << true << QStringLiteral("il appartient à un autre utilisateur");
+        }
+    }
+
+    void fichiersQuiNeSontPasLesSiens()
+    {
+        QFETCH(bool, base);
+        QFETCH(QString, sorte);
+        QFETCH(bool, lien);
+        QFETCH(QString, dit);
+        constexpr uid_t autreUid = 65534;
+        if (sorte == QStringLiteral("autre") && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        CreerBaseAvecJean();
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        const QString chemin = base ? cheminBase() : Reglages().fichier();
+        const QString cible = lien ? m_tmp->filePath(QStringLiteral("cible")) : chemin;
+        const QByteArray nom = QFile::encodeName(cible);
+        if (sorte == QStringLiteral("autre")) {
+            if (lien)
+                QVERIFY(QFile::rename(chemin, cible));
+            QCOMPARE(::chown(nom.constData(), autreUid, autreUid), 0);
+        } else {
+            QVERIFY(QFile::remove(chemin));
+            if (sorte == QStringLiteral("tube"))
+                QCOMPARE(::mkfifo(nom.constData(), 0644), 0);
+            else if (::mknod(nom.constData(), S_IFCHR | 0644, ::makedev(1, 5)) != 0)
+                QSKIP("no device node can be made here");
+        }
+        QCOMPARE(::chmod(nom.constData(), 0644), 0);
+        if (lien)
+            QVERIFY(QFile::link(cible, chemin));
+        struct stat avant;
+        QCOMPARE(::stat(nom.constData(), &avant), 0);
+
+        ProgrammeDemarre programme;
+        const bool arrete = base && sorte != QStringLiteral("autre");
+        if (arrete) {
+            QVERIFY_THROWS_EXCEPTION(ArretProgramme, programme.demarrer());
+            QCOMPARE(programme.ui.erreursFatales.size(), 1);
+            const QString texte = programme.ui.erreursFatales.at(0);
+            QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(chemin)), qPrintable(texte));
+            QVERIFY2(texte.contains(dit), qPrintable(texte));
+            QVERIFY2(texte.contains(sorte == QStringLiteral("tube") ? QStringLiteral("tube nommé")
+                                                                    : QStringLiteral("périphérique")),
+                     qPrintable(texte));
+        } else {
+            QVERIFY(programme.demarrer());
+            QVERIFY(programme.ui.erreursFatales.isEmpty());
+            QCOMPARE(programme.ui.messages.size(), 1);
+            const QString texte = programme.ui.textes().at(0);
+            QVERIFY2(texte.contains(QStringLiteral("« %1 »").arg(chemin)), qPrintable(texte));
+            QVERIFY2(texte.contains(dit), qPrintable(texte));
+        }
+        struct stat apres;
+        QCOMPARE(::stat(nom.constData(), &apres), 0);
+        QCOMPARE(apres.st_mode, avant.st_mode);
+        QCOMPARE(apres.st_uid, avant.st_uid);
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(QFileInfo(chemin).isSymLink(), lien);
+        if (!base && sorte != QStringLiteral("autre")) {
+            // The login typed last time is not known, and the next change of a setting is kept in
+            // memory without waiting on the file.
+            programme.app.contexte().reglages.ecrire(Reglages::Username, QStringLiteral("paul"));
+            QCOMPARE(programme.app.contexte().reglages.lire(Reglages::Username), QStringLiteral("paul"));
+            QCOMPARE(::stat(nom.constData(), &apres), 0);
+            QCOMPARE(apres.st_mode, avant.st_mode);
+        }
     }
 
     // A file whose rights cannot be changed is named in a message, and the program goes on.

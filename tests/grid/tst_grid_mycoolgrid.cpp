@@ -1290,15 +1290,15 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cheminProgramme(QStringLiteral("ico.tmp"))));
     }
 
-    // A large stored picture is read no larger than an icon; a huge one is refused and keeps
-    // its place with no picture.
+    // A stored PNG picture of an icon's size is read; a larger one, which the program never
+    // stores, is refused and keeps its place with no picture.
     void iconesGrandesImagesBornees()
     {
         auto g = nouvelleGrille();
         const AutreDossierProgramme autre;
         QList<Icone> icones = iconesDeTest();
-        icones[0].ico = ImagePng(QSize(1200, 1200), Qt::red);
-        icones[1].ico = ImagePng(QSize(5600, 5600), Qt::green);
+        icones[0].ico = ImagePng(QSize(18, 18), Qt::red);
+        icones[1].ico = ImagePng(QSize(1200, 1200), Qt::green);
         creerBaseDeTest(icones);
         g->ChargerIconesDatabase();
         const ListeImages &l = g->imgCONTENU();

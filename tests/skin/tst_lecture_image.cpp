@@ -119,6 +119,43 @@ QByteArray temoinPng(const QByteArray &avant = {}, qint64 zeros = 0, qsizetype t
     return png(entete(18, 18, 8, 6, entrelacee), comprimer(lignesRgba(temoin(), entrelacee), zeros), taille, avant);
 }
 
+// A picture of `largeur` by `hauteur` pixels, red on top and blue below, as PNG (RGBA) or as BMP
+// (the form the program stores); a BMP whose rows run from the top has a negative height.
+QImage rougeEtBleu(int largeur, int hauteur)
+{
+    QImage image(largeur, hauteur, QImage::Format_RGBA8888);
+    image.fill(Qt::red);
+    for (int y = hauteur / 2; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    return image;
+}
+
+QByteArray pngDe(const QImage &image)
+{
+    return png(entete(quint32(image.width()), quint32(image.height()), 8, 6, false), comprimer(lignesRgba(image, false)));
+}
+
+QByteArray bmpDe(const QImage &image, bool deHautEnBas = false)
+{
+    QByteArray b;
+    QBuffer tampon(&b);
+    tampon.open(QIODevice::WriteOnly);
+    (deHautEnBas ? image.mirrored() : image).convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP");
+    if (deHautEnBas)
+        qToLittleEndian<qint32>(-qFromLittleEndian<qint32>(b.constData() + 22), b.data() + 22);
+    return b;
+}
+
+// A grey square of `cote` pixels whose image data match its header.
+QByteArray grisPng(int cote)
+{
+    QByteArray lignes;
+    for (int y = 0; y < cote; ++y)
+        lignes += '\0' + QByteArray(cote, char(128));
+    return png(entete(quint32(cote), quint32(cote), 8, 0, false), comprimer(lignes));
+}
+
 // An icon file holding one PNG picture.
 QByteArray ico(const QByteArray &image)
 {
@@ -186,40 +223,38 @@ private slots:
         QTest::addColumn<Attendu>("attendu");
         QTest::addColumn<qint64>("octetsLignes");
         QTest::addColumn<QColor>("couleur"); // at the middle of the top half, when read
+        QTest::addColumn<bool>("icone");   // read as a stored icon, which is never beyond 18 by 18
 
         const qint64 lignes = 18 * (1 + 72);
-        QTest::newRow("18 × 18") << temoinPng() << Attendu::Acceptee << lignes << QColor(Qt::red);
+        QTest::newRow("18 × 18") << temoinPng() << Attendu::Acceptee << lignes << QColor(Qt::red) << true;
         QTest::newRow("18 × 18 entrelacée") << temoinPng({}, 0, 0, true) << Attendu::Acceptee << qint64(1331)
-                                            << QColor(Qt::red);
+                                            << QColor(Qt::red) << true;
         QTest::newRow("flux en IDAT de 100 octets") << temoinPng({}, 0, 100) << Attendu::Acceptee << lignes
-                                                    << QColor(Qt::red);
+                                                    << QColor(Qt::red) << true;
         QTest::newRow("256 Mio de zéros après les lignes") << temoinPng({}, 256 * Mio) << Attendu::Refusee << lignes
-                                                           << QColor();
+                                                           << QColor() << false;
         QTest::newRow("256 Mio de zéros en IDAT de 8 Kio") << temoinPng({}, 256 * Mio, 8192) << Attendu::Refusee
-                                                           << lignes << QColor();
+                                                           << lignes << QColor() << false;
         QTest::newRow("texte compressé de 256 Mio")
             << temoinPng(morceau("zTXt", QByteArray("Comment\0\0", 9) + comprimer({}, 256 * Mio)))
-            << Attendu::Acceptee << lignes << QColor(Qt::red);
+            << Attendu::Acceptee << lignes << QColor(Qt::red) << true;
         QTest::newRow("profil de couleur de 256 Mio")
             << temoinPng(morceau("iCCP", QByteArray("icc\0\0", 5) + comprimer({}, 256 * Mio))) << Attendu::Acceptee
-            << lignes << QColor(Qt::red);
-        // As many bytes as such a picture needs: its time goes with its size, which is bounded.
+            << lignes << QColor(Qt::red) << true;
+        // As many bytes as such a picture needs: its time goes with its size, which is bounded;
+        // no stored icon is that large.
         QTest::newRow("4096 × 4096 d'un gris")
-            << png(entete(4096, 4096, 8, 0, false), comprimer([] {
-                   QByteArray l;
-                   for (int y = 0; y < 4096; ++y)
-                       l += '\0' + QByteArray(4096, char(128));
-                   return l;
-               }()))
-            << Attendu::Acceptee << qint64(4096) * 4097 << QColor(128, 128, 128);
+            << grisPng(4096)
+            << Attendu::Acceptee << qint64(4096) * 4097 << QColor(128, 128, 128) << false;
         QTest::newRow("5000 × 5000 déclarée") << png(entete(5000, 5000, 8, 0, false), comprimer({}, 4 * Mio))
-                                              << Attendu::Refusee << qint64(0) << QColor();
+                                              << Attendu::Refusee << qint64(0) << QColor() << false;
         QTest::newRow("profondeur 3") << png(entete(18, 18, 3, 0, false), comprimer({}, 4 * Mio)) << Attendu::Refusee
-                                      << qint64(0) << QColor();
+                                      << qint64(0) << QColor() << false;
         QTest::newRow("données avant l'en-tête")
             << QByteArray("\x89PNG\r\n\x1a\n", 8) + morceau("IDAT", comprimer({}, 64 * Mio)) + entete(18, 18, 8, 6, false)
-            << Attendu::Refusee << qint64(0) << QColor();
-        QTest::newRow("morceau plus long que le fichier") << temoinPng().left(60) << Attendu::Refusee << lignes << QColor();
+            << Attendu::Refusee << qint64(0) << QColor() << false;
+        QTest::newRow("morceau plus long que le fichier")
+            << temoinPng().left(60) << Attendu::Refusee << lignes << QColor() << false;
     }
     void imagesHostiles()
     {
@@ -227,12 +262,16 @@ private slots:
         QFETCH(Attendu, attendu);
         QFETCH(qint64, octetsLignes);
         QFETCH(QColor, couleur);
+        QFETCH(bool, icone);
 
         QElapsedTimer chrono;
         chrono.start();
-        const QImage image = LireImageIconeStockee(octets);
+        const QImage stockee = LireImageIconeStockee(octets);
         const double ms = double(chrono.nsecsElapsed()) / 1e6;
         qInfo("%-40s %8.1f Kio lus en %8.2f ms", QTest::currentDataTag(), double(octets.size()) / 1024, ms);
+        QCOMPARE(!stockee.isNull(), icone);
+        // The same picture chosen by the user as a file, which may be larger than an icon.
+        const QImage image = LireImageBornee(octets, QSize(18, 18));
 
         const ControlePng controle = ControlerPng(octets, CoteMaxImage);
         QCOMPARE(controle.issue == ControlePng::Issue::Acceptee, attendu == Attendu::Acceptee);
@@ -246,8 +285,8 @@ private slots:
         QVERIFY(controle.octets.size() < 1 * Mio);
         QVERIFY(image.width() <= 18 && image.height() <= 18);
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 4), couleur);
-        // The same picture chosen by the user as a file is held to the same bounds.
-        QCOMPARE(LireImageBornee(octets, QSize(18, 18)).size(), image.size());
+        if (icone)
+            QCOMPARE(stockee, image);
     }
 
     // A stored icon is read only in the forms the library stores (BMP, and PNG checked as
@@ -270,6 +309,54 @@ private slots:
         QVERIFY(LireImageIconeStockee(zeros).isNull());
         qInfo("icône ICO autour de 256 Mio de zéros : %.2f ms", double(chrono.nsecsElapsed()) / 1e6);
         QVERIFY(LireImageIconeStockee(ico(temoinPng())).isNull());
+    }
+
+    // Every icon the program stores is an 18 by 18 picture: a larger one is refused from its
+    // header, before any of its data is inflated or decoded, although it is a sound picture.
+    void iconeStockeePlusGrandeQueLesSiennes_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("lue");
+        QTest::addColumn<bool>("estPng");
+
+        QTest::newRow("PNG 18 × 18") << pngDe(rougeEtBleu(18, 18)) << true << true;
+        QTest::newRow("PNG 12 × 16") << pngDe(rougeEtBleu(12, 16)) << true << true;
+        QTest::newRow("PNG 19 × 18") << pngDe(rougeEtBleu(19, 18)) << false << true;
+        QTest::newRow("PNG 18 × 19") << pngDe(rougeEtBleu(18, 19)) << false << true;
+        QTest::newRow("PNG 4096 × 4096 aux données justes") << grisPng(4096) << false << true;
+        QTest::newRow("BMP 18 × 18") << bmpDe(rougeEtBleu(18, 18)) << true << false;
+        QTest::newRow("BMP 18 × 18 de haut en bas") << bmpDe(rougeEtBleu(18, 18), true) << true << false;
+        QTest::newRow("BMP 19 × 19") << bmpDe(rougeEtBleu(19, 19)) << false << false;
+        QTest::newRow("BMP 19 × 19 de haut en bas") << bmpDe(rougeEtBleu(19, 19), true) << false << false;
+        QTest::newRow("BMP 300 × 18") << bmpDe(rougeEtBleu(300, 18)) << false << false;
+    }
+    void iconeStockeePlusGrandeQueLesSiennes()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, lue);
+        QFETCH(bool, estPng);
+
+        // A sound picture, read whole when the user chooses it as a file.
+        QVERIFY(!QImage::fromData(octets).isNull());
+        QElapsedTimer chrono;
+        chrono.start();
+        const QImage image = LireImageIconeStockee(octets);
+        qInfo("%-40s lue comme icône stockée en %8.3f ms", QTest::currentDataTag(), double(chrono.nsecsElapsed()) / 1e6);
+        QCOMPARE(!image.isNull(), lue);
+        if (lue) {
+            QVERIFY(image.width() <= 18 && image.height() <= 18);
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 4), QColor(Qt::red));
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 1), QColor(Qt::blue));
+        }
+        if (!estPng)
+            return;
+        // Refused at the header: nothing inflated, not even the count the rows would need.
+        const ControlePng controle = ControlerPng(octets, CoteMaxIconeStockee);
+        QCOMPARE(controle.issue == ControlePng::Issue::Acceptee, lue);
+        if (!lue) {
+            QCOMPARE(controle.inflates, qint64(0));
+            QCOMPARE(controle.attendus, qint64(0));
+        }
     }
 };
 

@@ -8,8 +8,28 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 using namespace cofrelis;
 using namespace cofrelis::test;
+
+namespace {
+
+// What a path may lead to in place of the program's file.
+enum class Sorte { Fichier, AutreUtilisateur, Peripherique, Tube, Socket };
+
+// Another user's id, where the test runs as root and may give files away.
+constexpr uid_t AutreUid = 65534;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sorte)
 
 class TstFichiers : public QObject
 {
@@ -141,6 +161,140 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo(xdg + QLatin1Char('/') + f).isFile() == ecrits.contains(f), qPrintable(f));
         if (!bloque.isEmpty())
             QCOMPARE(octets(xdg + QLatin1Char('/') + bloque), QByteArray("pas un dossier"));
+    }
+
+    // Only a regular file the user owns loses the group's and others' rights, the owner's staying
+    // as they were; where a link leads too. A device, a FIFO, a socket or another user's file is
+    // left as it is, and looking at it never waits.
+    void reserverAuProprietaire_data()
+    {
+        QTest::addColumn<Sorte>("sorte");
+        QTest::addColumn<bool>("lien");
+        QTest::addColumn<int>("avant");
+        QTest::addColumn<int>("apres");
+        QTest::addColumn<QString>("raison"); // a part of the reason given, empty when none
+
+        for (const bool lien : {false, true}) {
+            const char *par = lien ? " par un lien" : "";
+            for (const int mode : {0640, 0604, 0660, 0644, 0666, 0777})
+                QTest::addRow("fichier 0%o%s", mode, par) << Sorte::Fichier << lien << mode << (mode & 0700) << QString();
+            QTest::addRow("fichier 0464%s", par) << Sorte::Fichier << lien << 0464 << 0400 << QString();
+            QTest::addRow("fichier 0600%s", par) << Sorte::Fichier << lien << 0600 << 0600 << QString();
+            QTest::addRow("fichier 0400%s", par) << Sorte::Fichier << lien << 0400 << 0400 << QString();
+            QTest::addRow("périphérique 0666%s", par) << Sorte::Peripherique << lien << 0666 << 0666 << QString();
+            QTest::addRow("périphérique 0644%s", par) << Sorte::Peripherique << lien << 0644 << 0644 << QString();
+            QTest::addRow("tube nommé 0644%s", par) << Sorte::Tube << lien << 0644 << 0644 << QString();
+            QTest::addRow("socket 0666%s", par) << Sorte::Socket << lien << 0666 << 0666 << QString();
+            QTest::addRow("fichier d'un autre 0644%s", par)
+                << Sorte::AutreUtilisateur << lien << 0644 << 0644 << QStringLiteral("autre utilisateur");
+            QTest::addRow("fichier d'un autre 0600%s", par)
+                << Sorte::AutreUtilisateur << lien << 0600 << 0600 << QString();
+        }
+    }
+
+    void reserverAuProprietaire()
+    {
+        QFETCH(Sorte, sorte);
+        QFETCH(bool, lien);
+        QFETCH(int, avant);
+        QFETCH(int, apres);
+        QFETCH(QString, raison);
+
+        const QString cible = m_tmp->dir.filePath(QStringLiteral("cible"));
+        const QByteArray nom = QFile::encodeName(cible);
+        int socketOuverte = -1;
+        const auto fermer = qScopeGuard([&] {
+            if (socketOuverte >= 0)
+                ::close(socketOuverte);
+        });
+        switch (sorte) {
+        case Sorte::Fichier:
+        case Sorte::AutreUtilisateur:
+            EcrireFichierOctets(cible, "secret");
+            if (sorte == Sorte::AutreUtilisateur) {
+                if (::geteuid() != 0)
+                    QSKIP("giving a file to another user needs root");
+                QCOMPARE(::chown(nom.constData(), AutreUid, AutreUid), 0);
+            }
+            break;
+        case Sorte::Peripherique:
+            // The system's zero device, made here: the system's own node is never at stake.
+            if (::mknod(nom.constData(), S_IFCHR | 0600, ::makedev(1, 5)) != 0)
+                QSKIP(qPrintable(QStringLiteral("no device node can be made here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+            break;
+        case Sorte::Tube:
+            QCOMPARE(::mkfifo(nom.constData(), 0600), 0);
+            break;
+        case Sorte::Socket: {
+            socketOuverte = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(socketOuverte >= 0);
+            sockaddr_un adresse{};
+            adresse.sun_family = AF_UNIX;
+            QVERIFY(size_t(nom.size()) < sizeof adresse.sun_path);
+            std::memcpy(adresse.sun_path, nom.constData(), size_t(nom.size()));
+            QCOMPARE(::bind(socketOuverte, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse), 0);
+            break;
+        }
+        }
+        QCOMPARE(::chmod(nom.constData(), mode_t(avant)), 0);
+        QString chemin = cible;
+        if (lien) {
+            chemin = m_tmp->dir.filePath(QStringLiteral("lien"));
+            QVERIFY(QFile::link(cible, chemin));
+        }
+
+        const QString dit = ReserverAuProprietaire(chemin);
+        QCOMPARE(modeFichier(cible), apres);
+        if (raison.isEmpty())
+            QCOMPARE(dit, QString());
+        else
+            QVERIFY2(dit.contains(raison), qPrintable(dit));
+        struct stat s;
+        QCOMPARE(::stat(nom.constData(), &s), 0);
+        QCOMPARE(s.st_uid, sorte == Sorte::AutreUtilisateur ? AutreUid : ::geteuid());
+        QCOMPARE(QFileInfo(chemin).isSymLink(), lien);
+    }
+
+    // No such file: nothing to do, nothing said.
+    void reserverSansFichier()
+    {
+        QCOMPARE(ReserverAuProprietaire(m_tmp->dir.filePath(QStringLiteral("absent"))), QString());
+        const QString lien = m_tmp->dir.filePath(QStringLiteral("lien"));
+        QVERIFY(QFile::link(m_tmp->dir.filePath(QStringLiteral("absent")), lien));
+        QCOMPARE(ReserverAuProprietaire(lien), QString());
+    }
+
+    // What cannot serve as one of the program's files is told by its kind, through links too.
+    void problemeFichierOrdinaire_data()
+    {
+        QTest::addColumn<QString>("sorte");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("fichier") << QStringLiteral("fichier") << QString();
+        QTest::newRow("absent") << QStringLiteral("absent") << QString();
+        QTest::newRow("dossier") << QStringLiteral("dossier") << QStringLiteral("c'est un dossier, pas un fichier");
+        QTest::newRow("tube") << QStringLiteral("tube") << QStringLiteral("c'est un tube nommé, pas un fichier ordinaire");
+        QTest::newRow("périphérique") << QStringLiteral("périphérique")
+                                      << QStringLiteral("c'est un périphérique, pas un fichier ordinaire");
+    }
+
+    void problemeFichierOrdinaire()
+    {
+        QFETCH(QString, sorte);
+        QFETCH(QString, raison);
+        const QString cible = m_tmp->dir.filePath(QStringLiteral("cible"));
+        const QByteArray nom = QFile::encodeName(cible);
+        if (sorte == QStringLiteral("fichier"))
+            EcrireFichierOctets(cible, "x");
+        else if (sorte == QStringLiteral("dossier"))
+            QVERIFY(QDir().mkpath(cible));
+        else if (sorte == QStringLiteral("tube"))
+            QCOMPARE(::mkfifo(nom.constData(), 0600), 0);
+        else if (sorte == QStringLiteral("périphérique") && ::mknod(nom.constData(), S_IFCHR | 0600, ::makedev(1, 5)) != 0)
+            QSKIP("no device node can be made here");
+        QCOMPARE(ProblemeFichierOrdinaire(cible), raison);
+        const QString lien = m_tmp->dir.filePath(QStringLiteral("lien"));
+        QVERIFY(QFile::link(cible, lien));
+        QCOMPARE(ProblemeFichierOrdinaire(lien), raison);
     }
 };
 

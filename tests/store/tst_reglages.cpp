@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace cofrelis;
 using namespace cofrelis::test;
 
@@ -355,6 +358,80 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("cofrelis.store: settings file cannot be read or written, changed "
                                             "settings last until the end of the run: ") + chemin});
         QCOMPARE(r.lire(Reglages::Username), QStringLiteral("jean-secret"));
+    }
+
+    // In place of the settings file, something that is no regular file (a FIFO would block any
+    // read or write for ever, a device would be changed): it is neither read, written nor made
+    // the user's; the settings last in memory until the end of the run, which is traced once.
+    void fichierQuiNEnEstPasUn_data()
+    {
+        QTest::addColumn<QString>("sorte");
+        QTest::addColumn<bool>("lien");
+        QTest::newRow("tube nommé") << QStringLiteral("tube") << false;
+        QTest::newRow("lien vers un tube nommé") << QStringLiteral("tube") << true;
+        QTest::newRow("lien vers un périphérique") << QStringLiteral("périphérique") << true;
+    }
+
+    void fichierQuiNEnEstPasUn()
+    {
+        QFETCH(QString, sorte);
+        QFETCH(bool, lien);
+        const QString chemin = Reglages().fichier();
+        QVERIFY(!QFileInfo::exists(chemin));
+        QVERIFY(QDir().mkpath(QFileInfo(chemin).absolutePath()));
+        const QString cible = lien ? m_tmp->dir.filePath(QStringLiteral("cible")) : chemin;
+        const QByteArray nom = QFile::encodeName(cible);
+        if (sorte == QStringLiteral("tube"))
+            QCOMPARE(::mkfifo(nom.constData(), 0644), 0);
+        else if (::mknod(nom.constData(), S_IFCHR | 0644, ::makedev(1, 5)) != 0)
+            QSKIP("no device node can be made here");
+        QCOMPARE(::chmod(nom.constData(), 0644), 0);
+        if (lien)
+            QVERIFY(QFile::link(cible, chemin));
+
+        TracesCapturees traces;
+        Reglages r;
+        QCOMPARE(r.lire(Reglages::Username), QString());
+        QCOMPARE(r.lire(Reglages::MotDePasseBase), QStringLiteral("Tegrin"));
+        r.ecrire(Reglages::Username, QStringLiteral("jean"));
+        r.ecrire(QStringLiteral("LOGIN"), QStringLiteral("USERNAME"), QStringLiteral("paul"));
+        r.ecrire(Reglages::Edition, 2);
+        QCOMPARE(r.lire(Reglages::Username), QStringLiteral("paul"));
+        QCOMPARE(r.lire(Reglages::Edition), 2);
+        r.supprimer(QStringLiteral("settings"), QStringLiteral("edition"));
+        QCOMPARE(r.lire(Reglages::Edition), 0);
+        QCOMPARE(traces.messages,
+                 QStringList{QStringLiteral("cofrelis.store: settings file cannot be read or written, changed "
+                                            "settings last until the end of the run: ") + chemin});
+        struct stat st;
+        QCOMPARE(::stat(nom.constData(), &st), 0);
+        QVERIFY(sorte == QStringLiteral("tube") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+        QCOMPARE(int(st.st_mode & 07777), 0644);
+        QCOMPARE(QFileInfo(chemin).isSymLink(), lien);
+    }
+
+    // The file replaced by a FIFO while the program runs: what was read stays, the next change
+    // is kept in memory and nothing waits on the FIFO.
+    void fichierRemplaceParUnTube()
+    {
+        Reglages r;
+        const QString chemin = r.fichier();
+        ecrireFichier(chemin, "[Login]\nUsername=jean\n[Settings]\nEdition=3\n");
+        QCOMPARE(r.lire(Reglages::Username), QStringLiteral("jean"));
+        // Put in its place at once, as a rename would.
+        const QString tube = m_tmp->dir.filePath(QStringLiteral("tube"));
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(tube).constData(), 0644), 0);
+        QCOMPARE(::rename(QFile::encodeName(tube).constData(), QFile::encodeName(chemin).constData()), 0);
+        TracesCapturees traces;
+        r.ecrire(Reglages::Username, QStringLiteral("paul"));
+        QCOMPARE(r.lire(Reglages::Username), QStringLiteral("paul"));
+        QCOMPARE(r.lire(Reglages::Edition), 3);
+        QCOMPARE(traces.messages,
+                 QStringList{QStringLiteral("cofrelis.store: settings file cannot be read or written, changed "
+                                            "settings last until the end of the run: ") + chemin});
+        QCOMPARE(modeFichier(chemin), 0644);
+        QVERIFY(QFileInfo(chemin).exists() && !QFileInfo(chemin).isFile());
     }
 
     void dossierProgrammeDepuisLEnvironnement()
