@@ -23,7 +23,14 @@ inline QSpinBox *OuvrirAnnee(QCalendarWidget *calendrier)
         }
     for (QSpinBox *s : calendrier->findChildren<QSpinBox *>())
         if (s->isVisible()) {
-            QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() / 3, s->height() / 2));
+            // Where the user clicks, the press goes to the widget under the pointer: the box's
+            // text field, which takes it (the box itself would pass it on to the calendar).
+            const QPoint point(s->width() / 3, s->height() / 2);
+            QWidget *sous = s->childAt(point);
+            if (sous)
+                QTest::mouseClick(sous, Qt::LeftButton, {}, sous->mapFrom(s, point));
+            else
+                QTest::mouseClick(s, Qt::LeftButton, {}, point);
             return s;
         }
     return nullptr;

@@ -115,15 +115,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("champ");
         QTest::addColumn<QString>("avant");
-        QTest::addColumn<bool>("retourEditeur"); // a click back in the editor before Enter
-        QTest::newRow("pas de date, Entrée dans le calendrier")
-            << QStringLiteral("Épargne") << 8 << QByteArray("DateDebut") << QString() << false;
-        QTest::newRow("pas de date, Entrée dans l'éditeur")
-            << QStringLiteral("Épargne") << 8 << QByteArray("DateDebut") << QString() << true;
-        QTest::newRow("une date, Entrée dans le calendrier")
-            << QStringLiteral("Ma banque") << 8 << QByteArray("DateDebut") << QStringLiteral("01/02/2020") << false;
+        QTest::addColumn<int>("ou"); // Enter in the year box, in the editor clicked again, in the days
+        const QString banque = QStringLiteral("Ma banque");
+        const QString epargne = QStringLiteral("Épargne");
+        const QString messagerie = QStringLiteral("Messagerie");
+        const QByteArray debut("DateDebut");
+        QTest::newRow("pas de date, Entrée dans l'année") << epargne << 8 << debut << QString() << 0;
+        QTest::newRow("pas de date, Entrée dans l'éditeur") << epargne << 8 << debut << QString() << 1;
+        QTest::newRow("pas de date, Entrée dans les jours") << epargne << 8 << debut << QString() << 2;
+        QTest::newRow("une date, Entrée dans l'année") << banque << 8 << debut << QStringLiteral("01/02/2020") << 0;
         QTest::newRow("une date, Entrée dans l'éditeur")
-            << QStringLiteral("Messagerie") << 9 << QByteArray("DateFin") << QStringLiteral("31/12/2030") << true;
+            << messagerie << 9 << QByteArray("DateFin") << QStringLiteral("31/12/2030") << 1;
+        QTest::newRow("une date, Entrée dans les jours") << banque << 8 << debut << QStringLiteral("01/02/2020") << 2;
     }
 
     void choixAbandonne()
@@ -132,7 +135,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QByteArray, champ);
         QFETCH(QString, avant);
-        QFETCH(bool, retourEditeur);
+        QFETCH(int, ou);
         int ligne = -1;
         frmMain *w = ouvrirCalendrier(titre, index, ligne);
         QVERIFY(w);
@@ -140,10 +143,17 @@ private Q_SLOTS:
         QSpinBox *annee = OuvrirAnnee(w->Calendrier());
         QVERIFY(annee);
         ChangerAnnee(annee, GesteAnnee::Frappe, QStringLiteral("2019"));
-        // In the calendar, a first Enter may only end the typing of the year: a second one follows.
-        if (retourEditeur)
+        if (ou == 1)
             QTest::mouseClick(w->Saisie(index), Qt::LeftButton);
-        for (int i = retourEditeur ? 1 : 0; i < 2 && QApplication::focusWidget(); ++i)
+        if (ou == 2) {
+            // The keyboard's way to the days, without selecting one.
+            auto *jours = w->Calendrier()->findChild<QTableView *>();
+            jours->setFocus(Qt::BacktabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), jours);
+            QVERIFY(w->PanCal()->isVisible());
+        }
+        // In the calendar, a first Enter may only end the typing of the year: a second one follows.
+        for (int i = ou == 1 ? 1 : 0; i < 2 && QApplication::focusWidget(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w->Saisie(index)->text(), avant);
         QCOMPARE(banc->texte(ligne, index), avant);
