@@ -135,7 +135,11 @@ FrmAjoutDoc::FrmAjoutDoc(Contexte &contexte, HoteGrille &hote, QWidget *parent)
                                 QRectF(PlaceCalendrier.gauche, PlaceCalendrier.haut, PlaceCalendrier.largeur,
                                        PlaceCalendrier.hauteur));
     connect(m_calendrier, &QCalendarWidget::clicked, this, [this] { Calendrier_Click(); });
-    connect(m_calendrier, &QCalendarWidget::activated, this, [this] { Calendrier_Click(); });
+    // Enter in the calendar stores only a day the user selected, never the one it opened on.
+    connect(m_calendrier, &QCalendarWidget::activated, this, [this] {
+        if (DateChoisie(m_calendrier))
+            Calendrier_Click();
+    });
 
     habillerFond();
     m_saisies[0]->setFocus();
@@ -188,8 +192,7 @@ void FrmAjoutDoc::Saisie_GotFocus(int Index)
     m_panCalTag = Index;
     const QRect champ = m_saisies[Index]->geometry();
     m_panCal->move(m_libelles[Index]->x(), champ.top() - m_panCal->height());
-    const QDate date = QDate::fromString(m_saisies[Index]->text(), FormatDate());
-    m_calendrier->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    ProposerDate(m_calendrier, QDate::fromString(m_saisies[Index]->text(), FormatDate()));
     RendrePanneauVisible(true);
 }
 

@@ -284,7 +284,11 @@ void frmMain::creerControles()
                                 QRectF(PlaceCalendrier.gauche, PlaceCalendrier.haut, PlaceCalendrier.largeur,
                                        PlaceCalendrier.hauteur));
     connect(m_calendrier, &QCalendarWidget::clicked, this, [this] { Calendrier_Click(); });
-    connect(m_calendrier, &QCalendarWidget::activated, this, [this] { Calendrier_Click(); });
+    // Enter in the calendar stores only a day the user selected, never the one it opened on.
+    connect(m_calendrier, &QCalendarWidget::activated, this, [this] {
+        if (DateChoisie(m_calendrier))
+            Calendrier_Click();
+    });
 
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &frmMain::Timer1_Timer);

@@ -8,6 +8,7 @@
 #include "garde.h"
 #include "lecturemycoolgrid.h"
 #include "operationsgrille.h"
+#include "panneaudate.h"
 #include "pieceskin.h"
 #include "textesprincipale.h"
 #include "vuecellules.h"
@@ -229,8 +230,7 @@ void frmMain::Saisie_GotFocus(int Index)
                                      VersTwips(height()));
     placer(m_panCal, m_placePanCal.gauche, m_placePanCal.haut, m_placePanCal.largeur, m_placePanCal.hauteur);
     // A text that is not a date opens the calendar on today's date.
-    const QDate date = DateDuTexte(m_saisies[Index]->text());
-    m_calendrier->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    ProposerDate(m_calendrier, DateDuTexte(m_saisies[Index]->text()));
     m_tagPanCal = Index;
     RendreSaisieVisibleCalendrier(true);
 }
