@@ -277,13 +277,19 @@ void FrmLogin::ChercherLogin()
         m_pass->setFocus();
         return;
     }
-    const int numero = Garder(c.ui, this, [&] {
-        // The slow hash is computed before the file is opened, so the exclusive open is short.
-        const QString hachage = HacherMotDePasse(pass, c.limites);
+    QString hachage;
+    const std::optional<int> numero = GarderEcriture(c.ui, this, [&] {
+        // The slow hash is computed before the file is opened, so the exclusive open is short,
+        // and once, however many times the user tries again.
+        if (hachage.isEmpty())
+            hachage = HacherMotDePasse(pass, c.limites);
         Base b = OuvrirBase(&contexte().session.Cles);
         return AjouterCompte(b, m_numCompteValide, plie, hachage);
     });
-    m_login->insertItem(qBound(0, numero - 1, m_login->count()), saisi);
+    // Nothing stored: the login and the password stay as typed, for a further OK.
+    if (!numero)
+        return;
+    m_login->insertItem(qBound(0, *numero - 1, m_login->count()), saisi);
 }
 
 void FrmLogin::conclureEssai(int numCompte, bool vide)

@@ -105,11 +105,17 @@ void FrmModifLogin::ChercherLogin()
         return;
     }
     const QString nouveau = m_pass->text();
-    Garder(c.ui, this, [&] {
-        const QString hachage = HacherMotDePasse(nouveau, c.limites);
+    QString hachage;
+    const bool ecrit = GarderEcriture(c.ui, this, [&] {
+        // Computed once, however many times the user tries again.
+        if (hachage.isEmpty())
+            hachage = HacherMotDePasse(nouveau, c.limites);
         Base b = OuvrirBase(&contexte().session.Cles);
         ModifierPass(b, compte->NumCompte, hachage);
-    });
+    }).has_value();
+    // Nothing stored: the dialog stays with both entries, and the session keeps the old password.
+    if (!ecrit)
+        return;
     c.session.definirPassCourant(nouveau);
     m_pass->clear();
     m_pass2->clear();

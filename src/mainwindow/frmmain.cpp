@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QScopedValueRollback>
 #include <QTime>
 #include <QTimer>
 
@@ -414,6 +415,7 @@ void frmMain::Im_Commande_Click(int Index)
         // What is being typed is stored before the question: Yes ends the program at once.
         if (const int i = saisieEnCours(); i > 0)
             Saisie_LostFocus(i);
+        enregistrerEnAttente();
         if (estNormale()) {
             reglages.ecrire(Reglages::MainLeft, VersTwips(x()));
             reglages.ecrire(Reglages::MainTop, VersTwips(y()));
@@ -519,6 +521,33 @@ void frmMain::ChargerMG()
     contexte().session.LigneDocumentCourante = 0;
     for (int i = 11; i <= 16; ++i)
         m_boutons[size_t(i)]->setEnabled(false);
+    retrouverSaisie();
+}
+
+void frmMain::retrouverSaisie()
+{
+    if (m_saisiesEnAttente.isEmpty())
+        return;
+    // Editors that still hold what the user gave up storing follow their document to its new
+    // row; the user is asked again there. A document no longer shown takes nothing more.
+    int trouvee = -1;
+    if (m_documentSaisi) {
+        const LectureMyCoolGrid grille(*m_mg, 0);
+        for (int r = 2; r < m_mg->RowCount && trouvee < 0; ++r) {
+            if (m_mg->IsLigneParent(r))
+                continue;
+            const auto cles = ClesDocument(grille, r);
+            if (cles && cles->numDocument == m_documentSaisi->first && cles->numDossier == m_documentSaisi->second)
+                trouvee = r;
+        }
+    }
+    if (trouvee < 0) {
+        const QScopedValueRollback<bool> sansEcriture(m_sansEcriture, true);
+        RendreSaisieVisible(false, 1, 0);
+        return;
+    }
+    m_ligneSaisie = trouvee;
+    RendreSaisieVisible(false, 1, 0);
 }
 
 void frmMain::ChargerTreeview(int NumCompteEncours)

@@ -6,11 +6,14 @@
 
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCalendarWidget;
 class QLineEdit;
@@ -136,6 +139,11 @@ private:
     // The shown editor that holds this window's focus, also while another window is active;
     // -1 when none does.
     int saisieEnCours() const;
+    // Stores again the editors whose store the user gave up (the file was in use or could not be
+    // written); false when one is still not stored.
+    bool enregistrerEnAttente();
+    // After the grid is loaded anew: the editors holding such text go to their document's new row.
+    void retrouverSaisie();
 
     // Toolbar commands.
     void ouvrirAutreBase();
@@ -201,6 +209,8 @@ private:
     bool m_retourCalendrier = false; // the focus comes back from the calendar to its editor
     bool m_sansEcriture = false;     // the grid is reloaded after a refused write: the editors store nothing
     bool m_saisieGardee = false;     // the user gave up storing an edit: the editors stay, with its text
+    QSet<int> m_saisiesEnAttente;    // editors whose text the user gave up storing: tried again before they close
+    std::optional<std::pair<int, int>> m_documentSaisi; // number and folder of the document the editors edit
     RectTwips m_placePanCal;
     std::unique_ptr<FrmPop> m_pop;
 };

@@ -13,6 +13,7 @@
 #include "textesprincipale.h"
 #include "vuecellules.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFocusEvent>
@@ -49,6 +50,7 @@ bool estDate(int index)
 void frmMain::ecraserSaisies()
 {
     m_placesEditeurs.clear();
+    m_saisiesEnAttente.clear();
     for (QLineEdit *e : std::as_const(m_saisies)) {
         const QSignalBlocker silence(e);
         remplacerTexte(e, QString());
@@ -58,16 +60,26 @@ void frmMain::ecraserSaisies()
 void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
 {
     m_mg->setRedraw(false);
-    m_saisieVisible = Visible;
 
-    if (!Visible) {
+    int ligne = contexte().session.LigneDocumentCourante;
+    if (m_saisies.size() == NombreEditeurs && (!Visible || ligne != m_ligneSaisie)) {
         // The editor being typed in stores its text before the editors go away (the focus-out
         // that follows finds it stored).
-        if (const int i = saisieEnCours(); i > 0) {
+        if (const int i = saisieEnCours(); i > 0 && !Visible) {
             Saisie_LostFocus(i);
             m_saisies[i]->clearFocus();
         }
+        // So does every editor whose store the user gave up: the user is asked again, and once
+        // the file is free it is stored.
+        enregistrerEnAttente();
+        // Given up again: the editors stay over their row with what was typed, however the
+        // selection moved, until it is stored.
+        if (!m_sansEcriture && !m_saisiesEnAttente.isEmpty()) {
+            Visible = true;
+            ligne = m_ligneSaisie;
+        }
     }
+    m_saisieVisible = Visible;
 
     if (FlagDebut == 0 && m_saisies.size() == 1) {
         QLineEdit *modele = m_saisies[0];
@@ -92,9 +104,12 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
         return;
     }
 
-    const int ligne = contexte().session.LigneDocumentCourante;
-    // Laid out again over the same row (a resize): the editor being typed in keeps its text.
-    const int enCours = Visible && ligne == m_ligneSaisie ? saisieEnCours() : -1;
+    // Laid out again over the same row (a resize): the editor being typed in keeps its text, and
+    // so do those whose store the user gave up.
+    const bool memeLigne = Visible && ligne == m_ligneSaisie;
+    const int enCours = memeLigne ? saisieEnCours() : -1;
+    if (!memeLigne)
+        m_saisiesEnAttente.clear();
     // Only the area that shows the cells counts, not the scroll bars under it and beside it.
     const QWidget *cellules = m_mg->vue()->viewport();
     const QPoint coinVue = cellules->mapTo(m_mg, QPoint(cellules->width(), cellules->height()));
@@ -102,8 +117,13 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
     const int largeurVue = coinVue.x() < m_mg->width() ? VersTwips(coinVue.x()) : -1;
     m_placesEditeurs = PlacerEditeurs(LectureMyCoolGrid(*m_mg), ligne, m_dispo.grille, Visible, VersTwips(coinVue.y()),
                                       largeurVue);
-    if (Visible)
+    if (Visible && !memeLigne) {
         m_ligneSaisie = ligne;
+        // The document they edit, to find its row again when the grid is loaded anew.
+        const LectureMyCoolGrid grille(*m_mg, ligne);
+        const auto cles = ClesDocument(grille, ligne);
+        m_documentSaisi = cles ? std::optional<std::pair<int, int>>({cles->numDocument, cles->numDossier}) : std::nullopt;
+    }
     // The editor being typed in scrolled out of view: its text is stored before it hides.
     if (enCours > 0 && !m_placesEditeurs.at(enCours).visible) {
         Saisie_LostFocus(enCours);
@@ -114,7 +134,7 @@ void frmMain::RendreSaisieVisible(bool Visible, int FlagDebut, int)
         PlaceEditeur &p = m_placesEditeurs[i];
         // The editor keeps the only share of its text, so that it can overwrite it later.
         QString texte = std::exchange(p.texte, QString());
-        if (i != enCours) {
+        if (i != enCours && !m_saisiesEnAttente.contains(i)) {
             remplacerTexte(e, texte);
             e->setCursorPosition(0);
         } else {
@@ -194,10 +214,22 @@ bool frmMain::eventFilter(QObject *objet, QEvent *evenement)
             if (!changeDeFenetre() && !m_retourCalendrier)
                 Saisie_GotFocus(index);
             break;
-        case QEvent::FocusOut:
-            if (!changeDeFenetre())
-                Saisie_LostFocus(index);
+        case QEvent::FocusOut: {
+            if (changeDeFenetre())
+                break;
+            // A click in the grid: the text is stored when the grid reports the click, before
+            // it selects anything else, so that a base in use asks once for the click.
+            const auto raison = static_cast<QFocusEvent *>(evenement)->reason();
+            const QWidget *suivant = QApplication::focusWidget();
+            if (raison == Qt::MouseFocusReason && suivant && m_mg->isAncestorOf(suivant)) {
+                if (!m_sansEcriture && index >= ChampTitre && index <= ChampRemarques && !estDate(index)
+                    && texteCellule(m_ligneSaisie, index) != m_saisies[index]->text())
+                    m_saisiesEnAttente.insert(index);
+                break;
+            }
+            Saisie_LostFocus(index);
             break;
+        }
         case QEvent::MouseButtonPress:
             // A date editor that already has the focus opens its calendar again when clicked.
             if (estDate(index) && !m_panCal->isVisible() && m_saisies[index]->hasFocus())
@@ -241,6 +273,8 @@ void frmMain::Saisie_KeyPress(int Index, int KeyAscii)
         return;
     m_saisieGardee = false;
     Saisie_LostFocus(Index);
+    if (!m_saisieGardee)
+        enregistrerEnAttente();
     // The user gave up storing while the base was in use: the editor stays, with the text.
     if (std::exchange(m_saisieGardee, false))
         return;
@@ -271,10 +305,13 @@ bool frmMain::enregistrerChamp(int index, const QString &texte)
         return MajDocument(contexte().session, grille, index, chiffre);
     });
     if (!ecriture) {
-        // Nothing stored: the cell keeps the stored text, the editor what was typed.
+        // Nothing stored: the cell keeps the stored text, the editor what was typed, until it
+        // is stored or the user is asked again.
         m_saisieGardee = true;
+        m_saisiesEnAttente.insert(index);
         return false;
     }
+    m_saisiesEnAttente.remove(index);
     if (ecriture->issue == IssueEcriture::Refusee) {
         documentChangeAilleurs();
         return false;
@@ -283,6 +320,29 @@ bool frmMain::enregistrerChamp(int index, const QString &texte)
     m_mg->MajColumnInfos(ligne, ColonneEmpreinte, ecriture->empreinte);
     // The file changed: the kept read can no longer serve, and the replaced text goes with it.
     oublierLu();
+    return true;
+}
+
+bool frmMain::enregistrerEnAttente()
+{
+    if (m_sansEcriture || m_saisies.size() != NombreEditeurs)
+        return true;
+    // A copy: each store changes the set, and a refused one reloads the grid and empties it.
+    const QSet<int> enAttente = m_saisiesEnAttente;
+    for (const int i : enAttente) {
+        if (!m_saisiesEnAttente.contains(i))
+            continue;
+        const QString texte = m_saisies[i]->text();
+        if (texteCellule(m_ligneSaisie, i) == texte) {
+            m_saisiesEnAttente.remove(i);
+            continue;
+        }
+        if (!enregistrerChamp(i, texte)) {
+            if (!m_saisiesEnAttente.isEmpty())
+                m_saisieGardee = true;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -23,11 +23,12 @@ decltype(auto) Garder(ServiceUi &ui, QWidget *parent, F &&etape)
 }
 
 // Runs a step that writes to the database. When another program keeps the file locked past the
-// wait, the step wrote nothing: the user is told and may try again. When the file is found
-// damaged (or no longer opens), the step wrote nothing either: the user is told. Gives the
-// step's result (true for a step without one), or nothing when the user gave up or the file is
-// damaged: the caller then keeps what was typed. Any other failure ends the program, as Garder
-// does.
+// wait, or the file cannot be written (a full disk, a read-only file, folder or medium, a disk
+// error), the step wrote nothing: the user is told why and may try again once the cause is
+// gone. When the file is found damaged (or no longer opens), the step wrote nothing either: the
+// user is told. Gives the step's result (true for a step without one), or nothing when the user
+// gave up or the file is damaged: the caller then keeps what was typed. Any other failure ends
+// the program, as Garder does.
 template<class F>
 auto GarderEcriture(ServiceUi &ui, QWidget *parent, F &&etape)
 {
@@ -44,6 +45,11 @@ auto GarderEcriture(ServiceUi &ui, QWidget *parent, F &&etape)
         } catch (const BaseOccupee &e) {
             if (!ui.demander(parent, e.message() + QLatin1Char('\n')
                                          + QStringLiteral("Rien n'a été enregistré. Voulez-vous réessayer ?")))
+                return Issue();
+        } catch (const BaseNonEcrite &e) {
+            if (!ui.demander(parent, e.message() + QLatin1Char('\n')
+                                         + QStringLiteral("Rien n'a été enregistré et ce que vous avez saisi est "
+                                                          "gardé. Voulez-vous réessayer ?")))
                 return Issue();
         } catch (const BaseIllisible &e) {
             ui.message(parent, e.message() + QStringLiteral("\n\nRien n'a été enregistré."),

@@ -45,9 +45,16 @@ QString raisonSqlite(sqlite3 *db)
     case SQLITE_LOCKED:
         return QStringLiteral("la base est utilisée par un autre programme");
     case SQLITE_READONLY:
-        return QStringLiteral("le fichier ne peut pas être écrit");
+        return QStringLiteral("le fichier, son dossier ou le support où il se trouve est en lecture seule");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        // Where the file itself opened, what cannot be made is its journal, beside it.
+        return QStringLiteral("le dossier de la base ou le support où il se trouve est en lecture seule, "
+                              "ou l'accès en est refusé");
     case SQLITE_FULL:
         return QStringLiteral("le disque est plein");
+    case SQLITE_IOERR:
+        return QStringLiteral("le disque a signalé une erreur de lecture ou d'écriture");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("le fichier est endommagé");
@@ -64,6 +71,21 @@ bool verrouille(int rc)
 bool endommage(int rc)
 {
     return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
+}
+
+// Causes the user can remove: room on the disk, the right to write, a medium that works again.
+bool nonEcrit(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The program's own database is the one file the user can mend by putting a copy in its place.
@@ -405,6 +427,12 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
                                                 .arg(chemin, messagePremierePage(chemin)),
                                             chemin));
         }
+        // Nor is a disk that fails to read, or a journal left behind that cannot be played back.
+        if (nonEcrit(rc)) {
+            const QString raison = raisonSqlite(db);
+            sqlite3_close(db);
+            throw BaseNonEcrite(QStringLiteral("Impossible d'ouvrir la base « %1 » : %2.").arg(chemin, raison));
+        }
         ok = rc == SQLITE_OK;
     }
     if (!ok) {
@@ -506,13 +534,15 @@ QString MotDePasseBase(const TrousseauCles *cles)
 namespace {
 
 // The exception a failed step throws: a lock held past the wait may be tried again, a damaged
-// page wrote nothing.
+// page wrote nothing, a file that could not be written may be written once the cause is gone.
 [[noreturn]] void lancerEchec(int rc, const QString &message)
 {
     if (verrouille(rc))
         throw BaseOccupee(message);
     if (endommage(rc))
         throw BaseIllisible(message);
+    if (nonEcrit(rc))
+        throw BaseNonEcrite(message);
     throw ErreurBase(message);
 }
 

@@ -43,6 +43,15 @@ public:
     using ErreurBase::ErreurBase;
 };
 
+// The file could not be written: the disk is full, the file, its folder or the medium is
+// read-only, or the system reported an input/output error. The step wrote nothing (its
+// transaction was rolled back) and may be tried again once the cause is removed.
+class BaseNonEcrite : public ErreurBase
+{
+public:
+    using ErreurBase::ErreurBase;
+};
+
 // The file is another database than the one the key ring was bound to (TrousseauCles::lier):
 // another file was put in its place. The step wrote nothing.
 class BaseRemplacee : public BaseIllisible

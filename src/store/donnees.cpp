@@ -678,6 +678,12 @@ void enregistrerDocument(Base &b, int numCompte, int numChamp, const QString &va
         // A value the field cannot take is passed over: the record keeps what it had.
         try {
             ecrireChamp(b, *rowid, numChamp, valeur);
+        } catch (const BaseOccupee &) {
+            throw; // not the value: the file itself, and the whole step is undone
+        } catch (const BaseIllisible &) {
+            throw;
+        } catch (const BaseNonEcrite &) {
+            throw;
         } catch (const ErreurBase &e) {
             // Never the value: the message about an icon number quotes it.
             qCWarning(lcStore).noquote() << "field" << colonne(numChamp) << "of a document passed over:"

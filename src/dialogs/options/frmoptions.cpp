@@ -481,16 +481,17 @@ void FrmOptions::ChargerIcones()
     majModifier();
 }
 
-void FrmOptions::MajIcones()
+bool FrmOptions::MajIcones()
 {
     contexte().IconesModifiees = true;
     if (!m_hote.imgCONTENU)
-        return;
+        return true;
     const ListeImages &bibliotheque = *m_hote.imgCONTENU;
     TrousseauCles *cles = &contexte().session.Cles;
-    Garder(contexte().ui, this, [&] {
-        EnregistrerIcones(IconesAEnregistrer(bibliotheque, clesIcones(), textesIcones(), cofrelis::ListeIcones(cles)), cles);
-    });
+    return GarderEcriture(contexte().ui, this, [&] {
+               EnregistrerIcones(IconesAEnregistrer(bibliotheque, clesIcones(), textesIcones(), cofrelis::ListeIcones(cles)),
+                                 cles);
+           }).has_value();
 }
 
 void FrmOptions::ValDivers_Click(int Index)
@@ -547,7 +548,9 @@ void FrmOptions::modifierIcone()
 
 void FrmOptions::validerIcones()
 {
-    MajIcones();
+    // Nothing stored: the list keeps its pictures and the labels typed, still open to editing.
+    if (!MajIcones())
+        return;
     if (m_hote.grille && m_hote.imgCONTENU) {
         m_hote.grille->ReChargerIcones(*m_hote.imgCONTENU);
         m_hote.grille->ReDessiner();

@@ -85,9 +85,10 @@ public:
     void Im_Commande_Click();
     void ValDivers_Click(int Index);
 
-    // The icon library: the list filled from the main window's library, and its storing.
+    // The icon library: the list filled from the main window's library, and its storing (false
+    // when nothing was stored: the file could not be written and the user gave up).
     void ChargerIcones();
-    void MajIcones();
+    bool MajIcones();
 
 Q_SIGNALS:
     // The dialog has been hidden by its close step.
