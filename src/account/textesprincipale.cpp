@@ -72,4 +72,11 @@ QString TexteDossierChangeAilleurs()
                           "rien n'a été enregistré. La liste des documents va être rechargée.");
 }
 
+QString TexteDossierSupprimeAilleurs()
+{
+    return QStringLiteral("Ce dossier n'existe plus : un autre programme l'a supprimé depuis qu'il est affiché. "
+                          "Le document n'a pas été enregistré ; ce que vous avez saisi reste affiché. "
+                          "La liste des documents sera rechargée quand vous fermerez cette fenêtre.");
+}
+
 } // namespace cofrelis

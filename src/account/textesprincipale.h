@@ -34,6 +34,9 @@ QString TexteDocumentChangeAilleurs();
 // The same for a folder: another program deleted or renamed it, or put a document in the folder
 // being deleted.
 QString TexteDossierChangeAilleurs();
+// Told by the new-document dialog when another program deleted its folder: nothing written, the
+// dialog keeps what was typed, the grid is read again when it closes.
+QString TexteDossierSupprimeAilleurs();
 
 // Short date form of the French (France) locale, "05/03/2024".
 QString FormatDate();

@@ -256,9 +256,15 @@ void FrmAjoutDoc::OK_Click()
         m_ok->setValue(false);
         return;
     }
-    // Its folder is gone or renamed: nothing stored, and the grid shows the file as it is now.
-    if (*issue == IssueEcriture::Refusee)
-        contexte().ui.message(this, TexteDossierChangeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+    // Another program deleted its folder: nothing stored, and the dialog stays with what was
+    // typed. The grid, whose current row names the folder, is read again once it closes.
+    if (*issue == IssueEcriture::Refusee) {
+        contexte().ui.message(this, TexteDossierSupprimeAilleurs(), ServiceUi::Boutons::Ok, ServiceUi::Icone::Erreur);
+        m_dossierDisparu = true;
+        m_ok->setValue(false);
+        return;
+    }
+    // Stored, in its folder even if renamed meanwhile: the grid shows the file as it is now.
     m_hote.rechargerGrille();
     m_ok->setValue(false);
     decharger();
@@ -272,6 +278,15 @@ void FrmAjoutDoc::Im_Commande_Click()
 FrmAjoutDoc::~FrmAjoutDoc()
 {
     lacherFocus();
+}
+
+void FrmAjoutDoc::closeEvent(QCloseEvent *event)
+{
+    if (m_dossierDisparu) {
+        m_dossierDisparu = false;
+        m_hote.rechargerGrille();
+    }
+    FenetreHabillee::closeEvent(event);
 }
 
 void FrmAjoutDoc::finDeplacement()

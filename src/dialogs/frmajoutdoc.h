@@ -15,7 +15,8 @@ class PieceSkin;
 
 // Adds one document to the folder of the main grid's current row: eight fields typed in clear
 // (the two dates picked from a calendar panel) and an icon. OK gives the document a new number,
-// stores its fields enciphered and reloads the main grid. Shown modal by the main window, which
+// stores its fields enciphered and reloads the main grid; when another program deleted the folder,
+// it stores nothing and stays open with what was typed. Shown modal by the main window, which
 // presets the folder's name (L(2)) first.
 class FrmAjoutDoc : public FenetreHabillee
 {
@@ -57,6 +58,7 @@ public:
 
 protected:
     void finDeplacement() override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
@@ -77,6 +79,7 @@ private:
     BoutonBascule *m_ok = nullptr;
     BoutonBascule *m_fermer = nullptr;
     bool m_enCours = false;
+    bool m_dossierDisparu = false; // its folder was found deleted: the grid is read again on closing
 };
 
 } // namespace cofrelis

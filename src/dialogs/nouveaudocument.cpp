@@ -28,8 +28,10 @@ IssueEcriture EnregistrerNouveauDocument(const EtatSession &session, const Lectu
         stockes.append(Crypter(champs.value(k)));
     const QString numIcone = icone.trimmed().isEmpty() ? QStringLiteral("0") : icone;
     // The folder is looked at in that transaction too: a document is never added to a folder
-    // that another program deleted.
-    const auto numDocument = CreerDocument(session.NumCompteCourant, *dossier, stockes, numIcone, &session.Cles);
+    // that another program deleted. One it renamed is still the folder the user chose, by its
+    // number: the document goes in.
+    const auto numDocument = CreerDocumentDansDossier(session.NumCompteCourant, dossier->num, stockes, numIcone,
+                                                      &session.Cles);
     return numDocument ? IssueEcriture::Faite : IssueEcriture::Refusee;
 }
 

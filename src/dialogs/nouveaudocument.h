@@ -19,7 +19,8 @@ int ChercherNouveauNumDocument();
 // start date, end date, remarks) and its icon number ("0" when no icon was chosen, never an
 // empty text in a number field). Two programs adding at the same time never share a number,
 // and a failure stores none of it. Nothing is stored when the current row shows no folder
-// (SansDossier), or when another program deleted or renamed that folder meanwhile (Refusee).
+// (SansDossier), or when another program deleted that folder meanwhile (Refusee); a folder it
+// renamed keeps its number and takes the document.
 IssueEcriture EnregistrerNouveauDocument(const EtatSession &session, const LectureGrille &grille,
                                          const QStringList &champs, const QString &icone);
 

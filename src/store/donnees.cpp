@@ -805,14 +805,19 @@ int CreerDocument(int numCompte, int numDossier, const QStringList &champs, cons
     return num;
 }
 
-std::optional<int> CreerDocument(int numCompte, const DossierVu &vu, const QStringList &champs, const QString &numIcone,
-                                 TrousseauCles *cles)
+std::optional<int> CreerDocumentDansDossier(int numCompte, int numDossier, const QStringList &champs,
+                                            const QString &numIcone, TrousseauCles *cles)
 {
-    std::optional<int> num;
-    dansDossierVu(numCompte, vu, cles, [&](Base &b, long long) {
-        num = creerDocument(b, numCompte, vu.num, champs, numIcone);
-        return true;
-    });
+    Base b = OuvrirBase(cles);
+    Transaction t(b);
+    {
+        Requete dossier = b.preparer(QStringLiteral("SELECT 1 FROM Dossiers WHERE NumCompte = ?1 AND Num = ?2 LIMIT 1"));
+        dossier.lier(1, numCompte).lier(2, numDossier);
+        if (!dossier.suivante())
+            return std::nullopt;
+    }
+    const int num = creerDocument(b, numCompte, numDossier, champs, numIcone);
+    t.valider();
     return num;
 }
 

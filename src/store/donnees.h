@@ -194,8 +194,9 @@ struct DossierVu
 // Another program may have deleted the folder a window shows, renamed it, made another that took
 // its number, or put a document in it: the operations below act only while the account still
 // has a folder of that number and that name, checked in the write's own transaction. When it has
-// none, they write nothing and say so. The windows write folders and add documents only through
-// them, so that no document is ever left without its folder.
+// none, they write nothing and say so. The windows write folders only through them, and add
+// documents only through them or CreerDocumentDansDossier, so that no document is ever left
+// without its folder.
 
 // Deletes the folder while no document of the account is in it; says whether it deleted.
 bool SupprimerDossier(int numCompte, const DossierVu &vu, TrousseauCles *cles = nullptr);
@@ -213,9 +214,11 @@ int CreerDocument(int numCompte, int numDossier, TrousseauCles *cles = nullptr);
 // number is passed over (the field stays Null), as EnregistrerDocument does.
 int CreerDocument(int numCompte, int numDossier, const QStringList &champs, const QString &numIcone,
                   TrousseauCles *cles = nullptr);
-// The same in the folder as seen (above); none when it is no longer as seen, and nothing written.
-std::optional<int> CreerDocument(int numCompte, const DossierVu &vu, const QStringList &champs, const QString &numIcone,
-                                 TrousseauCles *cles = nullptr);
+// The same while the account still has a folder of that number, looked at in that transaction,
+// whatever its name now: a folder renamed meanwhile is the same folder. None when the account no
+// longer has it, and nothing written.
+std::optional<int> CreerDocumentDansDossier(int numCompte, int numDossier, const QStringList &champs,
+                                            const QString &numIcone, TrousseauCles *cles = nullptr);
 int CreerDossier(int numCompte, const QString &nom, TrousseauCles *cles = nullptr);
 
 // --- Icons -----------------------------------------------------------------------------

@@ -1238,8 +1238,8 @@ private Q_SLOTS:
     }
 
     // Another program changes the folder a window shows while the window's write waits for the
-    // file: the write, which looks at the folder in its own transaction, writes nothing, and no
-    // document is ever left without its folder.
+    // file: the write, which looks at the folder in its own transaction, writes nothing when the
+    // folder is no longer one it may act on, and no document is ever left without its folder.
     void dossierChangePendantLEcriture_data()
     {
         QTest::addColumn<int>("operation"); // 0 delete, 1 rename, 2 new document, 3 one field of a new document
@@ -1262,7 +1262,10 @@ private Q_SLOTS:
         QTest::newRow("renommage, dossier remplacé") << 1 << remplace << false << 1;
         QTest::newRow("renommage, document ajouté") << 1 << document << true << 1;
         QTest::newRow("nouveau document, dossier supprimé") << 2 << supprime << false << 0;
-        QTest::newRow("nouveau document, dossier remplacé") << 2 << remplace << false << 1;
+        // The new document looks at the folder's number only: one renamed is the same folder, and
+        // one that took the number cannot be told from it.
+        QTest::newRow("nouveau document, dossier renommé") << 2 << renomme << true << 1;
+        QTest::newRow("nouveau document, dossier remplacé") << 2 << remplace << true << 1;
         QTest::newRow("nouveau document, ailleurs") << 2 << ailleurs << true << 1;
         QTest::newRow("un champ, dossier supprimé") << 3 << supprime << false << 0;
         QTest::newRow("un champ, dossier renommé") << 3 << renomme << false << 1;
@@ -1293,7 +1296,7 @@ private Q_SLOTS:
                 fait = RenommerDossier(1, vu, QStringLiteral("Factures"));
                 break;
             case 2:
-                fait = CreerDocument(1, vu, champs, QStringLiteral("4")).has_value();
+                fait = CreerDocumentDansDossier(1, vu.num, champs, QStringLiteral("4")).has_value();
                 break;
             default:
                 fait = EnregistrerDocument(1, ChampTitre, champs.at(0), 60, vu);
