@@ -265,6 +265,7 @@ void FrmAjoutDoc::OK_Click()
         return;
     }
     // Stored, in its folder even if renamed meanwhile: the grid shows the file as it is now.
+    m_dossierDisparu = false;
     m_hote.rechargerGrille();
     m_ok->setValue(false);
     decharger();
