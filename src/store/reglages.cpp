@@ -91,7 +91,7 @@ public:
     {
         if (!m_ouvert) {
             m_ouvert = true;
-            m_chemin = m_demande.isEmpty() ? fichierParDefaut() : m_demande;
+            m_chemin = m_demande.isEmpty() ? fichierParDefaut() : QFileInfo(m_demande).absoluteFilePath();
             m_cles.clear();
             m_empreinte = empreinte(m_chemin);
             if (ProblemeFichierOrdinaire(m_chemin).isEmpty())

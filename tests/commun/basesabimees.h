@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace cofrelis::test {
 
@@ -24,6 +25,34 @@ inline QByteArray empreinteFichier(const QString &chemin)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The tables and every row of a database file, in a fixed order, as text. Two files hold the
+// same data when these are equal: their bytes differ, each file being enciphered under its own
+// salt.
+inline QStringList contenuBase(const QString &chemin, const QString &motDePasse)
+{
+    QStringList lignes;
+    Base b = Base::ouvrir(chemin, motDePasse, Base::Acces::Lecture);
+    QStringList tables;
+    {
+        Requete r = b.preparer(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+        while (r.suivante()) {
+            lignes << r.texte(0) + QLatin1Char('|') + r.texte(1);
+            if (r.texte(1).startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+                tables << r.texte(0);
+        }
+    }
+    for (const QString &table : tables) {
+        Requete r = b.preparer(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        while (r.suivante()) {
+            QString ligne = table;
+            for (int c = 0; c < r.nombreColonnes(); ++c)
+                ligne += QLatin1Char('|') + (r.estNull(c) ? QStringLiteral("nul") : QString::fromLatin1(r.octets(c).toHex()));
+            lignes << ligne;
+        }
+    }
+    return lignes;
 }
 
 // Damages the database at `chemin` (made with `motDePasse`), or puts a foreign file in its place.

@@ -580,7 +580,7 @@ private Q_SLOTS:
         banc->ui.fichiersOuverts = {autre};
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
         banc->presser(1);
-        QCOMPARE(empreinteFichier(cheminBase()), empreinteFichier(autre));
+        QCOMPARE(contenuBase(cheminBase(), Reglages().motDePasseBase()), contenuBase(autre, Reglages().motDePasseBase()));
         QCOMPARE(banc->navigation.logins, 1);
         QCOMPARE(banc->navigation.modesLogin, QList<int>{0});
         QCOMPARE(banc->contexte.session.ModeLogin, 0);
@@ -744,7 +744,7 @@ private Q_SLOTS:
         banc->ui.fichiersOuverts = {autre};
         banc->ui.reponses = {ServiceUi::Reponse::Oui};
         banc->presser(1);
-        QCOMPARE(empreinteFichier(cheminBase()), empreinteFichier(autre));
+        QCOMPARE(contenuBase(cheminBase(), Reglages().motDePasseBase()), contenuBase(autre, Reglages().motDePasseBase()));
     }
 
     void enregistrerUneCopie()
@@ -759,7 +759,7 @@ private Q_SLOTS:
         banc->presser(2);
         QCOMPARE(banc->ui.textes(), QStringList{Res(142)});
         QCOMPARE(banc->ui.messages.first().icone, ServiceUi::Icone::Information);
-        QCOMPARE(empreinteFichier(copie), empreinteFichier(cheminBase()));
+        QCOMPARE(contenuBase(copie, Reglages().motDePasseBase()), contenuBase(cheminBase(), Reglages().motDePasseBase()));
         QVERIFY(ProblemeBase(copie, Reglages().motDePasseBase()).isEmpty());
         QVERIFY(!w->Boutons(2)->Value());
         // No temporary file is left beside it.
