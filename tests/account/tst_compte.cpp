@@ -113,10 +113,11 @@ void remplirDeuxComptes(int documents)
     t.valider();
 }
 
-// Documents numbered premier to dernier in folder 1 of account 1, each committed on its own,
-// remarks "remarque N".
+// Documents numbered premier to dernier in folder 1 of account 1, in one commit, remarks
+// "remarque N".
 void ajouterDocuments(Base &b, int premier, int dernier)
 {
+    Transaction t(b);
     Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, Remarques) "
                                           "VALUES (1, ?1, 1, ?2, ?3)"));
     for (int n = premier; n <= dernier; ++n) {
@@ -124,6 +125,7 @@ void ajouterDocuments(Base &b, int premier, int dernier)
         r.executer();
         r.reinitialiser();
     }
+    t.valider();
 }
 
 void ajouterDocuments(const QString &chemin, const QString &motDePasse, int premier, int dernier)
