@@ -62,15 +62,20 @@ QString obstacleEcriture(const QString &destination)
     return {};
 }
 
-// The copies the program makes beside a file: its name, a dot and six letters or digits.
+// The copies the program makes beside a file: its name, a mark no user would give a file, and six
+// letters or digits. Without the mark, a user's own "cofrelis.cfl.backup" would be taken for one.
 constexpr int LettresCopie = 6;
+QString marqueCopie()
+{
+    return QStringLiteral(".cofrelis-copie-");
+}
 
 // A name beside `cible` that no file has yet, of the form SupprimerCopiesInterrompues removes.
 QString nomCopie(const QString &cible)
 {
     static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int essai = 0; essai < 100; ++essai) {
-        QString nom = cible + QLatin1Char('.');
+        QString nom = cible + marqueCopie();
         for (int i = 0; i < LettresCopie; ++i)
             nom += QLatin1Char(Lettres[QRandomGenerator::system()->bounded(int(sizeof Lettres - 1))]);
         if (!QFileInfo::exists(nom) && !QFileInfo(nom).isSymLink())
@@ -287,8 +292,9 @@ void SupprimerCopiesInterrompues(const QString &cheminBase)
 {
     const QFileInfo cible(CibleDesLiens(cheminBase));
     const QDir dossier = cible.absoluteDir();
-    const QRegularExpression motif(QStringLiteral("^%1\\.[A-Za-z0-9]{%2}(-journal|-wal|-shm)?$")
-                                       .arg(QRegularExpression::escape(cible.fileName()))
+    const QRegularExpression motif(QStringLiteral("^%1%2[A-Za-z0-9]{%3}(-journal|-wal|-shm)?$")
+                                       .arg(QRegularExpression::escape(cible.fileName()),
+                                            QRegularExpression::escape(marqueCopie()))
                                        .arg(LettresCopie));
     const QStringList noms = dossier.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &nom : noms) {

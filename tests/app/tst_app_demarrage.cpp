@@ -620,9 +620,9 @@ private Q_SLOTS:
     }
 
     // A copy of a whole database that a stopped "Ouvrir une base" left beside it (the
-    // database's name, a dot, six letters or digits, and maybe a journal) is removed at start,
-    // even when the database then stops the program. Every other file stays, a link of that
-    // name and the file it leads to as well.
+    // database's name, ".cofrelis-copie-", six letters or digits, and maybe a journal) is removed
+    // at start, even when the database then stops the program. Every other file stays (a user's
+    // own "cofrelis.cfl.backup" too), a link of that name and the file it leads to as well.
     void copiesInterrompuesSupprimeesAuDemarrage_data()
     {
         QTest::addColumn<bool>("baseLisible");
@@ -638,16 +638,21 @@ private Q_SLOTS:
             CreerBase(cheminBase(), Reglages().motDePasseBase(), {});
         else
             QVERIFY(ecrireFichierEtranger());
-        const QStringList restes{QStringLiteral("cofrelis.cfl.aB3xY9"), QStringLiteral("cofrelis.cfl.aB3xY9-journal"),
-                                 QStringLiteral("cofrelis.cfl.Qz81Kp"), QStringLiteral("cofrelis.cfl.000000-wal")};
-        const QStringList autres{QStringLiteral("cofrelis.cfl.sauvegarde"), QStringLiteral("cofrelis.cfl.abc"),
-                                 QStringLiteral("cofrelis.cfl.aB3xY9.txt"), QStringLiteral("autre.cfl.aB3xY9"),
-                                 QStringLiteral("cofrelis.cfl.aB3x-9"), QStringLiteral("Cofrelis.cfl.aB3xY9")};
+        const QStringList restes{QStringLiteral("cofrelis.cfl.cofrelis-copie-aB3xY9"),
+                                 QStringLiteral("cofrelis.cfl.cofrelis-copie-aB3xY9-journal"),
+                                 QStringLiteral("cofrelis.cfl.cofrelis-copie-Qz81Kp"),
+                                 QStringLiteral("cofrelis.cfl.cofrelis-copie-000000-wal")};
+        const QStringList autres{QStringLiteral("cofrelis.cfl.sauvegarde"), QStringLiteral("cofrelis.cfl.backup"),
+                                 QStringLiteral("cofrelis.cfl.aB3xY9"), QStringLiteral("cofrelis.cfl.cofrelis-copie-abc"),
+                                 QStringLiteral("cofrelis.cfl.cofrelis-copie-aB3xY9.txt"),
+                                 QStringLiteral("autre.cfl.cofrelis-copie-aB3xY9"),
+                                 QStringLiteral("cofrelis.cfl.cofrelis-copie-aB3x-9"),
+                                 QStringLiteral("Cofrelis.cfl.cofrelis-copie-aB3xY9")};
         for (const QString &nom : restes + autres)
             EcrireFichierPrive(dossier.filePath(nom), "octets d'une base");
         const QString mene = m_tmp->filePath(QStringLiteral("ailleurs.cfl"));
         EcrireFichierPrive(mene, "à garder");
-        const QString lien = dossier.filePath(QStringLiteral("cofrelis.cfl.Lien01"));
+        const QString lien = dossier.filePath(QStringLiteral("cofrelis.cfl.cofrelis-copie-Lien01"));
         QVERIFY(QFile::link(mene, lien));
         const QByteArray avant = empreinteFichier(cheminBase());
 
@@ -675,8 +680,8 @@ private Q_SLOTS:
         const QString vraie = ailleurs.filePath(QStringLiteral("vraie.db"));
         CreerBase(vraie, Reglages().motDePasseBase(), {});
         QVERIFY(QFile::link(vraie, cheminBase()));
-        const QString reste = ailleurs.filePath(QStringLiteral("vraie.db.k2P9qZ"));
-        const QString voisin = ailleurs.filePath(QStringLiteral("cofrelis.cfl.k2P9qZ"));
+        const QString reste = ailleurs.filePath(QStringLiteral("vraie.db.cofrelis-copie-k2P9qZ"));
+        const QString voisin = ailleurs.filePath(QStringLiteral("cofrelis.cfl.cofrelis-copie-k2P9qZ"));
         for (const QString &f : {reste, voisin})
             EcrireFichierPrive(f, "octets d'une base");
         ServiceUiScripte ui;
