@@ -45,12 +45,12 @@ QString raisonSqlite(sqlite3 *db)
     case SQLITE_LOCKED:
         return QStringLiteral("la base est utilisée par un autre programme");
     case SQLITE_READONLY:
-        return QStringLiteral("le fichier, son dossier ou le support où il se trouve est en lecture seule");
+        return QStringLiteral("le fichier, son dossier ou le support où il se trouve est protégé en écriture");
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         // Where the file itself opened, what cannot be made is its journal, beside it.
-        return QStringLiteral("le dossier de la base ou le support où il se trouve est en lecture seule, "
-                              "ou l'accès en est refusé");
+        return QStringLiteral("le dossier de la base ou le support où il se trouve est protégé en écriture, "
+                              "ou son accès est refusé");
     case SQLITE_FULL:
         return QStringLiteral("le disque est plein");
     case SQLITE_IOERR:

@@ -37,7 +37,7 @@ void tableDesPannes()
     QTest::addColumn<QString>("raison");
     QTest::newRow("disque plein") << Panne::DisquePlein << QStringLiteral("le disque est plein");
     QTest::newRow("erreur du disque") << Panne::ErreurDisque << QStringLiteral("erreur de lecture ou d'écriture");
-    QTest::newRow("fichier en lecture seule") << Panne::FichierLectureSeule << QStringLiteral("lecture seule");
+    QTest::newRow("fichier en lecture seule") << Panne::FichierLectureSeule << QStringLiteral("protégé en écriture");
     QTest::newRow("dossier en lecture seule") << Panne::DossierLectureSeule << QStringLiteral("dossier de la base");
 }
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::addColumn<Panne>("panne");
         QTest::addColumn<QString>("raison");
         QTest::newRow("document, disque plein") << 13 << Panne::DisquePlein << QStringLiteral("le disque est plein");
-        QTest::newRow("document, fichier en lecture seule") << 13 << Panne::FichierLectureSeule << QStringLiteral("lecture seule");
+        QTest::newRow("document, fichier en lecture seule") << 13 << Panne::FichierLectureSeule << QStringLiteral("protégé en écriture");
         QTest::newRow("dossier, erreur du disque") << 12 << Panne::ErreurDisque
                                                    << QStringLiteral("erreur de lecture ou d'écriture");
         QTest::newRow("dossier, dossier en lecture seule") << 12 << Panne::DossierLectureSeule
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raison");
         QTest::newRow("nouveau, disque plein") << true << Panne::DisquePlein << QStringLiteral("le disque est plein");
         QTest::newRow("renommé, fichier en lecture seule") << false << Panne::FichierLectureSeule
-                                                           << QStringLiteral("lecture seule");
+                                                           << QStringLiteral("protégé en écriture");
     }
     void dossierGardeLeNom()
     {

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QTest::newRow("erreur du disque") << VfsEnPanne::Panne::ErreurDisque
                                           << QStringLiteral("erreur de lecture ou d'écriture");
         QTest::newRow("fichier en lecture seule") << VfsEnPanne::Panne::FichierLectureSeule
-                                                  << QStringLiteral("lecture seule");
+                                                  << QStringLiteral("protégé en écriture");
         QTest::newRow("dossier en lecture seule") << VfsEnPanne::Panne::DossierLectureSeule
                                                   << QStringLiteral("dossier de la base");
     }
