@@ -1,6 +1,7 @@
 #include "base.h"
 
 #include "dossierprogramme.h"
+#include "effacement.h"
 #include "reglages.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -162,7 +162,7 @@ QByteArray deriverCle(const QByteArray &motDePasse, const QByteArray &sel)
         != 1)
         return {};
     const QByteArray resultat(reinterpret_cast<const char *>(cle), LongueurCle);
-    OPENSSL_cleanse(cle, sizeof cle);
+    Ecraser(cle, sizeof cle);
     return resultat;
 }
 
@@ -276,7 +276,7 @@ Base::~Base()
 TrousseauCles::~TrousseauCles()
 {
     for (QByteArray &cle : m_cles)
-        OPENSSL_cleanse(cle.data(), size_t(cle.size()));
+        EcraserOctets(cle);
 }
 
 qsizetype TrousseauCles::nombreDerivations() const
