@@ -538,7 +538,11 @@ QString Base::problemeIndex(const QString &table)
                                           "COLLATE NOCASE", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
             const QByteArray nom = table.toUtf8();
-            sqlite3_bind_text(st, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(st, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                echec(QStringLiteral("la lecture"));
+            }
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 index.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         }
@@ -718,10 +722,16 @@ Requete::~Requete()
     sqlite3_finalize(m_stmt);
 }
 
+Requete &Requete::lie(int rc)
+{
+    if (rc != SQLITE_OK)
+        lancerEchec(rc, messageEchec(m_base->handle(), m_base->chemin(), QStringLiteral("le passage d'une valeur à une requête")));
+    return *this;
+}
+
 Requete &Requete::lier(int index, long long valeur)
 {
-    sqlite3_bind_int64(m_stmt, index, valeur);
-    return *this;
+    return lie(sqlite3_bind_int64(m_stmt, index, valeur));
 }
 
 Requete &Requete::lier(int index, const QString &valeur)
@@ -729,20 +739,17 @@ Requete &Requete::lier(int index, const QString &valeur)
     if (valeur.isNull())
         return lierNull(index);
     const QByteArray u = valeur.toUtf8();
-    sqlite3_bind_text(m_stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    return *this;
+    return lie(sqlite3_bind_text(m_stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT));
 }
 
 Requete &Requete::lier(int index, const QByteArray &octets)
 {
-    sqlite3_bind_blob(m_stmt, index, octets.constData(), int(octets.size()), SQLITE_TRANSIENT);
-    return *this;
+    return lie(sqlite3_bind_blob(m_stmt, index, octets.constData(), int(octets.size()), SQLITE_TRANSIENT));
 }
 
 Requete &Requete::lierNull(int index)
 {
-    sqlite3_bind_null(m_stmt, index);
-    return *this;
+    return lie(sqlite3_bind_null(m_stmt, index));
 }
 
 bool Requete::pas(const char *etape)

@@ -224,7 +224,8 @@ Base OuvrirBase(TrousseauCles *cles = nullptr);
 // The database password setting, from the ring's settings when it has them.
 QString MotDePasseBase(const TrousseauCles *cles);
 
-// A prepared statement. Values are always bound, never spliced into the text.
+// A prepared statement. Values are always bound, never spliced into the text; a value the
+// statement cannot take throws ErreurBase as a failed step does.
 class Requete
 {
 public:
@@ -255,6 +256,8 @@ private:
     friend class Base;
     Requete(sqlite3_stmt *stmt, const Base *base);
     bool pas(const char *etape);
+    // A value the statement did not take (no such parameter, too large) fails as a step does.
+    Requete &lie(int rc);
     sqlite3_stmt *m_stmt = nullptr;
     const Base *m_base = nullptr;
 };
