@@ -113,7 +113,11 @@ int main(int argc, char **argv)
     EnregistrerDocument(1, 3, Crypter(QStringLiteral("titre")), 1, 1);
     const int ops = 50;
     TrousseauCles cles;
-    const double tDerivation = secondes([&] { OuvrirBase(&cles); }, 1); // the key, once for the run
+    // The check that the engine derives as the ring does, then the key: once for the run.
+    const double tDerivation = secondes([&] { OuvrirBase(&cles); }, 1);
+    std::vector<double> verifications;
+    for (int t = 0; t < 5; ++t)
+        verifications.push_back(secondes([] { MoteurDeriveSelonRegle(RegleCle{}); }, 1) * 1000);
     // Each write checks the row against what was seen, as the grid's writes do.
     quint64 vue = 0;
     {
@@ -129,7 +133,8 @@ int main(int argc, char **argv)
         sqlite3_close(db);
     }, 10);
     std::printf("Base (ouverture + mise à jour d'une ligne)\n");
-    std::printf("  première ouverture (clé dérivée par OpenSSL) : %8.2f ms\n", tDerivation * 1000);
+    std::printf("  première ouverture (règle du moteur vérifiée, clé dérivée par OpenSSL) : %8.2f ms\n", tDerivation * 1000);
+    std::printf("  vérification de la règle du moteur seule : %8.2f ms (médiane de 5)\n", mediane(verifications));
     std::printf("  clé du trousseau (programme) : %8.2f ms\n", tOp * 1000 / ops);
     std::printf("  phrase de passe (pour voir) : %8.2f ms\n", tPhrase * 1000 / 10);
     // The ring of raw keys: every operation opens the file, and without it the engine derives

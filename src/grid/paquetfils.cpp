@@ -41,7 +41,7 @@ char16_t *ConstructeurPaquet::suite(qsizetype place)
         std::vector<char16_t> plusGrand(size_t(m_longueur + place) * 2);
         std::copy_n(m_tampon.data(), m_longueur, plusGrand.data());
         if (!m_tampon.empty())
-            explicit_bzero(m_tampon.data(), m_tampon.size() * sizeof(char16_t));
+            Ecraser(m_tampon.data(), m_tampon.size() * sizeof(char16_t));
         m_tampon.swap(plusGrand);
     }
     return m_tampon.data() + m_longueur;
@@ -105,7 +105,7 @@ PaquetFils ConstructeurPaquet::terminer()
     p.m_idParent = m_idParent;
     p.m_icone1 = m_icone1;
     // The buffer held deciphered texts.
-    explicit_bzero(m_tampon.data(), size_t(m_longueur) * sizeof(char16_t));
+    Ecraser(m_tampon.data(), size_t(m_longueur) * sizeof(char16_t));
     return p;
 }
 

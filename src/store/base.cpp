@@ -1,19 +1,19 @@
 #include "base.h"
 
 #include "dossierprogramme.h"
+#include "effacement.h"
 #include "fichiers.h"
 #include "reglages.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -185,22 +185,23 @@ int comparerCollation(void *, int n1, const void *s1, int n2, const void *s2)
                          QString::fromUtf8(static_cast<const char *>(s2), n2));
 }
 
-// SQLCipher 3 derives the page key from the passphrase with PBKDF2-HMAC-SHA1 (64,000 rounds)
-// and the file's 16-byte salt. Opening with that raw key skips the derivation.
-constexpr int ToursKdf = 64000;
+// SQLCipher 3 derives the page key from the passphrase with PBKDF2-HMAC-SHA1 and the file's
+// 16-byte salt. Opening with that raw key skips the derivation.
 constexpr int LongueurCle = 32;
+constexpr int LongueurSel = 16;
 
-// The page key as SQLCipher 3 derives it from the passphrase; empty when OpenSSL fails.
-QByteArray deriverCle(const QByteArray &motDePasse, const QByteArray &sel)
+// The page key by the rule; empty when OpenSSL fails.
+QByteArray deriverCle(const QByteArray &motDePasse, const QByteArray &sel, const RegleCle &regle)
 {
     unsigned char cle[LongueurCle];
-    if (PKCS5_PBKDF2_HMAC(motDePasse.constData(), int(motDePasse.size()),
-                          reinterpret_cast<const unsigned char *>(sel.constData()), int(sel.size()), ToursKdf,
-                          EVP_sha1(), LongueurCle, cle)
-        != 1)
+    if (regle.tours < 1
+        || PKCS5_PBKDF2_HMAC(motDePasse.constData(), int(motDePasse.size()),
+                             reinterpret_cast<const unsigned char *>(sel.constData()), int(sel.size()), regle.tours,
+                             EVP_sha1(), LongueurCle, cle)
+               != 1)
         return {};
     const QByteArray resultat(reinterpret_cast<const char *>(cle), LongueurCle);
-    OPENSSL_cleanse(cle, sizeof cle);
+    Ecraser(cle, sizeof cle);
     return resultat;
 }
 
@@ -213,7 +214,7 @@ QByteArray selConnexion(sqlite3 *db)
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &fichier) != SQLITE_OK || !fichier
         || !fichier->pMethods)
         return {};
-    QByteArray sel(16, '\0');
+    QByteArray sel(LongueurSel, '\0');
     // A file too short reads as a short read, not as a salt.
     if (fichier->pMethods->xRead(fichier, sel.data(), int(sel.size()), 0) != SQLITE_OK)
         return {};
@@ -246,22 +247,47 @@ void verifierChiffrement(sqlite3 *db, const QString &chemin)
     }
 }
 
-bool appliquerCle(sqlite3 *db, const QByteArray &pragma)
+// Keys the connection with the statement, then overwrites it: it holds the password or the key.
+bool appliquerCle(sqlite3 *db, QByteArray &&pragma)
 {
-    return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    EcraserOctets(pragma);
+    return ok;
 }
 
+// The statement that has the engine derive the key from the password. Built in one buffer,
+// without copies left behind.
 QByteArray pragmaCle(const QString &motDePasse)
 {
-    QByteArray p = "PRAGMA key = '";
-    p += motDePasse.toUtf8().replace('\'', "''");
-    p += "'";
+    QByteArray mdp = motDePasse.toUtf8();
+    QByteArray p;
+    p.reserve(16 + 2 * mdp.size());
+    p += "PRAGMA key = '";
+    for (const char c : std::as_const(mdp)) {
+        p += c;
+        if (c == '\'')
+            p += c;
+    }
+    p += '\'';
+    EcraserOctets(mdp);
     return p;
 }
 
 QByteArray pragmaCleBrute(const QByteArray &cle)
 {
-    return "PRAGMA key = \"x'" + cle.toHex().toUpper() + "'\"";
+    QByteArray hex = cle.toHex();
+    QByteArray p;
+    p.reserve(20 + hex.size());
+    p += "PRAGMA key = \"x'";
+    p += hex;
+    p += "'\"";
+    EcraserOctets(hex);
+    return p;
+}
+
+bool executer(sqlite3 *db, const char *sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 sqlite3 *ouvrirFichier(const QString &chemin, int drapeaux)
@@ -314,7 +340,7 @@ Base::~Base()
 TrousseauCles::~TrousseauCles()
 {
     for (QByteArray &cle : m_cles)
-        OPENSSL_cleanse(cle.data(), size_t(cle.size()));
+        EcraserOctets(cle);
 }
 
 qsizetype TrousseauCles::nombreDerivations() const
@@ -348,21 +374,91 @@ bool TrousseauCles::accepte(const QByteArray &sel) const
     return m_selLie.isEmpty() || m_selLie == sel;
 }
 
+namespace {
+
+// What the ring files a key under: a hash of the salt and the password, so that the ring keeps
+// no copy of the password. Hashed by OpenSSL, which overwrites its state when done.
+QByteArray identifiantCle(const QByteArray &sel, const QByteArray &mdp)
+{
+    unsigned char empreinte[EVP_MAX_MD_SIZE];
+    unsigned int longueur = 0;
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1
+                    && EVP_DigestUpdate(ctx, sel.constData(), size_t(sel.size())) == 1
+                    && EVP_DigestUpdate(ctx, "", 1) == 1
+                    && EVP_DigestUpdate(ctx, mdp.constData(), size_t(mdp.size())) == 1
+                    && EVP_DigestFinal_ex(ctx, empreinte, &longueur) == 1;
+    EVP_MD_CTX_free(ctx);
+    return ok ? QByteArray(reinterpret_cast<const char *>(empreinte), int(longueur)) : QByteArray();
+}
+
+} // namespace
+
 QByteArray TrousseauCles::cle(const QByteArray &sel, const QString &motDePasse)
 {
-    const QByteArray mdp = motDePasse.toUtf8();
-    const QByteArray id = QCryptographicHash::hash(sel + '\0' + mdp, QCryptographicHash::Sha256);
-    // Held while deriving too: two threads asking for the same key derive it once.
-    const QMutexLocker verrou(&m_verrou);
-    const auto it = m_cles.constFind(id);
-    if (it != m_cles.constEnd())
-        return *it;
-    const QByteArray cle = deriverCle(mdp, sel);
-    if (cle.isEmpty())
-        return {};
-    ++m_derivations;
-    m_cles.insert(id, cle);
+    QByteArray mdp = motDePasse.toUtf8();
+    const QByteArray id = identifiantCle(sel, mdp);
+    QByteArray cle;
+    if (!id.isEmpty()) {
+        // Held while deriving too: two threads asking for the same key derive it once.
+        const QMutexLocker verrou(&m_verrou);
+        const auto it = m_cles.constFind(id);
+        if (it != m_cles.constEnd()) {
+            cle = *it;
+        } else {
+            cle = deriverCle(mdp, sel, m_regle);
+            if (!cle.isEmpty()) {
+                ++m_derivations;
+                m_cles.insert(id, cle);
+            }
+        }
+    }
+    EcraserOctets(mdp);
     return cle;
+}
+
+bool TrousseauCles::deriveLuiMeme()
+{
+    const QMutexLocker verrou(&m_verrouRegle);
+    if (m_regleMoteur == Regle::NonVerifiee)
+        m_regleMoteur = MoteurDeriveSelonRegle(m_regle) ? Regle::Suivie : Regle::Autre;
+    return m_regleMoteur == Regle::Suivie;
+}
+
+bool MoteurDeriveSelonRegle(const RegleCle &regle)
+{
+    // The check's own password: the file holds nothing and is removed at once.
+    static constexpr char MotDePasseEssai[] = "essai de la dérivation";
+    const QTemporaryDir dossier;
+    if (!dossier.isValid())
+        return false;
+    const QByteArray chemin = QFile::encodeName(dossier.filePath(QStringLiteral("essai.cfl")));
+
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(chemin.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+              && appliquerCle(db, pragmaCle(QString::fromUtf8(MotDePasseEssai)))
+              && executer(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+                              "CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+    sqlite3_close(db);
+    db = nullptr;
+    QByteArray sel;
+    if (ok) {
+        QFile f(QFile::decodeName(chemin));
+        ok = f.open(QIODevice::ReadOnly) && (sel = f.read(LongueurSel)).size() == LongueurSel;
+    }
+    QByteArray cle = ok ? deriverCle(QByteArray(MotDePasseEssai), sel, regle) : QByteArray();
+    ok = !cle.isEmpty() && sqlite3_open_v2(chemin.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+         && appliquerCle(db, pragmaCleBrute(cle));
+    EcraserOctets(cle);
+    if (ok) {
+        // A wrong key reads page 1 as damaged.
+        sqlite3_stmt *st = nullptr;
+        ok = sqlite3_prepare_v2(db, "SELECT x FROM t", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW
+             && sqlite3_column_int(st, 0) == 1;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ok;
 }
 
 Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces, TrousseauCles *cles)
@@ -396,7 +492,7 @@ Base Base::ouvrir(const QString &chemin, const QString &motDePasse, Acces acces,
     bool ok = false;
     if (sel.isEmpty())
         ok = false;
-    else if (cles) {
+    else if (cles && cles->deriveLuiMeme()) {
         const QByteArray cle = cles->cle(sel, motDePasse);
         ok = !cle.isEmpty() && appliquerCle(db, pragmaCleBrute(cle));
     } else {
@@ -607,7 +703,11 @@ QString Base::problemeIndex(const QString &table)
                                           "COLLATE NOCASE", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
             const QByteArray nom = table.toUtf8();
-            sqlite3_bind_text(st, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(st, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                echec(QStringLiteral("la lecture"));
+            }
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 index.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         }
@@ -787,10 +887,16 @@ Requete::~Requete()
     sqlite3_finalize(m_stmt);
 }
 
+Requete &Requete::lie(int rc)
+{
+    if (rc != SQLITE_OK)
+        lancerEchec(rc, messageEchec(m_base->handle(), m_base->chemin(), QStringLiteral("le passage d'une valeur à une requête")));
+    return *this;
+}
+
 Requete &Requete::lier(int index, long long valeur)
 {
-    sqlite3_bind_int64(m_stmt, index, valeur);
-    return *this;
+    return lie(sqlite3_bind_int64(m_stmt, index, valeur));
 }
 
 Requete &Requete::lier(int index, const QString &valeur)
@@ -798,20 +904,17 @@ Requete &Requete::lier(int index, const QString &valeur)
     if (valeur.isNull())
         return lierNull(index);
     const QByteArray u = valeur.toUtf8();
-    sqlite3_bind_text(m_stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    return *this;
+    return lie(sqlite3_bind_text(m_stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT));
 }
 
 Requete &Requete::lier(int index, const QByteArray &octets)
 {
-    sqlite3_bind_blob(m_stmt, index, octets.constData(), int(octets.size()), SQLITE_TRANSIENT);
-    return *this;
+    return lie(sqlite3_bind_blob(m_stmt, index, octets.constData(), int(octets.size()), SQLITE_TRANSIENT));
 }
 
 Requete &Requete::lierNull(int index)
 {
-    sqlite3_bind_null(m_stmt, index);
-    return *this;
+    return lie(sqlite3_bind_null(m_stmt, index));
 }
 
 bool Requete::pas(const char *etape)

@@ -62,21 +62,40 @@ public:
 
 class Requete;
 
+// How the program derives a file's page key from the database password and the file's first 16
+// bytes (its salt): PBKDF2-HMAC-SHA1 over `tours` rounds, 32 bytes. By default the engine's own
+// rule, as its version 3 applies it to a password.
+struct RegleCle
+{
+    int tours = 64000;
+};
+
+// Whether the linked engine derives page keys by `regle`: a small temporary file that the engine
+// keys from a password of the check's own opens with the key the rule derives from it. Two
+// derivations; false when the file cannot be made.
+bool MoteurDeriveSelonRegle(const RegleCle &regle);
+
 // The keys of the database files this program has opened, by file salt and password. Deriving a
 // key costs over ten milliseconds and every operation opens the file, so the application keeps
 // one ring for its whole run; an open without a ring lets the engine derive the key itself.
+// The ring's keys are used only where the engine was found to derive the same ones: its first
+// opening checks that once (MoteurDeriveSelonRegle); an engine with another rule is handed the
+// password at every opening, slower but right.
 // Threads may share a ring: a read started ahead opens the file while the window is built.
 class TrousseauCles
 {
 public:
-    TrousseauCles() = default;
+    explicit TrousseauCles(const RegleCle &regle = {}) : m_regle(regle) {}
     TrousseauCles(const TrousseauCles &) = delete;
     TrousseauCles &operator=(const TrousseauCles &) = delete;
     ~TrousseauCles();
 
-    // The raw page key for a file whose first 16 bytes are `sel`.
+    // The raw page key for a file whose first 16 bytes are `sel`, by the ring's rule.
     QByteArray cle(const QByteArray &sel, const QString &motDePasse);
     qsizetype nombreDerivations() const;
+    // Whether openings use the ring's keys: the engine derives by the ring's rule. Checked at
+    // the first call, which waits for the check.
+    bool deriveLuiMeme();
 
     // The settings whose database password opens the file: the application's store, which
     // reads the settings file once. A ring without them reads the file at each opening.
@@ -95,11 +114,14 @@ private:
     friend class Base;
     bool accepte(const QByteArray &sel) const;
 
+    const RegleCle m_regle;
     mutable QMutex m_verrou;
     QHash<QByteArray, QByteArray> m_cles; // by hash of salt and password
     qsizetype m_derivations = 0;
     const Reglages *m_reglages = nullptr;
     QByteArray m_selLie;
+    QMutex m_verrouRegle;
+    enum class Regle { NonVerifiee, Suivie, Autre } m_regleMoteur = Regle::NonVerifiee;
 };
 
 // The mode of every file that holds secrets: read and written by its owner only.
@@ -233,7 +255,8 @@ Base OuvrirBase(TrousseauCles *cles = nullptr);
 // The database password setting, from the ring's settings when it has them.
 QString MotDePasseBase(const TrousseauCles *cles);
 
-// A prepared statement. Values are always bound, never spliced into the text.
+// A prepared statement. Values are always bound, never spliced into the text; a value the
+// statement cannot take throws ErreurBase as a failed step does.
 class Requete
 {
 public:
@@ -264,6 +287,8 @@ private:
     friend class Base;
     Requete(sqlite3_stmt *stmt, const Base *base);
     bool pas(const char *etape);
+    // A value the statement did not take (no such parameter, too large) fails as a step does.
+    Requete &lie(int rc);
     sqlite3_stmt *m_stmt = nullptr;
     const Base *m_base = nullptr;
 };

@@ -3,10 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-#include <string.h>
+#include <cstddef>
 #include <utility>
 
 namespace cofrelis {
+
+// Overwrites `taille` bytes at `debut` with zeros, in a way the compiler keeps even when the
+// memory is freed right after. Every overwrite of a secret in the program goes through it.
+void Ecraser(void *debut, std::size_t taille);
 
 // Overwrites the characters of a text about to be freed. Deciphered secrets freed as they are
 // would stay readable in the process's memory. A text that shares its characters with another
@@ -15,7 +19,7 @@ namespace cofrelis {
 inline void EcraserTexte(QString &texte)
 {
     if (!texte.isEmpty())
-        explicit_bzero(texte.data(), size_t(texte.size()) * sizeof(QChar));
+        Ecraser(texte.data(), std::size_t(texte.size()) * sizeof(QChar));
 }
 
 // The same for the bytes of a buffer about to be freed or emptied (an export file's bytes hold
@@ -23,7 +27,7 @@ inline void EcraserTexte(QString &texte)
 inline void EcraserOctets(QByteArray &octets)
 {
     if (!octets.isEmpty())
-        explicit_bzero(octets.data(), size_t(octets.size()));
+        Ecraser(octets.data(), std::size_t(octets.size()));
 }
 
 // Room for `n` more bytes without a reallocation: a larger buffer takes the bytes, the old one

@@ -164,7 +164,7 @@ QString HacherMotDePasse(const QString &motDePasse, const LimitesHachage &limite
     char sortie[crypto_pwhash_STRBYTES];
     const int rc = crypto_pwhash_str(sortie, clair.constData(), static_cast<unsigned long long>(clair.size()),
                                      limites.operations, limites.memoire);
-    sodium_memzero(clair.data(), size_t(clair.size()));
+    EcraserOctets(clair);
     if (rc != 0)
         throw ErreurBase(QStringLiteral("Le mot de passe ne peut pas être protégé : mémoire insuffisante."));
     return QString::fromLatin1(sortie);
@@ -198,8 +198,8 @@ bool VerifierMotDePasse(const QString &hachage, const QString &motDePasse)
     c.flags = ARGON2_DEFAULT_FLAGS;
     const bool ok = argon2_ctx(&c, lu->type) == ARGON2_OK
         && sodium_memcmp(calcule.constData(), lu->empreinte.constData(), size_t(calcule.size())) == 0;
-    sodium_memzero(clair.data(), size_t(clair.size()));
-    sodium_memzero(calcule.data(), size_t(calcule.size()));
+    EcraserOctets(clair);
+    EcraserOctets(calcule);
     return ok;
 }
 

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <malloc.h>
+
 using namespace cofrelis;
 using namespace cofrelis::test;
 
@@ -44,24 +46,50 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         QSKIP("the scan would read the sanitizer's shadow memory");
 #endif
+        // Freed blocks stay in the heap, as they do in a program that has run a while: none is
+        // handed back to the system, where the scan would no longer see what it held.
+        QVERIFY(mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1);
+        QVERIFY(mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1);
     }
     void init() { banc = std::make_unique<Banc>(); }
     void cleanup() { banc.reset(); }
 
+    // The preview keeps the file's words in a buffer that grows as pieces are read: an account
+    // whose words pass its first block of 4096 characters makes it grow, several times.
+    void changementDeCompteApresOptionsEtRecherche_data()
+    {
+        QTest::addColumn<int>("documents");
+        QTest::newRow("dix documents") << 10;
+        QTest::newRow("deux cent cinquante documents") << 250;
+    }
+
     void changementDeCompteApresOptionsEtRecherche()
     {
-        constexpr int Documents = 10;
+        QFETCH(int, documents);
         // ASCII, as most secrets are: the mark goes through the cipher's alphabet and into every
         // export file as it is.
         MemoireProcessus memoire(u'K');
         banc->env.creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 11);
-        for (int n = 0; n < Documents; ++n) {
-            QStringList champs = {memoire.secret(100 + n), memoire.secret(200 + n), memoire.secret(300 + n),
-                                  memoire.secret(400 + n), QString(), QString(), QString(), memoire.secret(500 + n)};
-            AjouterDocument(1, n + 1, 11, champs);
-            for (QString &c : champs)
-                EcraserTexte(c);
+        {
+            // In one write: a write per document would wait for the disk hundreds of times.
+            Base b = OuvrirBase();
+            Transaction t(b);
+            Requete r = b.preparer(QStringLiteral("INSERT INTO Documents (NumCompte, Num, NumDossier, Titre, LoginDocument, "
+                                                  "MotDePasse, Url, Remarques, NumIcone) VALUES (1, ?1, 11, ?2, ?3, ?4, ?5, ?6, 0)"));
+            for (int n = 0; n < documents; ++n) {
+                // Every title ends with a 0, which the search below looks for.
+                const int numeros[] = {10 * n, 100001 + n, 200001 + n, 300001 + n, 400001 + n};
+                r.lier(1, n + 1);
+                for (int k = 0; k < 5; ++k) {
+                    QString clair = memoire.secret(numeros[k]);
+                    r.lier(2 + k, Crypter(clair));
+                    EcraserTexte(clair);
+                }
+                r.executer();
+                r.reinitialiser();
+            }
+            t.valider();
         }
         EnregistrerDossier(2, QStringLiteral("Autre"), 21);
         AjouterDocument(2, 900, 21, {QStringLiteral("Document du second")});
@@ -70,7 +98,7 @@ private slots:
         banc->ouvrir()->show();
         QVERIFY(QTest::qWaitForWindowExposed(banc->fenetre));
         const int grille = memoire.compter();
-        QVERIFY(grille >= 5 * Documents);
+        QVERIFY(grille >= 5 * documents);
 
         // Every format's preview, and a copy saved.
         const QString copie = banc->env.dossier->filePath(QStringLiteral("copie"));
@@ -89,15 +117,17 @@ private slots:
         QCOMPARE(memoire.compter(), grille);
 
         // A search whose results list every title.
+        qsizetype trouvees = -1;
         auto attente = PendantModal<FrmRecherche>([&](FrmRecherche *r) {
             r->Saisie()->setText(QStringLiteral("0"));
             presser(r->OInterface(0));
-            QCOMPARE(r->entrees().size(), Documents);
+            trouvees = r->entrees().size();
             r->Liste()->grab();
             r->Im_Commande_Click();
         });
         banc->presser(5);
         QVERIFY(attente.vue());
+        QCOMPARE(trouvees, documents);
         QTRY_COMPARE(memoire.compter(), grille); // the dialog is freed after its loop ends
 
         banc->presser(9);

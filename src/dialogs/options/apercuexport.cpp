@@ -15,8 +15,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include <string.h>
-
 namespace cofrelis {
 
 namespace {
@@ -60,7 +58,7 @@ int lireMarque(QStringView t)
 void tronquer(QByteArray &octets, qsizetype taille)
 {
     if (taille < octets.size())
-        explicit_bzero(octets.data() + taille, size_t(octets.size() - taille));
+        Ecraser(octets.data() + taille, size_t(octets.size() - taille));
     octets.truncate(taille);
 }
 
