@@ -220,14 +220,11 @@ private Q_SLOTS:
         QCOMPARE(d.size(), 1);
         const QList<DocumentCharge> &docs = d[0].documents;
         QCOMPARE(docs.size(), 3);
-        // By stored (enciphered) title, whatever the plain order is.
-        QStringList stockes;
-        for (const QString &t : titres)
-            stockes.append(Crypter(t));
-        QStringList tries = stockes;
-        std::sort(tries.begin(), tries.end(), [](const QString &a, const QString &b) { return ComparerFrancais(a, b) < 0; });
+        // By stored (enciphered) title, whatever the plain order is: "milieu" is stored from
+        // "\"N*", "zeta" from "G2W", "Alpha" from "toB"; case aside, '"' stands before the letters.
+        const QStringList attendus{QStringLiteral("milieu"), QStringLiteral("zeta"), QStringLiteral("Alpha")};
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(Crypter(docs[i].zone[0]), tries[i]);
+            QCOMPARE(docs[i].zone[0], attendus[i]);
         for (const DocumentCharge &doc : docs) {
             QCOMPARE(doc.zone.size(), 13);
             QCOMPARE(doc.zone[1], QStringLiteral("log"));
