@@ -9,7 +9,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
 cible="${2:-tout}"
 
-paquets=(cmake g++ make pkg-config qt6-base-dev libsqlcipher-dev libsodium-dev libargon2-dev libssl-dev zlib1g-dev libqt6svg6 xvfb xauth
+paquets=(cmake g++ make ninja-build pkg-config qt6-base-dev libsqlcipher-dev libsodium-dev libargon2-dev libssl-dev zlib1g-dev libqt6svg6 xvfb xauth
          qt6-translations-l10n breeze-icon-theme fonts-dejavu-core)
 
 manquants=()
@@ -25,19 +25,22 @@ if [ ${#manquants[@]} -gt 0 ]; then
 fi
 
 # A configured folder is configured again only to take the tests in; otherwise the build itself
-# runs CMake again when a CMakeLists.txt changed.
+# runs CMake again when a CMakeLists.txt changed. A new folder uses Ninja, which finds a built
+# tree up to date at once; a folder configured otherwise keeps its generator.
 configure=""
 if [ ! -f "$build/CMakeCache.txt" ] || [ ! -f "$build/CMakeFiles/cmake.check_cache" ]; then
   configure="oui"
 fi
 case "$cible" in
   programme)
-    [ -z "$configure" ] || cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOFRELIS_TESTS=OFF >/dev/null
+    [ -z "$configure" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOFRELIS_TESTS=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target cofrelis
     ;;
   tout)
-    if [ -n "$configure" ] || grep -q '^COFRELIS_TESTS:BOOL=OFF$' "$build/CMakeCache.txt"; then
-      cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOFRELIS_TESTS=ON >/dev/null
+    if [ -n "$configure" ]; then
+      cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOFRELIS_TESTS=ON >/dev/null
+    elif grep -q '^COFRELIS_TESTS:BOOL=OFF$' "$build/CMakeCache.txt"; then
+      cmake -S "$here" -B "$build" -DCOFRELIS_TESTS=ON >/dev/null
     fi
     cmake --build "$build" -j"$(nproc)"
     ;;
