@@ -231,7 +231,8 @@ private Q_SLOTS:
     {
         env->creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 20);
-        const QStringList titres{QStringLiteral("zeta"), QStringLiteral("Alpha"), QStringLiteral("milieu")};
+        const QStringList titres{QStringLiteral("zeta"), QStringLiteral("Alpha"), QStringLiteral("milieu"),
+                                 QStringLiteral("C"), QStringLiteral("A")};
         for (int i = 0; i < titres.size(); ++i)
             AjouterDocument(1, 100 + i, 20, {titres[i], QStringLiteral("log"), QStringLiteral("mdp é")}, i == 0 ? 0 : 4);
         // A document of another folder and one of another account with the same folder number.
@@ -241,15 +242,14 @@ private Q_SLOTS:
         const QList<DossierCharge> d = LireCompte(1);
         QCOMPARE(d.size(), 1);
         const QList<DocumentCharge> &docs = d[0].documents;
-        QCOMPARE(docs.size(), 3);
-        // By stored (enciphered) title, whatever the plain order is.
-        QStringList stockes;
-        for (const QString &t : titres)
-            stockes.append(Crypter(t));
-        QStringList tries = stockes;
-        std::sort(tries.begin(), tries.end(), [](const QString &a, const QString &b) { return ComparerFrancais(a, b) < 0; });
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(Crypter(docs[i].zone[0]), tries[i]);
+        QCOMPARE(docs.size(), 5);
+        // By stored (enciphered) title, whatever the plain order is: "milieu" is stored from
+        // "\"N*", "zeta" from "G2W", "A" from "toB", "Alpha" from "toB,Hp", "C" from "TqU"; case
+        // aside, '"' stands before the letters.
+        const QStringList attendus{QStringLiteral("milieu"), QStringLiteral("zeta"), QStringLiteral("A"),
+                                   QStringLiteral("Alpha"), QStringLiteral("C")};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(docs[i].zone[0], attendus[i]);
         for (const DocumentCharge &doc : docs) {
             QCOMPARE(doc.zone.size(), 13);
             QCOMPARE(doc.zone[1], QStringLiteral("log"));

@@ -7,9 +7,11 @@
 #include "outilstest.h"
 #include "serviceui.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QRect>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace cofrelis::test {
 
@@ -71,12 +73,15 @@ struct Banc
         return fenetre;
     }
 
-    // The small account in a new database, its main window shown.
-    frmMain *ouvrirPetitCompte()
+    // The small account in a new database, its main window made on this screen and shown unless
+    // told otherwise.
+    frmMain *ouvrirPetitCompte(const QRect &ecran = QRect(0, 0, 1920, 1080), bool montrer = true)
     {
         env.creerBase();
         RemplirPetitCompte();
-        ouvrir()->show();
+        ouvrir(ecran);
+        if (montrer)
+            fenetre->show();
         return fenetre;
     }
 
@@ -110,6 +115,20 @@ struct Banc
     {
         fenetre->Boutons(bouton)->setValue(true);
         fenetre->Boutons_Click(bouton);
+    }
+    // Selects a document row and lays the editors over it with the edit command.
+    void editer(int ligneDocument)
+    {
+        grille()->SelectLine(ligneDocument);
+        presser(15);
+        QVERIFY(fenetre->SaisieVisible());
+    }
+    // The same on the document of this title.
+    void editer(const QString &titre) { editer(ligne(3, titre)); }
+    void focaliser(int index)
+    {
+        fenetre->Saisie(index)->setFocus();
+        QTRY_VERIFY(fenetre->Saisie(index)->hasFocus());
     }
 };
 

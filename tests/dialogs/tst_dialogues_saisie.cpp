@@ -497,7 +497,7 @@ private Q_SLOTS:
         Frapper(d->Saisie(3), QString(100, QLatin1Char('u')));
         // What fits once enciphered, and no more; the bottom strip says so.
         QCOMPARE(d->Saisie(3)->text(), QString(85, QLatin1Char('u')));
-        QCOMPARE(d->EnteteB()->texte(), TexteSaisieCoupee());
+        QCOMPARE(d->EnteteB()->texte(), QStringLiteral("Texte trop long : la fin a été coupée (85 caractères au plus)."));
         // Gone once the user moves to another field.
         d->Saisie(4)->setFocus();
         QTRY_VERIFY(d->Saisie(4)->hasFocus());

@@ -43,12 +43,8 @@ class TstFrmMain : public QObject
 private:
     std::unique_ptr<Banc> banc;
 
-    frmMain *ouvrirPetitCompte(const QRect &ecran = QRect(0, 0, 1920, 1080))
-    {
-        banc->env.creerBase();
-        RemplirPetitCompte();
-        return banc->ouvrir(ecran);
-    }
+    // The small account's window, not shown yet.
+    frmMain *ouvrirPetitCompte(const QRect &ecran = QRect(0, 0, 1920, 1080)) { return banc->ouvrirPetitCompte(ecran, false); }
     QString reglage(const QString &cle) const { return Reglages().lire(QStringLiteral("Settings"), cle); }
 
     // The small account and `documents` more in " Vide", its window shown and active; null
@@ -74,18 +70,6 @@ private:
         w->show();
         w->activateWindow();
         return QTest::qWaitForWindowActive(w) ? w : nullptr;
-    }
-    // Selects a document row and lays the editors over it with the edit command.
-    void editer(int ligne)
-    {
-        banc->grille()->SelectLine(ligne);
-        banc->presser(15);
-        QVERIFY(banc->fenetre->SaisieVisible());
-    }
-    void focaliser(int index)
-    {
-        banc->fenetre->Saisie(index)->setFocus();
-        QTRY_VERIFY(banc->fenetre->Saisie(index)->hasFocus());
     }
     // The lowest document row wholly in view.
     int derniereLigneVisible() const
@@ -428,17 +412,20 @@ private Q_SLOTS:
     {
         banc->env.creerBase();
         EnregistrerDossier(1, QStringLiteral("Banque"), 11);
-        const QStringList titres{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("Z")};
+        const QStringList titres{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("Z"),
+                                 QStringLiteral("C"), QStringLiteral("A")};
         for (int i = 0; i < titres.size(); ++i)
             AjouterDocument(1, i + 1, 11, {titres[i]});
         banc->ouvrir();
-        QStringList stockes;
-        for (const QString &t : titres)
-            stockes.append(Crypter(t));
-        std::sort(stockes.begin(), stockes.end(), [](const QString &a, const QString &b) { return ComparerFrancais(a, b) < 0; });
-        // Each document is inserted right under its folder: the last one read stands first.
+        // Stored forms "NeN", "Mrt", "4)l", "%uo", "TqU", "toB": read in the order "%uo" (Z),
+        // "4)l" (c), "Mrt" (a), "NeN" (b), "toB" (A), "TqU" (C), case aside. Each document is
+        // inserted right under its folder: the last one read stands first.
+        const QStringList attendus{QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("b"),
+                                   QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("Z")};
+        QStringList vus;
         for (int i = 0; i < titres.size(); ++i)
-            QCOMPARE(Crypter(banc->texte(3 + i, 3)), stockes[titres.size() - 1 - i]);
+            vus << banc->texte(3 + i, 3);
+        QCOMPARE(vus, attendus);
     }
 
     void nouveauCompteRecoitLesModeles()
@@ -592,8 +579,8 @@ private Q_SLOTS:
         QTRY_VERIFY(banc->grille()->vue()->verticalScrollBar()->isVisible());
         const int ligne = derniereLigneVisible();
         QVERIFY(ligne > 1);
-        editer(ligne);
-        focaliser(index);
+        banc->editer(ligne);
+        banc->focaliser(index);
         QVERIFY(w->PanCal()->isVisible());
 
         const RectTwips panneau = w->placePanneauDate();
@@ -638,9 +625,9 @@ private Q_SLOTS:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const int ligne = banc->ligne(3, QStringLiteral("Messagerie"));
-        editer(ligne);
+        banc->editer(ligne);
         QLineEdit *e = w->Saisie(index);
-        focaliser(index);
+        banc->focaliser(index);
         QCOMPARE(e->text(), stockee);
         const auto inchangee = [&] {
             return e->text() == stockee && banc->texte(ligne, index) == stockee
@@ -658,13 +645,13 @@ private Q_SLOTS:
         QVERIFY(inchangee());
         QTest::keyClick(e, Qt::Key_Tab);
         QVERIFY(inchangee());
-        focaliser(index);
+        banc->focaliser(index);
         QTest::keyClick(e, Qt::Key_Return);
         QVERIFY(!w->SaisieVisible());
         QVERIFY(inchangee());
         // The calendar still sets it.
-        editer(ligne);
-        focaliser(index);
+        banc->editer(ligne);
+        banc->focaliser(index);
         w->Calendrier()->setSelectedDate(QDate(2027, 12, 31));
         w->Calendrier_Click();
         QCOMPARE(e->text(), QStringLiteral("31/12/2027"));
@@ -697,7 +684,7 @@ private Q_SLOTS:
         QWidget *cellules = banc->grille()->vue()->viewport();
         QScrollBar *barre = banc->grille()->vue()->verticalScrollBar();
         QTRY_VERIFY(barre->isVisible());
-        editer(banc->ligne(3, QStringLiteral("Ma banque")));
+        banc->editer(banc->ligne(3, QStringLiteral("Ma banque")));
         const auto droiteEditeurs = [&] {
             int droite = 0;
             for (int i = 3; i <= 10; ++i)
@@ -733,10 +720,10 @@ private Q_SLOTS:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        editer(banc->ligne(3, QStringLiteral("Ancien")));
-        focaliser(8);
+        banc->editer(banc->ligne(3, QStringLiteral("Ancien")));
+        banc->focaliser(8);
         QCOMPARE(w->Calendrier()->selectedDate(), QDate(2020, 2, 14));
-        focaliser(9);
+        banc->focaliser(9);
         QCOMPARE(w->Calendrier()->selectedDate(), QDate(2021, 11, 3));
     }
 
@@ -757,8 +744,8 @@ private Q_SLOTS:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        editer(banc->ligne(3, QStringLiteral("Messagerie")));
-        focaliser(5);
+        banc->editer(banc->ligne(3, QStringLiteral("Messagerie")));
+        banc->focaliser(5);
         QTest::keySequence(w->Saisie(5), QKeySequence::SelectAll);
         QTest::keySequence(w->Saisie(5), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("azerty"));

@@ -1,6 +1,6 @@
 // What the main window leaves of an account's deciphered fields in the process's memory once the
-// user has worked in its editors and changed account.
-#include "bancprincipale.h"
+// user has worked in its editors and changed account, or deleted a document.
+#include "postecommandes.h"
 #include "memoireprocessus.h"
 #include "effacement.h"
 
@@ -12,32 +12,13 @@
 using namespace cofrelis;
 using namespace cofrelis::test;
 
-class TstFrmMainMemoire : public QObject
+class TstFrmMainMemoire : public QObject, private PosteCommandes
 {
     Q_OBJECT
 
-    std::unique_ptr<Banc> banc;
-    frmMain *w = nullptr;
-
-    void editer(const QString &titre)
-    {
-        banc->grille()->SelectLine(banc->ligne(3, titre));
-        banc->presser(15);
-        QVERIFY(w->SaisieVisible());
-    }
-    void focaliser(int index)
-    {
-        w->Saisie(index)->setFocus();
-        QTRY_VERIFY(w->Saisie(index)->hasFocus());
-    }
-
 private Q_SLOTS:
-    void init() { banc = std::make_unique<Banc>(); }
-    void cleanup()
-    {
-        banc.reset();
-        w = nullptr;
-    }
+    void init() { commencer(); }
+    void cleanup() { finir(); }
 
     // Logins, passwords and remarks of the account left, as read, as typed over, as grown by a
     // keystroke and as copied: after "Changer de compte" the only copy left is the one the user
@@ -113,6 +94,74 @@ private Q_SLOTS:
         EcraserTexte(colle);
         EcraserTexte(attendu);
         QVERIFY2(copieEntiere, "the clipboard no longer holds the login the user copied");
+        QCOMPARE(memoire.compter(), 0);
+    }
+
+    // After "Changer de compte", no deciphered password of the account is left in the process's
+    // memory: not in the grid's rows, not in the editors laid over two documents in turn, not
+    // in what painting the grid copied.
+    void changerDeCompteNeLaisseAucunMotDePasse()
+    {
+        constexpr int Documents = 30;
+        PASSER_SANS_LECTURE_MEMOIRE();
+        MemoireProcessus memoire;
+        banc->env.creerBase();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 11);
+        for (int n = 0; n < Documents; ++n) {
+            QStringList champs = {QStringLiteral("Document %1").arg(n), QStringLiteral("jean"), memoire.secret(n)};
+            AjouterDocument(1, n + 1, 11, champs);
+            EcraserTexte(champs[2]);
+        }
+        QCOMPARE(memoire.compter(), 0);
+        w = banc->ouvrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->grab();
+        editer(QStringLiteral("Document 3"));
+        editer(QStringLiteral("Document 7"));
+        w->grab();
+        QVERIFY(memoire.compter() >= Documents);
+
+        banc->presser(9);
+        QCOMPARE(banc->navigation.modesLogin, QList<int>{2});
+        QTRY_VERIFY(banc->fenetre.isNull());
+        QCOMPARE(memoire.compter(), 0);
+    }
+
+    // A deleted document's password is overwritten with the delete, whether the grid is then
+    // built from what was read before or from the file read again.
+    void suppressionNeLaissePasLeMotDePasse_data()
+    {
+        QTest::addColumn<bool>("ailleurs"); // another program wrote in between
+        QTest::newRow("grille reprise") << false;
+        QTest::newRow("fichier relu") << true;
+    }
+
+    void suppressionNeLaissePasLeMotDePasse()
+    {
+        QFETCH(bool, ailleurs);
+        PASSER_SANS_LECTURE_MEMOIRE();
+        MemoireProcessus memoire;
+        banc->env.creerBase();
+        EnregistrerDossier(1, QStringLiteral("Banque"), 11);
+        for (int n = 0; n < 3; ++n) {
+            QStringList champs = {QStringLiteral("Document %1").arg(n), QStringLiteral("jean"),
+                                  n == 1 ? memoire.secret(n) : QStringLiteral("public")};
+            AjouterDocument(1, n + 1, 11, champs);
+            EcraserTexte(champs[2]);
+        }
+        w = banc->ouvrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(memoire.compter() >= 1);
+        if (ailleurs) {
+            Base b = OuvrirBase();
+            b.executer(QStringLiteral("UPDATE Documents SET NumIcone = 4 WHERE Num = 3"));
+        }
+        banc->grille()->SelectLine(ligneDe(QStringLiteral("Document 1")));
+        banc->ui.reponses = {ServiceUi::Reponse::Oui};
+        banc->presser(13);
+        QCOMPARE(ligneDe(QStringLiteral("Document 1")), -1);
         QCOMPARE(memoire.compter(), 0);
     }
 };

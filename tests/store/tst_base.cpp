@@ -1422,7 +1422,8 @@ private Q_SLOTS:
 
     void documentsParTitreStocke()
     {
-        const QStringList titres{QStringLiteral("Zèbre"), QStringLiteral("alpha"), QStringLiteral("Milieu")};
+        const QStringList titres{QStringLiteral("Zèbre"), QStringLiteral("C"), QStringLiteral("alpha"), QStringLiteral("A"),
+                                 QStringLiteral("Milieu")};
         for (int i = 0; i < titres.size(); ++i)
             EnregistrerDocument(1, 3, Crypter(titres.at(i)), i + 1, 2);
         Base b = OuvrirBase();
@@ -1430,9 +1431,11 @@ private Q_SLOTS:
         QStringList formes;
         for (const Document &d : docs)
             formes << d.Champs[0];
-        QStringList triees = formes;
-        std::sort(triees.begin(), triees.end(), [](const QString &a, const QString &c) { return ComparerFrancais(a, c) < 0; });
-        QCOMPARE(formes, triees);
+        // Stored from "%uo", "TqU", "Mrt", "toB" and "X0L": case aside, '%' stands before the
+        // letters and "toB" before "TqU".
+        QCOMPARE(formes, (QStringList{Crypter(QStringLiteral("Zèbre")), Crypter(QStringLiteral("alpha")),
+                                      Crypter(QStringLiteral("A")), Crypter(QStringLiteral("C")),
+                                      Crypter(QStringLiteral("Milieu"))}));
     }
 
     void enregistrerIcones()
