@@ -115,8 +115,8 @@ private Q_SLOTS:
         QCOMPARE(champStocke(3, "MotDePasse"), QStringLiteral("mdp delta"));
     }
 
-    // Another program changes the folder " Vide" while the user deletes it, renames it or adds
-    // a document to it: nothing is written, the user is told, and the grid shows the file as it
+    // Another program changes the folder " Vide" while the user deletes or renames it: nothing
+    // is written, the user is told, and the grid shows the file as it
     // is now. No document is ever left without its folder.
     void dossierChangeAilleurs_data()
     {
