@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -194,6 +195,42 @@ int programme()
     return 0;
 }
 
+// The same path with the password typed and Enter pressed 50 ms after the login dialog's first
+// paint, while its silent check of the empty password still runs: the peak memory, in MiB.
+int programmeRapide()
+{
+    ServiceUiScripte ui;
+    Application application(ui);
+    struct Saisie : QObject
+    {
+        bool lancee = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *w = qobject_cast<QWidget *>(o);
+            auto *login = w ? qobject_cast<FrmLogin *>(w->window()) : nullptr;
+            if (login && e->type() == QEvent::Paint && !lancee) {
+                lancee = true;
+                QTimer::singleShot(50, login, [login] {
+                    QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+                    QTest::keyClick(login->Pass(), Qt::Key_Return);
+                });
+            }
+            return false;
+        }
+    } saisie;
+    qApp->installEventFilter(&saisie);
+    application.demarrer();
+    qApp->removeEventFilter(&saisie);
+    auto *principale = qobject_cast<frmMain *>(application.fenetreCourante());
+    if (!principale || !QTest::qWaitForWindowExposed(principale)) {
+        std::printf("fenêtre principale non affichée\n");
+        return 1;
+    }
+    principale->repaint();
+    std::printf("%.1f\n", pic());
+    return 0;
+}
+
 // Nanoseconds on the clock that every process of the machine shares.
 long long maintenantNs()
 {
@@ -317,7 +354,7 @@ void cheminProgramme(int dossiers, int documents)
     // check alone, the floor and the program's path one after the other, and each figure is
     // the median of its rounds.
     const QByteArray hachageBrut = hachage.toLatin1();
-    QList<double> argons, planchers, planchersSodium, connexions, suppressions, pics, cpus, defauts;
+    QList<double> argons, planchers, planchersSodium, connexions, suppressions, pics, cpus, defauts, picsRapides;
     for (int t = 0; t < 5; ++t) {
         QElapsedTimer chrono;
         chrono.start();
@@ -340,6 +377,15 @@ void cheminProgramme(int dossiers, int documents)
             std::printf("ERREUR : libsodium ne vérifie pas le hachage\n");
         lectureSodium.join();
         planchersSodium.append(chrono.nsecsElapsed() / 1e6);
+
+        const QList<double> rapide = banc::FiguresDuFils({QStringLiteral("--rapide"), QString::number(documents),
+                                                          QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))},
+                                                         1, 600000);
+        if (rapide.isEmpty()) {
+            std::printf("ERREUR : le programme tapé tôt n'a pas donné sa mesure\n");
+            return;
+        }
+        picsRapides.append(rapide[0]);
 
         const QList<double> v = lancerProgramme(documents);
         if (v.isEmpty()) {
@@ -369,6 +415,9 @@ void cheminProgramme(int dossiers, int documents)
                 banc::Mediane(defauts));
     std::printf("Pic de mémoire du programme, %6d documents : %.1f Mio (objectif <= 150 à 100000)\n", documents,
                 *std::max_element(pics.begin(), pics.end()));
+    std::printf("   le mot de passe tapé 50 ms après la peinture de la boîte de connexion : %.1f Mio (médiane %.1f,"
+                " objectif <= 150 à 100000)\n",
+                *std::max_element(picsRapides.begin(), picsRapides.end()), banc::Mediane(picsRapides));
 }
 
 } // namespace
@@ -380,6 +429,10 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_BANC_REGLAGES"));
         return lancement(QByteArray(argv[2]).toLongLong());
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--rapide") == 0) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
+        return programmeRapide();
     }
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
@@ -393,6 +446,12 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
     Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Demarrage"), QStringLiteral("1"));
 
+    // "--connexion <documents>": only the login path, on that many documents.
+    if (argc == 3 && qstrcmp(argv[1], "--connexion") == 0) {
+        const int documents = QByteArray(argv[2]).toInt();
+        cheminProgramme(qMax(1, documents / 100), documents);
+        return 0;
+    }
     cheminProgramme(100, 10000);
     lancements(); // on an account with a master password, as most are
     cheminProgramme(1000, 100000);
