@@ -94,7 +94,22 @@ PaquetFils ConstructeurPaquet::terminer()
     for (; colonne < PaquetFils::NombreColonnes; ++colonne)
         m_fins[size_t(colonne)] = qint32(m_longueur);
     PaquetFils p;
-    p.m_texte = PartagerTexte(QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur));
+    const size_t octets = size_t(m_longueur) * sizeof(char16_t);
+    if (octets <= ReserveDecoupe::PlusGrand / 2) {
+        BlocDecoupe *bloc = nullptr;
+        auto *caracteres = static_cast<char16_t *>(m_reserve.prendre(octets, bloc));
+        std::memcpy(caracteres, m_tampon.data(), octets);
+        try {
+            p.m_texte = std::allocate_shared<const TexteLigne>(AllocateurDecoupe<TexteLigne>(&m_reserve), caracteres,
+                                                               m_longueur, bloc);
+        } catch (...) {
+            explicit_bzero(caracteres, octets);
+            bloc->lacher();
+            throw;
+        }
+    } else {
+        p.m_texte = PartagerTexte(QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur));
+    }
     if (m_longueur <= std::numeric_limits<quint16>::max()) {
         for (size_t c = 0; c < m_fins.size(); ++c)
             p.m_fins[c] = quint16(m_fins[c]);
@@ -111,6 +126,11 @@ PaquetFils ConstructeurPaquet::terminer()
 
 TexteLigne::~TexteLigne()
 {
+    if (m_bloc) {
+        explicit_bzero(m_caracteres, size_t(m_longueur) * sizeof(char16_t));
+        m_bloc->lacher();
+        return;
+    }
     // No one else holds this string (it is never copied out), so this writes in place.
     EcraserTexte(m_texte);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -93,6 +94,127 @@ void PreparerGrand(void *debut, std::size_t octets) noexcept
     (void)debut;
     (void)octets;
 #endif
+}
+
+namespace {
+
+// A header keeps the objects cut after it apart from its count, which other threads write.
+constexpr std::size_t TailleEntete = 64;
+constexpr std::size_t TailleTranche = 64 * 1024;
+constexpr std::size_t Alignement = alignof(std::max_align_t);
+
+} // namespace
+
+// A large block slabs are cut from; it counts the slabs still held.
+class BlocPartage
+{
+public:
+    explicit BlocPartage(std::size_t taille) noexcept : m_taille(taille), m_pris(TailleEntete) {}
+    void tenir() noexcept { m_tenus.fetch_add(1, std::memory_order_relaxed); }
+    void lacher() noexcept
+    {
+        if (m_tenus.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        const std::size_t taille = m_taille;
+        this->~BlocPartage();
+        LibererGrand(this, taille);
+    }
+
+    std::atomic<std::size_t> m_tenus{1}; // the source's hold, then one per slab
+    std::size_t m_taille;
+    std::size_t m_pris;
+};
+
+BlocDecoupe::BlocDecoupe(std::size_t taille, BlocPartage *bloc) noexcept : m_bloc(bloc), m_taille(taille), m_pris(TailleEntete)
+{
+    static_assert(sizeof(BlocDecoupe) <= TailleEntete && sizeof(BlocPartage) <= TailleEntete);
+}
+
+void BlocDecoupe::lacher() noexcept
+{
+    if (m_tenus.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    BlocPartage *bloc = m_bloc;
+    const std::size_t taille = m_taille;
+    this->~BlocDecoupe();
+    if (bloc)
+        bloc->lacher();
+    else
+        LibererGrand(this, taille);
+}
+
+SourceDecoupe::~SourceDecoupe()
+{
+    if (m_bloc)
+        m_bloc->lacher();
+}
+
+BlocDecoupe *SourceDecoupe::tranche()
+{
+    const std::lock_guard verrou(m_mutex);
+    if (m_premiere) {
+        m_premiere = false;
+        return ::new (AllouerGrand(TailleTranche)) BlocDecoupe(TailleTranche, nullptr);
+    }
+    // A block's end too small for a useful slab is left unused.
+    if (!m_bloc || m_bloc->m_taille - m_bloc->m_pris < TailleTranche / 4) {
+        auto *nouveau = ::new (AllouerGrand(PageEnorme)) BlocPartage(PageEnorme);
+        if (m_bloc)
+            m_bloc->lacher();
+        m_bloc = nouveau;
+    }
+    const std::size_t taille = std::min(TailleTranche, m_bloc->m_taille - m_bloc->m_pris);
+    void *place = reinterpret_cast<std::byte *>(m_bloc) + m_bloc->m_pris;
+    m_bloc->m_pris += taille;
+    m_bloc->tenir();
+    return ::new (place) BlocDecoupe(taille, m_bloc);
+}
+
+ReserveDecoupe::ReserveDecoupe(ReserveDecoupe &&autre) noexcept
+    : m_source(std::move(autre.m_source)), m_bloc(std::exchange(autre.m_bloc, nullptr))
+{
+}
+
+ReserveDecoupe &ReserveDecoupe::operator=(ReserveDecoupe &&autre) noexcept
+{
+    if (this != &autre) {
+        if (m_bloc)
+            m_bloc->lacher();
+        m_source = std::move(autre.m_source);
+        m_bloc = std::exchange(autre.m_bloc, nullptr);
+    }
+    return *this;
+}
+
+ReserveDecoupe::~ReserveDecoupe()
+{
+    if (m_bloc)
+        m_bloc->lacher();
+}
+
+void ReserveDecoupe::partager(std::shared_ptr<SourceDecoupe> source)
+{
+    m_source = std::move(source);
+}
+
+void *ReserveDecoupe::prendre(std::size_t octets, BlocDecoupe *&bloc)
+{
+    if (octets > PlusGrand)
+        throw std::bad_alloc();
+    octets = (octets + Alignement - 1) & ~(Alignement - 1);
+    if (!m_bloc || m_bloc->m_taille - m_bloc->m_pris < octets) {
+        if (!m_source)
+            m_source = std::make_shared<SourceDecoupe>();
+        BlocDecoupe *nouveau = m_source->tranche();
+        if (m_bloc)
+            m_bloc->lacher();
+        m_bloc = nouveau;
+    }
+    void *p = reinterpret_cast<std::byte *>(m_bloc) + m_bloc->m_pris;
+    m_bloc->m_pris += octets;
+    m_bloc->tenir();
+    bloc = m_bloc;
+    return p;
 }
 
 } // namespace cofrelis

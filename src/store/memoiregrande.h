@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <new>
 
 namespace cofrelis {
@@ -44,6 +47,118 @@ struct AllocateurGrand
     {
         return true;
     }
+};
+
+class BlocPartage;
+
+// A slab that many small objects are cut from, one after the other, by one thread (a
+// ReserveDecoupe): none is given back on its own, the slab goes back once the last object cut
+// from it and its reserve have let it go, on whatever thread; a large block once all its slabs
+// went back.
+class BlocDecoupe
+{
+public:
+    BlocDecoupe(const BlocDecoupe &) = delete;
+    BlocDecoupe &operator=(const BlocDecoupe &) = delete;
+
+    void tenir() noexcept { m_tenus.fetch_add(1, std::memory_order_relaxed); }
+    void lacher() noexcept;
+
+private:
+    friend class ReserveDecoupe;
+    friend class SourceDecoupe;
+    BlocDecoupe(std::size_t taille, BlocPartage *bloc) noexcept;
+
+    std::atomic<std::size_t> m_tenus{1}; // the reserve's hold, then one per object
+    BlocPartage *m_bloc;                 // the large block it was cut from; none: a block of its own
+    std::size_t m_taille;                // the whole slab, this header included
+    std::size_t m_pris;                  // cut so far, this header included
+};
+
+// Hands out slabs to the reserves of the threads of one task (the parts of a read), so that they
+// share large blocks: each part leaves at most a slab unused, not a large block. Any thread.
+// The first slab is small and from the usual allocator, so that a small account takes no more
+// than it did; the next ones are cut from large blocks (AllouerGrand), faulted a huge page at a
+// time.
+class SourceDecoupe
+{
+public:
+    SourceDecoupe() = default;
+    ~SourceDecoupe();
+    SourceDecoupe(const SourceDecoupe &) = delete;
+    SourceDecoupe &operator=(const SourceDecoupe &) = delete;
+
+    // A fresh slab, held once for the caller.
+    BlocDecoupe *tranche();
+
+private:
+    std::mutex m_mutex;
+    BlocPartage *m_bloc = nullptr; // the large block slabs are being cut from
+    bool m_premiere = true;
+};
+
+// Where one thread cuts the objects it builds in numbers (a large account's row texts): each
+// fresh 4 KiB page of the usual allocator costs a fault, and threads that fill their heaps at
+// once take most of their time in them. Used by one thread at a time.
+class ReserveDecoupe
+{
+public:
+    // The largest object cut from a slab; a larger one goes to the usual allocator.
+    static constexpr std::size_t PlusGrand = 16 * 1024;
+
+    ReserveDecoupe() = default;
+    ReserveDecoupe(ReserveDecoupe &&autre) noexcept;
+    ReserveDecoupe &operator=(ReserveDecoupe &&autre) noexcept;
+    ~ReserveDecoupe();
+
+    // Takes its slabs from `source`, shared with other threads; by default from its own.
+    void partager(std::shared_ptr<SourceDecoupe> source);
+    // Room for `octets` bytes (at most PlusGrand), aligned for any object, cut from the current
+    // slab, which is held once more for it: `bloc` is to be let go (lacher) with the object.
+    void *prendre(std::size_t octets, BlocDecoupe *&bloc);
+
+private:
+    std::shared_ptr<SourceDecoupe> m_source;
+    BlocDecoupe *m_bloc = nullptr;
+};
+
+// Hands objects room cut from a reserve (for std::allocate_shared): each piece keeps its
+// block's address just before it, so that it is let go on any thread, once the reserve is gone.
+template<class T>
+struct AllocateurDecoupe
+{
+    using value_type = T;
+    static constexpr std::size_t Entete = alignof(std::max_align_t);
+
+    explicit AllocateurDecoupe(ReserveDecoupe *r) noexcept : reserve(r) {}
+    template<class U>
+    AllocateurDecoupe(const AllocateurDecoupe<U> &a) noexcept : reserve(a.reserve)
+    {
+    }
+
+    T *allocate(std::size_t n)
+    {
+        static_assert(alignof(T) <= Entete);
+        if (n > (ReserveDecoupe::PlusGrand - Entete) / sizeof(T))
+            throw std::bad_array_new_length();
+        BlocDecoupe *bloc = nullptr;
+        auto *p = static_cast<std::byte *>(reserve->prendre(Entete + n * sizeof(T), bloc));
+        ::new (static_cast<void *>(p)) BlocDecoupe *(bloc);
+        return reinterpret_cast<T *>(p + Entete);
+    }
+    void deallocate(T *p, std::size_t) noexcept
+    {
+        auto *piece = reinterpret_cast<std::byte *>(p) - Entete;
+        (*std::launder(reinterpret_cast<BlocDecoupe **>(piece)))->lacher();
+    }
+
+    template<class U>
+    bool operator==(const AllocateurDecoupe<U> &a) const noexcept
+    {
+        return reserve == a.reserve;
+    }
+
+    ReserveDecoupe *reserve; // only used while allocating, on the reserve's thread
 };
 
 } // namespace cofrelis
