@@ -96,15 +96,13 @@ PaquetFils ConstructeurPaquet::terminer()
     PaquetFils p;
     const size_t octets = size_t(m_longueur) * sizeof(char16_t);
     if (octets <= ReserveDecoupe::PlusGrand / 2) {
-        BlocDecoupe *bloc = nullptr;
-        auto *caracteres = static_cast<char16_t *>(m_reserve.prendre(octets, bloc));
+        auto *caracteres = static_cast<char16_t *>(m_reserve.prendre(octets));
         std::memcpy(caracteres, m_tampon.data(), octets);
         try {
-            p.m_texte = std::allocate_shared<const TexteLigne>(AllocateurDecoupe<TexteLigne>(&m_reserve), caracteres,
-                                                               m_longueur, bloc);
+            p.m_texte = std::allocate_shared<const TexteLigne>(AllocateurDecoupe<TexteLigne>(&m_reserve), caracteres, m_longueur);
         } catch (...) {
             explicit_bzero(caracteres, octets);
-            bloc->lacher();
+            BlocDecoupe::de(caracteres)->lacher();
             throw;
         }
     } else {
@@ -126,13 +124,14 @@ PaquetFils ConstructeurPaquet::terminer()
 
 TexteLigne::~TexteLigne()
 {
-    if (m_bloc) {
-        explicit_bzero(m_caracteres, size_t(m_longueur) * sizeof(char16_t));
-        m_bloc->lacher();
+    if (m_decoupe) {
+        explicit_bzero(m_caracteres.debut, size_t(m_caracteres.longueur) * sizeof(char16_t));
+        BlocDecoupe::de(m_caracteres.debut)->lacher();
         return;
     }
     // No one else holds this string (it is never copied out), so this writes in place.
     EcraserTexte(m_texte);
+    m_texte.~QString();
 }
 
 std::shared_ptr<const TexteLigne> PaquetFils::texteAPartager() const

@@ -15,23 +15,30 @@ namespace cofrelis {
 class TexteLigne
 {
 public:
-    explicit TexteLigne(QString &&texte) : m_texte(std::move(texte)) {}
-    // `longueur` characters cut from `bloc`, which this holds until it goes.
-    TexteLigne(char16_t *caracteres, qsizetype longueur, BlocDecoupe *bloc) noexcept
-        : m_caracteres(caracteres), m_longueur(longueur), m_bloc(bloc)
-    {
-    }
+    explicit TexteLigne(QString &&texte) : m_texte(std::move(texte)), m_decoupe(false) {}
+    // `longueur` characters cut from a slab (ReserveDecoupe), which this holds until it goes.
+    TexteLigne(char16_t *caracteres, qsizetype longueur) noexcept : m_caracteres{caracteres, longueur}, m_decoupe(true) {}
     ~TexteLigne();
     TexteLigne(const TexteLigne &) = delete;
     TexteLigne &operator=(const TexteLigne &) = delete;
 
-    QStringView vue() const { return m_bloc ? QStringView(m_caracteres, m_longueur) : QStringView(m_texte); }
+    QStringView vue() const
+    {
+        return m_decoupe ? QStringView(m_caracteres.debut, m_caracteres.longueur) : QStringView(m_texte);
+    }
 
 private:
-    QString m_texte;
-    char16_t *m_caracteres = nullptr;
-    qsizetype m_longueur = 0;
-    BlocDecoupe *m_bloc = nullptr;
+    struct Caracteres
+    {
+        char16_t *debut;
+        qsizetype longueur;
+    };
+    // One or the other: a large account holds one of these per row.
+    union {
+        QString m_texte;
+        Caracteres m_caracteres;
+    };
+    bool m_decoupe;
 };
 
 // One allocation for the text's holder and its count.

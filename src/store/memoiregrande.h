@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -54,32 +55,39 @@ class BlocPartage;
 // A slab that many small objects are cut from, one after the other, by one thread (a
 // ReserveDecoupe): none is given back on its own, the slab goes back once the last object cut
 // from it and its reserve have let it go, on whatever thread; a large block once all its slabs
-// went back.
+// went back. Slabs are aligned on their size, so that an object finds its slab by its address
+// alone.
 class BlocDecoupe
 {
 public:
+    static constexpr std::size_t Taille = 64 * 1024;
+
     BlocDecoupe(const BlocDecoupe &) = delete;
     BlocDecoupe &operator=(const BlocDecoupe &) = delete;
 
+    // The slab an object cut from a slab lies in.
+    static BlocDecoupe *de(const void *objet) noexcept
+    {
+        return reinterpret_cast<BlocDecoupe *>(reinterpret_cast<std::uintptr_t>(objet) & ~std::uintptr_t(Taille - 1));
+    }
     void tenir() noexcept { m_tenus.fetch_add(1, std::memory_order_relaxed); }
     void lacher() noexcept;
 
 private:
     friend class ReserveDecoupe;
     friend class SourceDecoupe;
-    BlocDecoupe(std::size_t taille, BlocPartage *bloc) noexcept;
+    BlocDecoupe(BlocPartage *bloc, std::size_t pris) noexcept : m_bloc(bloc), m_pris(pris) {}
 
     std::atomic<std::size_t> m_tenus{1}; // the reserve's hold, then one per object
     BlocPartage *m_bloc;                 // the large block it was cut from; none: a block of its own
-    std::size_t m_taille;                // the whole slab, this header included
     std::size_t m_pris;                  // cut so far, this header included
 };
 
 // Hands out slabs to the reserves of the threads of one task (the parts of a read), so that they
 // share large blocks: each part leaves at most a slab unused, not a large block. Any thread.
-// The first slab is small and from the usual allocator, so that a small account takes no more
-// than it did; the next ones are cut from large blocks (AllouerGrand), faulted a huge page at a
-// time.
+// The first slab is on its own, from the usual allocator, so that a small account takes no more
+// than it did; the next ones are cut from large blocks (ProjeterAligne), faulted a huge page at
+// a time.
 class SourceDecoupe
 {
 public:
@@ -114,21 +122,20 @@ public:
     // Takes its slabs from `source`, shared with other threads; by default from its own.
     void partager(std::shared_ptr<SourceDecoupe> source);
     // Room for `octets` bytes (at most PlusGrand), aligned for any object, cut from the current
-    // slab, which is held once more for it: `bloc` is to be let go (lacher) with the object.
-    void *prendre(std::size_t octets, BlocDecoupe *&bloc);
+    // slab, which is held once more for it: BlocDecoupe::de(room)->lacher() lets it go.
+    void *prendre(std::size_t octets);
 
 private:
     std::shared_ptr<SourceDecoupe> m_source;
     BlocDecoupe *m_bloc = nullptr;
 };
 
-// Hands objects room cut from a reserve (for std::allocate_shared): each piece keeps its
-// block's address just before it, so that it is let go on any thread, once the reserve is gone.
+// Hands objects room cut from a reserve (for std::allocate_shared); any thread lets it go, once
+// the reserve is gone too.
 template<class T>
 struct AllocateurDecoupe
 {
     using value_type = T;
-    static constexpr std::size_t Entete = alignof(std::max_align_t);
 
     explicit AllocateurDecoupe(ReserveDecoupe *r) noexcept : reserve(r) {}
     template<class U>
@@ -138,19 +145,12 @@ struct AllocateurDecoupe
 
     T *allocate(std::size_t n)
     {
-        static_assert(alignof(T) <= Entete);
-        if (n > (ReserveDecoupe::PlusGrand - Entete) / sizeof(T))
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        if (n > ReserveDecoupe::PlusGrand / sizeof(T))
             throw std::bad_array_new_length();
-        BlocDecoupe *bloc = nullptr;
-        auto *p = static_cast<std::byte *>(reserve->prendre(Entete + n * sizeof(T), bloc));
-        ::new (static_cast<void *>(p)) BlocDecoupe *(bloc);
-        return reinterpret_cast<T *>(p + Entete);
+        return static_cast<T *>(reserve->prendre(n * sizeof(T)));
     }
-    void deallocate(T *p, std::size_t) noexcept
-    {
-        auto *piece = reinterpret_cast<std::byte *>(p) - Entete;
-        (*std::launder(reinterpret_cast<BlocDecoupe **>(piece)))->lacher();
-    }
+    void deallocate(T *p, std::size_t) noexcept { BlocDecoupe::de(p)->lacher(); }
 
     template<class U>
     bool operator==(const AllocateurDecoupe<U> &a) const noexcept
