@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -166,10 +167,12 @@ int programme()
     if (!login)
         return 1;
     QElapsedTimer chrono;
+    const Ressources avantEntree = ressources();
     frmMain *principale = banc::Connecter(application, *login, QStringLiteral("secret"), chrono);
     if (!principale)
         return 1;
     const double connexion = chrono.nsecsElapsed() / 1e6;
+    const Ressources apresPeinture = ressources();
 
     // The last document of the first folder.
     MyCoolGrid *mg = principale->MG();
@@ -189,8 +192,44 @@ int programme()
         std::printf("document non supprimé\n");
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %d %.1f %.0f\n", connexion, suppression, pic(), mg->RowCount, fin.cpuMs - debut.cpuMs,
-                fin.defauts - debut.defauts);
+    std::printf("%.1f %.1f %.1f %d %.1f %.0f %.1f %.0f\n", connexion, suppression, pic(), mg->RowCount, fin.cpuMs - debut.cpuMs,
+                fin.defauts - debut.defauts, apresPeinture.cpuMs - avantEntree.cpuMs, apresPeinture.defauts - avantEntree.defauts);
+    return 0;
+}
+
+// The same path with the password typed and Enter pressed 50 ms after the login dialog's first
+// paint, while its silent check of the empty password still runs: the peak memory, in MiB.
+int programmeRapide()
+{
+    ServiceUiScripte ui;
+    Application application(ui);
+    struct Saisie : QObject
+    {
+        bool lancee = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *w = qobject_cast<QWidget *>(o);
+            auto *login = w ? qobject_cast<FrmLogin *>(w->window()) : nullptr;
+            if (login && e->type() == QEvent::Paint && !lancee) {
+                lancee = true;
+                QTimer::singleShot(50, login, [login] {
+                    QTest::keyClicks(login->Pass(), QStringLiteral("secret"));
+                    QTest::keyClick(login->Pass(), Qt::Key_Return);
+                });
+            }
+            return false;
+        }
+    } saisie;
+    qApp->installEventFilter(&saisie);
+    application.demarrer();
+    qApp->removeEventFilter(&saisie);
+    auto *principale = qobject_cast<frmMain *>(application.fenetreCourante());
+    if (!principale || !QTest::qWaitForWindowExposed(principale)) {
+        std::printf("fenêtre principale non affichée\n");
+        return 1;
+    }
+    principale->repaint();
+    std::printf("%.1f\n", pic());
     return 0;
 }
 
@@ -294,7 +333,7 @@ QList<double> lancerProgramme(int documents)
 {
     // The child inherits the program folder; its settings go to the same temporary folder.
     return banc::FiguresDuFils(
-        {QStringLiteral("--programme"), QString::number(documents), QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))}, 6,
+        {QStringLiteral("--programme"), QString::number(documents), QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))}, 8,
         600000);
 }
 
@@ -317,7 +356,7 @@ void cheminProgramme(int dossiers, int documents)
     // check alone, the floor and the program's path one after the other, and each figure is
     // the median of its rounds.
     const QByteArray hachageBrut = hachage.toLatin1();
-    QList<double> argons, planchers, planchersSodium, connexions, suppressions, pics, cpus, defauts;
+    QList<double> argons, planchers, planchersSodium, connexions, suppressions, pics, cpus, defauts, picsRapides, planchersMinimaux, cpusConnexion, defautsConnexion;
     for (int t = 0; t < 5; ++t) {
         QElapsedTimer chrono;
         chrono.start();
@@ -341,6 +380,32 @@ void cheminProgramme(int dossiers, int documents)
         lectureSodium.join();
         planchersSodium.append(chrono.nsecsElapsed() / 1e6);
 
+        // The floor of the same path: a minimal program doing one Argon2id check, then painting
+        // a window with a table of as many rows.
+        {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/plancher_connexion"),
+                    {hachage, QStringLiteral("secret"), QString::number(documents)});
+            p.waitForFinished(60000);
+            bool ok = false;
+            const double ms = p.readAllStandardOutput().trimmed().toDouble(&ok);
+            if (!ok) {
+                std::printf("ERREUR : le programme plancher n'a pas donné sa mesure\n");
+                return;
+            }
+            planchersMinimaux.append(ms);
+        }
+
+        const QList<double> rapide = banc::FiguresDuFils({QStringLiteral("--rapide"), QString::number(documents),
+                                                          QString::fromUtf8(qgetenv("COFRELIS_BANC_REGLAGES"))},
+                                                         1, 600000);
+        if (rapide.isEmpty()) {
+            std::printf("ERREUR : le programme tapé tôt n'a pas donné sa mesure\n");
+            return;
+        }
+        picsRapides.append(rapide[0]);
+
         const QList<double> v = lancerProgramme(documents);
         if (v.isEmpty()) {
             std::printf("ERREUR : le programme n'a pas donné ses mesures\n");
@@ -351,6 +416,8 @@ void cheminProgramme(int dossiers, int documents)
         pics.append(v[2]);
         cpus.append(v[4]);
         defauts.append(v[5]);
+        cpusConnexion.append(v[6]);
+        defautsConnexion.append(v[7]);
     }
     const double argon = banc::Mediane(argons);
     const double passe = banc::Mediane(passes);
@@ -359,6 +426,11 @@ void cheminProgramme(int dossiers, int documents)
     std::printf("Entrée -> fenêtre principale peinte, %6d documents : %7.1f ms (Argon2id %.1f ms, au-delà %.1f ms)"
                 "   une passe %.1f ms, rapport %.2f (hors Argon2id)\n",
                 documents, c, argon, c - argon, passe, (c - argon) / passe);
+    std::printf("   temps de processeur de tous les fils de l'entrée à la peinture %.1f ms, %.0f pages touchées pour la première fois\n",
+                banc::Mediane(cpusConnexion), banc::Mediane(defautsConnexion));
+    std::printf("   plancher (programme minimal : un contrôle Argon2id puis une fenêtre avec une table peinte) %.1f ms,"
+                " rapport %.2f (objectif <= 2)\n",
+                banc::Mediane(planchersMinimaux), c / banc::Mediane(planchersMinimaux));
     std::printf("   plancher (lecture en parties + Argon2id à côté) %.1f ms, rapport %.2f (objectif <= 300 ms à 100000)\n",
                 plancher, c / plancher);
     std::printf("   le même plancher, Argon2id de libsodium sur sa propre mémoire : %.1f ms (gain de la mémoire projetée %.1f ms)\n",
@@ -369,6 +441,9 @@ void cheminProgramme(int dossiers, int documents)
                 banc::Mediane(defauts));
     std::printf("Pic de mémoire du programme, %6d documents : %.1f Mio (objectif <= 150 à 100000)\n", documents,
                 *std::max_element(pics.begin(), pics.end()));
+    std::printf("   le mot de passe tapé 50 ms après la peinture de la boîte de connexion : %.1f Mio (médiane %.1f,"
+                " objectif <= 150 à 100000)\n",
+                *std::max_element(picsRapides.begin(), picsRapides.end()), banc::Mediane(picsRapides));
 }
 
 } // namespace
@@ -380,6 +455,10 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("COFRELIS_BANC_REGLAGES"));
         return lancement(QByteArray(argv[2]).toLongLong());
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--rapide") == 0) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
+        return programmeRapide();
     }
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(argv[3]));
@@ -393,6 +472,12 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
     Reglages().ecrire(QStringLiteral("Settings"), QStringLiteral("Demarrage"), QStringLiteral("1"));
 
+    // "--connexion <documents>": only the login path, on that many documents.
+    if (argc == 3 && qstrcmp(argv[1], "--connexion") == 0) {
+        const int documents = QByteArray(argv[2]).toInt();
+        cheminProgramme(qMax(1, documents / 100), documents);
+        return 0;
+    }
     cheminProgramme(100, 10000);
     lancements(); // on an account with a master password, as most are
     cheminProgramme(1000, 100000);

@@ -453,9 +453,11 @@ struct LectureCompte
         std::stable_sort(places.begin(), places.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
 
         std::vector<Partie> parties(autres.size() + 1);
+        const auto source = std::make_shared<SourceDecoupe>();
         for (Partie &p : parties) {
             p.rangs.resize(parties.size());
             p.tries.resize(parties.size());
+            p.paquet.partager(source);
         }
         ParcourirDocumentsEnParties(b, numCompte, autres, [&](int k, const LigneDocument &l) {
             // A document of a folder the account does not have is never shown.

@@ -35,6 +35,7 @@ constexpr int DelaiAffichageMs = 1000;
 
 FrmLogin::FrmLogin(Contexte &contexte, QWidget *parent, const std::function<void()> &avantLecture)
     : FenetreHabillee(contexte, parent)
+    , m_verifications(contexte.verification)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QString::fromLatin1(TitreApplication));
@@ -121,8 +122,7 @@ FrmLogin *FrmLogin::Afficher(Contexte &contexte, const std::function<void()> &av
 FrmLogin::~FrmLogin()
 {
     // The check only reads its own copies; its result, posted to this object, goes with it.
-    if (m_filEssai.joinable())
-        m_filEssai.join();
+    m_verifications.attendre();
 }
 
 void FrmLogin::ChargerLogin()
@@ -223,7 +223,7 @@ void FrmLogin::ChercherLogin()
     });
 
     auto correspond = [&](const QString &pass) {
-        return Garder(c.ui, this, [&] { return VerifierMotDePasse(compte->Pass, pass); });
+        return Garder(c.ui, this, [&] { return m_verifications.verifier(compte->Pass, pass); });
     };
     if (compte) {
         if (silencieux) {
@@ -305,12 +305,9 @@ void FrmLogin::conclureEssai(int numCompte, bool vide)
 
 void FrmLogin::lancerEssai(int numCompte, const QString &hachage)
 {
-    if (m_filEssai.joinable())
-        m_filEssai.join();
     m_essaiEnCours = true;
     const int generation = ++m_generationEssai;
-    m_filEssai = std::thread([this, generation, numCompte, hachage] {
-        const bool vide = VerifierMotDePasse(hachage, QString());
+    m_verifications.lancer(hachage, QString(), [this, generation, numCompte](bool vide) {
         QMetaObject::invokeMethod(this, [this, generation, numCompte, vide] { finirEssai(generation, numCompte, vide); },
                                   Qt::QueuedConnection);
     });

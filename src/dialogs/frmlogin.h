@@ -1,8 +1,8 @@
 #pragma once
 #include "fenetrehabillee.h"
+#include "verifications.h"
 
 #include <functional>
-#include <thread>
 
 class QComboBox;
 class QLabel;
@@ -31,7 +31,7 @@ public:
     // Creates the dialog, shows and paints it, then selects the preselected entry, which tries
     // it silently: the slow check of that attempt never holds back the first paint, runs off
     // the interface thread, and is dropped as soon as the user types, presses Enter, clicks OK
-    // or picks an entry. Returns once that check is over or dropped: the dialog, or nullptr when
+    // or picks an entry (a check the user asks meanwhile waits for it to end). Returns once that check is over or dropped: the dialog, or nullptr when
     // a login succeeded or the dialog was closed meanwhile (it is then gone).
     static FrmLogin *Afficher(Contexte &contexte, const std::function<void()> &avantLecture = {});
 
@@ -92,7 +92,8 @@ private:
     bool m_essaiDiffere = false; // a silent attempt starts its check on its own thread
     bool m_essaiEnCours = false;
     int m_generationEssai = 0; // a result of an earlier, dropped check is ignored
-    std::thread m_filEssai;
+    // The silent check and the user's own never run at once: the user's waits for the other.
+    VerificationsMotDePasse m_verifications;
 };
 
 } // namespace cofrelis

@@ -94,7 +94,20 @@ PaquetFils ConstructeurPaquet::terminer()
     for (; colonne < PaquetFils::NombreColonnes; ++colonne)
         m_fins[size_t(colonne)] = qint32(m_longueur);
     PaquetFils p;
-    p.m_texte = PartagerTexte(QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur));
+    const size_t octets = size_t(m_longueur) * sizeof(char16_t);
+    if (octets <= ReserveDecoupe::PlusGrand / 2) {
+        auto *caracteres = static_cast<char16_t *>(m_reserve.prendre(octets));
+        std::memcpy(caracteres, m_tampon.data(), octets);
+        try {
+            p.m_texte = std::allocate_shared<const TexteLigne>(AllocateurDecoupe<TexteLigne>(&m_reserve), caracteres, m_longueur);
+        } catch (...) {
+            Ecraser(caracteres, octets);
+            BlocDecoupe::de(caracteres)->lacher();
+            throw;
+        }
+    } else {
+        p.m_texte = PartagerTexte(QString(reinterpret_cast<const QChar *>(m_tampon.data()), m_longueur));
+    }
     if (m_longueur <= std::numeric_limits<quint16>::max()) {
         for (size_t c = 0; c < m_fins.size(); ++c)
             p.m_fins[c] = quint16(m_fins[c]);
@@ -111,8 +124,14 @@ PaquetFils ConstructeurPaquet::terminer()
 
 TexteLigne::~TexteLigne()
 {
+    if (m_decoupe) {
+        Ecraser(m_caracteres.debut, size_t(m_caracteres.longueur) * sizeof(char16_t));
+        BlocDecoupe::de(m_caracteres.debut)->lacher();
+        return;
+    }
     // No one else holds this string (it is never copied out), so this writes in place.
     EcraserTexte(m_texte);
+    m_texte.~QString();
 }
 
 std::shared_ptr<const TexteLigne> PaquetFils::texteAPartager() const

@@ -52,7 +52,8 @@ private:
 };
 
 // Writes packets one after the other: the eight fields in order, then terminer(). Each packet's
-// string is taken at its exact length; the working buffer serves the next one.
+// text is taken at its exact length, cut with its holder from this builder's blocks; the
+// working buffer serves the next one.
 class ConstructeurPaquet
 {
 public:
@@ -64,11 +65,16 @@ public:
     void finirChamp(qsizetype longueur);
     // Writes the keys' texts (the fields not closed yet are empty) and gives the packet.
     PaquetFils terminer();
+    // Cuts the texts from the large blocks of `source`, which builders on other threads share:
+    // a read in parts then leaves no part's block half empty.
+    void partager(std::shared_ptr<SourceDecoupe> source) { m_reserve.partager(std::move(source)); }
 
 private:
     void ecrire(long long nombre);
 
     std::vector<char16_t> m_tampon;
+    // Where the packets' texts and their holders are cut from, on the building thread.
+    ReserveDecoupe m_reserve;
     qsizetype m_longueur = 0;
     int m_champs = 0; // fields closed so far
     std::array<qint32, PaquetFils::NombreColonnes> m_fins{};

@@ -3,6 +3,7 @@
 #include "reglages.h"
 #include "serviceui.h"
 #include "session.h"
+#include "verifications.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -52,6 +53,8 @@ struct Contexte
     // The options dialog: loaded at its first showing, it serves the whole run (across logins).
     std::unique_ptr<QWidget> fenetreOptions;
     LimitesHachage limites = LimitesHachage::interactives();
+    // How the login dialog computes its checks (tests watch them here).
+    SondeVerification verification;
 };
 
 } // namespace cofrelis

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -93,6 +94,129 @@ void PreparerGrand(void *debut, std::size_t octets) noexcept
     (void)debut;
     (void)octets;
 #endif
+}
+
+namespace {
+
+// A header keeps the objects cut after it apart from its count, which other threads write.
+constexpr std::size_t TailleEntete = 64;
+constexpr std::size_t Alignement = alignof(std::max_align_t);
+constexpr std::size_t TranchesParBloc = PageEnorme / BlocDecoupe::Taille;
+
+} // namespace
+
+// A large block slabs are cut from; it counts the slabs still held. It lies in its first slab,
+// after that slab's header.
+class BlocPartage
+{
+public:
+    explicit BlocPartage(bool projete) noexcept : m_projete(projete) {}
+    void tenir() noexcept { m_tenus.fetch_add(1, std::memory_order_relaxed); }
+    void lacher() noexcept
+    {
+        if (m_tenus.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        const bool projete = m_projete;
+        void *debut = reinterpret_cast<std::byte *>(this) - TailleEntete;
+        this->~BlocPartage();
+        if (projete)
+            LibererGrand(debut, PageEnorme);
+        else
+            ::operator delete(debut, std::align_val_t(PageEnorme));
+    }
+
+    std::atomic<std::size_t> m_tenus{1}; // the source's hold, then one per slab
+    std::size_t m_suivante = 0;          // the next slab to hand out
+    bool m_projete;
+};
+
+void BlocDecoupe::lacher() noexcept
+{
+    static_assert(sizeof(BlocDecoupe) <= TailleEntete && sizeof(BlocPartage) <= TailleEntete);
+    if (m_tenus.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    BlocPartage *bloc = m_bloc;
+    this->~BlocDecoupe();
+    if (bloc)
+        bloc->lacher();
+    else
+        ::operator delete(static_cast<void *>(this), std::align_val_t(Taille));
+}
+
+SourceDecoupe::~SourceDecoupe()
+{
+    if (m_bloc)
+        m_bloc->lacher();
+}
+
+BlocDecoupe *SourceDecoupe::tranche()
+{
+    const std::lock_guard verrou(m_mutex);
+    if (m_premiere) {
+        m_premiere = false;
+        return ::new (::operator new(BlocDecoupe::Taille, std::align_val_t(BlocDecoupe::Taille))) BlocDecoupe(nullptr, TailleEntete);
+    }
+    if (!m_bloc || m_bloc->m_suivante == TranchesParBloc) {
+        void *memoire = ProjeterAligne(PageEnorme);
+        const bool projete = memoire != nullptr;
+        if (!projete)
+            memoire = ::operator new(PageEnorme, std::align_val_t(PageEnorme));
+        auto *nouveau = ::new (static_cast<std::byte *>(memoire) + TailleEntete) BlocPartage(projete);
+        if (m_bloc)
+            m_bloc->lacher();
+        m_bloc = nouveau;
+    }
+    const std::size_t k = m_bloc->m_suivante++;
+    std::byte *debut = reinterpret_cast<std::byte *>(m_bloc) - TailleEntete + k * BlocDecoupe::Taille;
+    m_bloc->tenir();
+    return ::new (debut) BlocDecoupe(m_bloc, k == 0 ? 2 * TailleEntete : TailleEntete);
+}
+
+ReserveDecoupe::ReserveDecoupe(ReserveDecoupe &&autre) noexcept
+    : m_source(std::move(autre.m_source)), m_bloc(std::exchange(autre.m_bloc, nullptr))
+{
+}
+
+ReserveDecoupe &ReserveDecoupe::operator=(ReserveDecoupe &&autre) noexcept
+{
+    if (this != &autre) {
+        if (m_bloc)
+            m_bloc->lacher();
+        m_source = std::move(autre.m_source);
+        m_bloc = std::exchange(autre.m_bloc, nullptr);
+    }
+    return *this;
+}
+
+ReserveDecoupe::~ReserveDecoupe()
+{
+    if (m_bloc)
+        m_bloc->lacher();
+}
+
+void ReserveDecoupe::partager(std::shared_ptr<SourceDecoupe> source)
+{
+    m_source = std::move(source);
+}
+
+void *ReserveDecoupe::prendre(std::size_t octets)
+{
+    if (octets > PlusGrand)
+        throw std::bad_alloc();
+    // Never empty: the room lies within its slab, which its address then finds.
+    octets = (std::max<std::size_t>(octets, 1) + Alignement - 1) & ~(Alignement - 1);
+    if (!m_bloc || BlocDecoupe::Taille - m_bloc->m_pris < octets) {
+        if (!m_source)
+            m_source = std::make_shared<SourceDecoupe>();
+        BlocDecoupe *nouveau = m_source->tranche();
+        if (m_bloc)
+            m_bloc->lacher();
+        m_bloc = nouveau;
+    }
+    void *p = reinterpret_cast<std::byte *>(m_bloc) + m_bloc->m_pris;
+    m_bloc->m_pris += octets;
+    m_bloc->tenir();
+    return p;
 }
 
 } // namespace cofrelis

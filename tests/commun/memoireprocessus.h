@@ -107,12 +107,17 @@ public:
         int trouves = 0;
         for (const auto &z : lues) {
             for (quintptr a = z.first; a < z.second;) {
-                const size_t n = std::min<size_t>(utile, z.second - a);
-                if (!mem.seek(qint64(a)) || mem.read(lecture, qint64(n)) != qint64(n))
+                size_t n = std::min<size_t>(utile, z.second - a);
+                const qint64 lus = mem.seek(qint64(a)) ? mem.read(lecture, qint64(n)) : -1;
+                if (lus <= 0)
                     break;
+                // A short read: the rest of the zone went back to the system since the maps were
+                // read (the heap's top is given back when freed); what was read is searched.
+                const bool courte = size_t(lus) < n;
+                n = size_t(lus);
                 // The next read starts longueurMotif bytes back: a mark across two reads is
                 // found whole in the second one, and counted there only.
-                const bool derniere = a + n >= z.second;
+                const bool derniere = courte || a + n >= z.second;
                 const size_t limite = derniere ? n : n - longueurMotif;
                 for (const char *p = lecture;
                      (p = static_cast<const char *>(::memmem(p, n - size_t(p - lecture), m_tampon, longueurMotif)));
@@ -126,6 +131,8 @@ public:
                     if (size_t(p - lecture) < limite)
                         ++trouves;
                 }
+                if (courte)
+                    break;
                 a += derniere ? n : n - longueurMotif;
             }
         }

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <stdexcept>
+#include <thread>
 
 using namespace cofrelis;
 using cofrelis::test::MemoireProcessus;
@@ -153,6 +154,40 @@ private Q_SLOTS:
             cellules.vider();
         }
         QCOMPARE(memoire.compter(), 0);
+    }
+
+    // Packets built in numbers share their builder's blocks: a row's text stays whole after its
+    // builder is gone, and the last holder may let it go on another thread.
+    void texteDUnPaquetSurvitASonConstructeur()
+    {
+        constexpr int Lignes = 3000; // beyond the first, small block
+        const QString champ(100, QLatin1Char('x'));
+        std::vector<PaquetFils> gardes;
+        {
+            ConstructeurPaquet constructeur;
+            for (int r = 0; r < Lignes; ++r) {
+                constructeur.commencer(0, 0, 0, 1, r, 3);
+                std::copy_n(reinterpret_cast<const char16_t *>(champ.constData()), champ.size(), constructeur.suite(champ.size()));
+                constructeur.finirChamp(champ.size());
+                PaquetFils p = constructeur.terminer();
+                if (r % 1000 == 999)
+                    gardes.push_back(std::move(p));
+            }
+        }
+        CellulesGrille cellules;
+        for (size_t k = 0; k < gardes.size(); ++k) {
+            cellules.ajouterLigne();
+            cellules.definirPaquet(int(k), gardes[k].texteAPartager(), gardes[k].fins());
+            gardes[k].effacer();
+        }
+        QStringList lus;
+        std::thread([&] {
+            for (int k = 0; k < cellules.lignes(); ++k)
+                lus << cellules.vueTexte(k, 3).toString() + QLatin1Char(' ') + cellules.vueTexte(k, 16).toString();
+            cellules.vider();
+        }).join();
+        QCOMPARE(lus, QStringList({champ + QStringLiteral(" 999"), champ + QStringLiteral(" 1999"), champ + QStringLiteral(" 2999")}));
+        QCOMPARE(cellules.lignes(), 0);
     }
 
     // Inserts and removals anywhere, across many block splits and merges, keep every row

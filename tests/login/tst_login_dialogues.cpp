@@ -22,7 +22,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 using namespace cofrelis;
 
@@ -341,6 +344,64 @@ private Q_SLOTS:
         QCOMPARE(espion.passALaPremiere, QString()); // not tried yet when first painted
         QCOMPARE(f->Pass()->text(), FrmLogin::Substitut());
         QCOMPARE(f->Login()->currentText(), QStringLiteral("jean"));
+    }
+
+    // The password typed and Enter pressed while the silent check of the empty password still
+    // runs: the user's check waits for it, so that never two checks (and their memory) are
+    // held at once, and the login succeeds.
+    void unSeulControleALaFois()
+    {
+        creerCompte(1, QStringLiteral("jean"), QStringLiteral("abcd"));
+        Reglages().ecrire(QStringLiteral("Login"), QStringLiteral("Username"), QStringLiteral("jean"));
+        Environnement e;
+        struct Controles
+        {
+            std::mutex m;
+            std::condition_variable cv;
+            int actifs = 0, auPlus = 0, silencieux = 0;
+            bool libre = false; // the silent check may end
+        } c;
+        // Typed and Enter pressed on the interface thread while the silent check is held.
+        // Dialogs earlier tests left behind are not this one.
+        const QWidgetList avant = QApplication::topLevelWidgets();
+        const auto saisie = [&avant] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<FrmLogin *>(w); f && !avant.contains(w)) {
+                    remplacer(f->Pass(), QStringLiteral("abcd"));
+                    QTest::keyClick(f->Pass(), Qt::Key_Return);
+                }
+        };
+        e.contexte.verification.verifier = [&c, &saisie](const QString &hachage, const QString &pass) {
+            {
+                std::unique_lock<std::mutex> verrou(c.m);
+                c.auPlus = std::max(c.auPlus, ++c.actifs);
+                if (pass.isEmpty()) {
+                    ++c.silencieux;
+                    QMetaObject::invokeMethod(qApp, saisie, Qt::QueuedConnection);
+                    // Held until the user's check either waits for it or runs beside it.
+                    c.cv.wait(verrou, [&c] { return c.libre; });
+                } else {
+                    c.libre = true;
+                    c.cv.notify_all();
+                }
+            }
+            const bool ok = VerifierMotDePasse(hachage, pass);
+            const std::lock_guard<std::mutex> verrou(c.m);
+            --c.actifs;
+            return ok;
+        };
+        e.contexte.verification.avantAttente = [&c] {
+            const std::lock_guard<std::mutex> verrou(c.m);
+            c.libre = true;
+            c.cv.notify_all();
+        };
+        QPointer<FrmLogin> f = FrmLogin::Afficher(e.contexte);
+        QVERIFY(!f); // logged in while it was being shown
+        QCOMPARE(c.silencieux, 1);
+        QCOMPARE(c.auPlus, 1);
+        QCOMPARE(e.navigation.principale, 1);
+        QCOMPARE(e.contexte.session.PassCourant(), QStringLiteral("abcd"));
+        QVERIFY(e.ui.messages.isEmpty());
     }
 
     void derniereConnexionEssayeeEnSilence()
