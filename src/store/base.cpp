@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -26,12 +27,18 @@ constexpr int DelaiVerrouMs = 5000;
 
 // Waits for a lock held by another program, up to DelaiVerrouMs. SQLite's own timeout sleeps up
 // to 100 ms between tries, long enough for a busy writer to take the lock again every time;
-// short, steady waits catch its free moments.
+// short, steady waits catch its free moments. The delay is measured on the clock, not counted in
+// tries: on a busy machine a 2 ms sleep lasts far longer, and the user would wait minutes.
 int attendreVerrou(void *, int essais)
 {
-    constexpr int PasMs = 2;
-    if (essais >= DelaiVerrouMs / PasMs)
+    using Horloge = std::chrono::steady_clock;
+    // One wait at a time runs on a thread, and SQLite starts each one at zero tries.
+    thread_local Horloge::time_point debut;
+    if (essais == 0)
+        debut = Horloge::now();
+    else if (Horloge::now() - debut >= std::chrono::milliseconds(DelaiVerrouMs))
         return 0;
+    constexpr int PasMs = 2;
     sqlite3_sleep(PasMs);
     return 1;
 }
