@@ -9,11 +9,27 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 
 namespace cofrelis::banc {
+
+// A bench's own program folder, settings and data folders, temporary: the user's are never
+// touched, and the child processes find them through the environment.
+struct DossiersBanc
+{
+    QTemporaryDir dossier, reglages, xdg;
+    DossiersBanc()
+    {
+        qputenv("XDG_CONFIG_HOME", reglages.path().toUtf8());
+        qputenv("COFRELIS_HOME", dossier.path().toUtf8());
+        qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
+    }
+};
 
 inline double Mediane(QList<double> v)
 {

@@ -74,11 +74,7 @@ int main(int argc, char **argv)
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
         return programme();
     }
-    QTemporaryDir dossier, reglages, xdg;
-    qputenv("XDG_CONFIG_HOME", reglages.path().toUtf8());
-    qputenv("COFRELIS_HOME", dossier.path().toUtf8());
-    qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
+    const banc::DossiersBanc dossiers;
     Reglages().ecrire(Reglages::Demarrage, 1);
     Reglages().ecrire(Reglages::Username, QStringLiteral("banc"));
     CreerBase(cheminBase(), QStringLiteral("Tegrin"), IconesNouvelleBase());

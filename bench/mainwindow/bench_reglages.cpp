@@ -77,11 +77,8 @@ int main(int argc, char **argv)
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
         return programme();
     }
-    QTemporaryDir dossier, reglages, xdg;
-    qputenv("XDG_CONFIG_HOME", reglages.path().toUtf8());
-    qputenv("COFRELIS_HOME", dossier.path().toUtf8());
-    qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
+    const banc::DossiersBanc dossiers;
+    const QTemporaryDir &reglages = dossiers.reglages;
     QDir().mkpath(reglages.path() + QStringLiteral("/Cofrelis"));
     ecrireReglages(reglages.path(), 0);
     CreerBase(cheminBase(), QStringLiteral("Tegrin"), IconesNouvelleBase());

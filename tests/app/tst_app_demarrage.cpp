@@ -7,6 +7,7 @@
 #include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "dossiertemporaire.h"
+#include "fichiersspeciaux.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "motdepasse.h"
@@ -451,10 +452,10 @@ private Q_SLOTS:
             QCOMPARE(::chown(nom.constData(), autreUid, autreUid), 0);
         } else {
             QVERIFY(QFile::remove(chemin));
-            if (sorte == QStringLiteral("tube"))
-                QCOMPARE(::mkfifo(nom.constData(), 0644), 0);
-            else if (::mknod(nom.constData(), S_IFCHR | 0644, ::makedev(1, 5)) != 0)
+            if (!PoserFichierSpecial(nom, sorte)) {
+                QVERIFY2(sorte != QStringLiteral("tube"), "no FIFO can be made here");
                 QSKIP("no device node can be made here");
+            }
         }
         QCOMPARE(::chmod(nom.constData(), 0644), 0);
         if (lien)

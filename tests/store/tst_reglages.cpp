@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "fichiersspeciaux.h"
 
 #include "reglages.h"
 #include "traces.h"
@@ -381,11 +382,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(chemin).absolutePath()));
         const QString cible = lien ? m_tmp->dir.filePath(QStringLiteral("cible")) : chemin;
         const QByteArray nom = QFile::encodeName(cible);
-        if (sorte == QStringLiteral("tube"))
-            QCOMPARE(::mkfifo(nom.constData(), 0644), 0);
-        else if (::mknod(nom.constData(), S_IFCHR | 0644, ::makedev(1, 5)) != 0)
+        if (!PoserFichierSpecial(nom, sorte)) {
+            QVERIFY2(sorte != QStringLiteral("tube"), "no FIFO can be made here");
             QSKIP("no device node can be made here");
-        QCOMPARE(::chmod(nom.constData(), 0644), 0);
+        }
         if (lien)
             QVERIFY(QFile::link(cible, chemin));
 
