@@ -523,6 +523,10 @@ struct LectureCompte
             // Once the check is over, the read's chunks may take huge pages.
             p.documents.ajouter(std::move(d), !frein || frein->estLibre());
         });
+        // The room the read took and will not use goes back before the rest is built.
+        for (Partie &p : parties)
+            p.paquet.finir();
+        source->finir();
 
         // Each group of folders puts its documents in order on a thread of its own: each part's
         // share where it lies, then the shares merged straight into the order, with no copy of

@@ -98,6 +98,10 @@ public:
 
     // A fresh slab, held once for the caller.
     BlocDecoupe *tranche();
+    // No more slabs from the current large block: those never handed out go back to the system
+    // now, rather than when the block's last slab goes. For the end of a read, which otherwise
+    // keeps up to a large block it will not use. The next slab starts a new block.
+    void finir() noexcept;
 
 private:
     std::mutex m_mutex;
@@ -121,6 +125,9 @@ public:
 
     // Takes its slabs from `source`, shared with other threads; by default from its own.
     void partager(std::shared_ptr<SourceDecoupe> source);
+    // Lets its current slab go, the pages of it nothing was cut from going back to the system
+    // at once: for a builder done with its objects, which still live.
+    void finir() noexcept;
     // Room for `octets` bytes (at most PlusGrand), aligned for any object, cut from the current
     // slab, which is held once more for it: BlocDecoupe::de(room)->lacher() lets it go.
     void *prendre(std::size_t octets);
