@@ -28,7 +28,7 @@ bool aPart(std::size_t octets)
 
 } // namespace
 
-void *ProjeterAligne(std::size_t octets) noexcept
+void *ProjeterAligne(std::size_t octets, bool grandesPages) noexcept
 {
 #ifdef __linux__
     if (!aPart(octets))
@@ -46,10 +46,12 @@ void *ProjeterAligne(std::size_t octets) noexcept
     if (const std::size_t fin = PageEnorme - (aligne - debut); fin > 0)
         munmap(reinterpret_cast<void *>(aligne + pages), fin);
     void *bloc = reinterpret_cast<void *>(aligne);
-    madvise(bloc, octets, MADV_HUGEPAGE); // a hint: without huge pages it works as before
+    if (grandesPages)
+        madvise(bloc, octets, MADV_HUGEPAGE); // a hint: without huge pages it works as before
     return bloc;
 #else
     (void)octets;
+    (void)grandesPages;
     return nullptr;
 #endif
 }
@@ -184,7 +186,7 @@ BlocDecoupe *SourceDecoupe::tranche()
         return ::new (::operator new(BlocDecoupe::Taille, std::align_val_t(BlocDecoupe::Taille))) BlocDecoupe(nullptr, TailleEntete);
     }
     if (!m_bloc || m_bloc->m_suivante == TranchesParBloc) {
-        void *memoire = ProjeterAligne(PageEnorme);
+        void *memoire = ProjeterAligne(PageEnorme, !m_permis || m_permis());
         const bool projete = memoire != nullptr;
         if (!projete)
             memoire = ::operator new(PageEnorme, std::align_val_t(PageEnorme));

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -18,8 +19,9 @@ void *AllouerGrand(std::size_t octets);
 inline constexpr std::size_t PageEnorme = std::size_t(2) << 20;
 void LibererGrand(void *bloc, std::size_t octets) noexcept;
 // Maps `octets` bytes of private memory (at least PageEnorme) that start on a huge-page boundary
-// and asks the system for huge pages; munmap(bloc, octets) gives them back. nullptr when refused.
-void *ProjeterAligne(std::size_t octets) noexcept;
+// and, if `grandesPages`, asks the system for huge pages (else its pages come one at a time, as
+// they are written); munmap(bloc, octets) gives them back. nullptr when refused.
+void *ProjeterAligne(std::size_t octets, bool grandesPages = true) noexcept;
 // Has the system give the pages of [debut, debut + octets) now rather than at their first
 // write, where it can: for room that is about to be filled, while there is time to spare.
 void PreparerGrand(void *debut, std::size_t octets) noexcept;
@@ -96,6 +98,10 @@ public:
     SourceDecoupe(const SourceDecoupe &) = delete;
     SourceDecoupe &operator=(const SourceDecoupe &) = delete;
 
+    // A large block is faulted a huge page at a time only while `permis` says so (called when a
+    // block is taken, on any thread): a huge page counts whole from its first byte, so that
+    // while memory is tight a block's unused part would cost as much as its used part.
+    void permettreGrandesPages(std::function<bool()> permis) { m_permis = std::move(permis); }
     // A fresh slab, held once for the caller.
     BlocDecoupe *tranche();
     // No more slabs from the current large block: those never handed out go back to the system
@@ -107,6 +113,7 @@ private:
     std::mutex m_mutex;
     BlocPartage *m_bloc = nullptr; // the large block slabs are being cut from
     bool m_premiere = true;
+    std::function<bool()> m_permis;
 };
 
 // Where one thread cuts the objects it builds in numbers (a large account's row texts): each
