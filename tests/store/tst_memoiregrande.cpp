@@ -112,6 +112,25 @@ private Q_SLOTS:
         QCOMPARE(v.capacity(), size_t(0));
     }
 
+    // A block mapped without huge pages takes only the pages written, as a read's budget
+    // counts them; with them, a huge page from its first byte where the system has one free.
+    void blocSansGrandesPages()
+    {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        auto *bloc = static_cast<unsigned char *>(ProjeterAligne(PageEnorme, false));
+        QVERIFY(bloc);
+        std::memset(bloc, 0x5a, page);
+        QCOMPARE(test::PagesPresentes(bloc, PageEnorme), 1);
+        munmap(bloc, PageEnorme);
+        if (!test::GrandesPagesDisponibles())
+            QSKIP("pas de grande page libre ici");
+        bloc = static_cast<unsigned char *>(ProjeterAligne(PageEnorme, true));
+        QVERIFY(bloc);
+        std::memset(bloc, 0x5a, page);
+        QCOMPARE(test::PagesPresentes(bloc, PageEnorme), int(PageEnorme / page));
+        munmap(bloc, PageEnorme);
+    }
+
     // At the end of a read the room no object was cut from goes back to the system, while what
     // was cut stays whole; a slab cut from after that is a fresh one.
     void resteRenduALaFin()
