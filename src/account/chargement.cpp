@@ -454,6 +454,10 @@ struct LectureCompte
 
         std::vector<Partie> parties(autres.size() + 1);
         const auto source = std::make_shared<SourceDecoupe>();
+        // While the password check runs the read stops at a budget: its texts then take the
+        // pages they fill, not whole huge pages.
+        if (frein)
+            source->permettreGrandesPages([frein] { return frein->estLibre(); });
         for (Partie &p : parties) {
             p.rangs.resize(parties.size());
             p.tries.resize(parties.size());
@@ -523,6 +527,11 @@ struct LectureCompte
             // Once the check is over, the read's chunks may take huge pages.
             p.documents.ajouter(std::move(d), !frein || frein->estLibre());
         });
+        // The room the read took and will not use goes back before the rest is built.
+        for (Partie &p : parties)
+            p.paquet.finir();
+        source->finir();
+        source->permettreGrandesPages({});
 
         // Each group of folders puts its documents in order on a thread of its own: each part's
         // share where it lies, then the shares merged straight into the order, with no copy of

@@ -68,6 +68,8 @@ public:
     // Cuts the texts from the large blocks of `source`, which builders on other threads share:
     // a read in parts then leaves no part's block half empty.
     void partager(std::shared_ptr<SourceDecoupe> source) { m_reserve.partager(std::move(source)); }
+    // Done with building: the room not used yet goes back (the packets keep theirs).
+    void finir() noexcept { m_reserve.finir(); }
 
 private:
     void ecrire(long long nombre);

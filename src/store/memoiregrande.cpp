@@ -28,7 +28,7 @@ bool aPart(std::size_t octets)
 
 } // namespace
 
-void *ProjeterAligne(std::size_t octets) noexcept
+void *ProjeterAligne(std::size_t octets, bool grandesPages) noexcept
 {
 #ifdef __linux__
     if (!aPart(octets))
@@ -46,10 +46,12 @@ void *ProjeterAligne(std::size_t octets) noexcept
     if (const std::size_t fin = PageEnorme - (aligne - debut); fin > 0)
         munmap(reinterpret_cast<void *>(aligne + pages), fin);
     void *bloc = reinterpret_cast<void *>(aligne);
-    madvise(bloc, octets, MADV_HUGEPAGE); // a hint: without huge pages it works as before
+    if (grandesPages)
+        madvise(bloc, octets, MADV_HUGEPAGE); // a hint: without huge pages it works as before
     return bloc;
 #else
     (void)octets;
+    (void)grandesPages;
     return nullptr;
 #endif
 }
@@ -103,6 +105,22 @@ constexpr std::size_t TailleEntete = 64;
 constexpr std::size_t Alignement = alignof(std::max_align_t);
 constexpr std::size_t TranchesParBloc = PageEnorme / BlocDecoupe::Taille;
 
+// Gives back to the system the whole pages of [debut, fin), mapped by ProjeterAligne and never
+// written since it handed them out: nothing in them has to be overwritten.
+void rendrePages(std::byte *debut, std::byte *fin) noexcept
+{
+#ifdef __linux__
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
+    const std::uintptr_t f = reinterpret_cast<std::uintptr_t>(fin) & ~(page - 1);
+    if (d < f)
+        madvise(reinterpret_cast<void *>(d), f - d, MADV_DONTNEED); // a hint: on refusal they stay
+#else
+    (void)debut;
+    (void)fin;
+#endif
+}
+
 } // namespace
 
 // A large block slabs are cut from; it counts the slabs still held. It lies in its first slab,
@@ -145,8 +163,19 @@ void BlocDecoupe::lacher() noexcept
 
 SourceDecoupe::~SourceDecoupe()
 {
-    if (m_bloc)
-        m_bloc->lacher();
+    finir();
+}
+
+void SourceDecoupe::finir() noexcept
+{
+    const std::lock_guard verrou(m_mutex);
+    if (!m_bloc)
+        return;
+    if (m_bloc->m_projete) {
+        std::byte *debut = reinterpret_cast<std::byte *>(m_bloc) - TailleEntete;
+        rendrePages(debut + m_bloc->m_suivante * BlocDecoupe::Taille, debut + PageEnorme);
+    }
+    std::exchange(m_bloc, nullptr)->lacher();
 }
 
 BlocDecoupe *SourceDecoupe::tranche()
@@ -157,7 +186,7 @@ BlocDecoupe *SourceDecoupe::tranche()
         return ::new (::operator new(BlocDecoupe::Taille, std::align_val_t(BlocDecoupe::Taille))) BlocDecoupe(nullptr, TailleEntete);
     }
     if (!m_bloc || m_bloc->m_suivante == TranchesParBloc) {
-        void *memoire = ProjeterAligne(PageEnorme);
+        void *memoire = ProjeterAligne(PageEnorme, !m_permis || m_permis());
         const bool projete = memoire != nullptr;
         if (!projete)
             memoire = ::operator new(PageEnorme, std::align_val_t(PageEnorme));
@@ -190,8 +219,19 @@ ReserveDecoupe &ReserveDecoupe::operator=(ReserveDecoupe &&autre) noexcept
 
 ReserveDecoupe::~ReserveDecoupe()
 {
-    if (m_bloc)
-        m_bloc->lacher();
+    finir();
+}
+
+void ReserveDecoupe::finir() noexcept
+{
+    if (!m_bloc)
+        return;
+    // Past m_pris nothing was written: no text to overwrite there.
+    if (m_bloc->m_bloc && m_bloc->m_bloc->m_projete) {
+        std::byte *debut = reinterpret_cast<std::byte *>(m_bloc);
+        rendrePages(debut + m_bloc->m_pris, debut + BlocDecoupe::Taille);
+    }
+    std::exchange(m_bloc, nullptr)->lacher();
 }
 
 void ReserveDecoupe::partager(std::shared_ptr<SourceDecoupe> source)

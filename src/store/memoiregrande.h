@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -18,8 +19,9 @@ void *AllouerGrand(std::size_t octets);
 inline constexpr std::size_t PageEnorme = std::size_t(2) << 20;
 void LibererGrand(void *bloc, std::size_t octets) noexcept;
 // Maps `octets` bytes of private memory (at least PageEnorme) that start on a huge-page boundary
-// and asks the system for huge pages; munmap(bloc, octets) gives them back. nullptr when refused.
-void *ProjeterAligne(std::size_t octets) noexcept;
+// and, if `grandesPages`, asks the system for huge pages (else its pages come one at a time, as
+// they are written); munmap(bloc, octets) gives them back. nullptr when refused.
+void *ProjeterAligne(std::size_t octets, bool grandesPages = true) noexcept;
 // Has the system give the pages of [debut, debut + octets) now rather than at their first
 // write, where it can: for room that is about to be filled, while there is time to spare.
 void PreparerGrand(void *debut, std::size_t octets) noexcept;
@@ -96,13 +98,22 @@ public:
     SourceDecoupe(const SourceDecoupe &) = delete;
     SourceDecoupe &operator=(const SourceDecoupe &) = delete;
 
+    // A large block is faulted a huge page at a time only while `permis` says so (called when a
+    // block is taken, on any thread): a huge page counts whole from its first byte, so that
+    // while memory is tight a block's unused part would cost as much as its used part.
+    void permettreGrandesPages(std::function<bool()> permis) { m_permis = std::move(permis); }
     // A fresh slab, held once for the caller.
     BlocDecoupe *tranche();
+    // No more slabs from the current large block: those never handed out go back to the system
+    // now, rather than when the block's last slab goes. For the end of a read, which otherwise
+    // keeps up to a large block it will not use. The next slab starts a new block.
+    void finir() noexcept;
 
 private:
     std::mutex m_mutex;
     BlocPartage *m_bloc = nullptr; // the large block slabs are being cut from
     bool m_premiere = true;
+    std::function<bool()> m_permis;
 };
 
 // Where one thread cuts the objects it builds in numbers (a large account's row texts): each
@@ -121,6 +132,9 @@ public:
 
     // Takes its slabs from `source`, shared with other threads; by default from its own.
     void partager(std::shared_ptr<SourceDecoupe> source);
+    // Lets its current slab go, the pages of it nothing was cut from going back to the system
+    // at once: for a builder done with its objects, which still live.
+    void finir() noexcept;
     // Room for `octets` bytes (at most PlusGrand), aligned for any object, cut from the current
     // slab, which is held once more for it: BlocDecoupe::de(room)->lacher() lets it go.
     void *prendre(std::size_t octets);

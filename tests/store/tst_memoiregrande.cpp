@@ -4,6 +4,7 @@
 #include <QTest>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <sys/mman.h>
@@ -109,6 +110,63 @@ private Q_SLOTS:
         v.clear();
         v.shrink_to_fit();
         QCOMPARE(v.capacity(), size_t(0));
+    }
+
+    // A block mapped without huge pages takes only the pages written, as a read's budget
+    // counts them; with them, a huge page from its first byte where the system has one free.
+    void blocSansGrandesPages()
+    {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        auto *bloc = static_cast<unsigned char *>(ProjeterAligne(PageEnorme, false));
+        QVERIFY(bloc);
+        std::memset(bloc, 0x5a, page);
+        QCOMPARE(test::PagesPresentes(bloc, PageEnorme), 1);
+        munmap(bloc, PageEnorme);
+        if (!test::GrandesPagesDisponibles())
+            QSKIP("pas de grande page libre ici");
+        bloc = static_cast<unsigned char *>(ProjeterAligne(PageEnorme, true));
+        QVERIFY(bloc);
+        std::memset(bloc, 0x5a, page);
+        QCOMPARE(test::PagesPresentes(bloc, PageEnorme), int(PageEnorme / page));
+        munmap(bloc, PageEnorme);
+    }
+
+    // At the end of a read the room no object was cut from goes back to the system, while what
+    // was cut stays whole; a slab cut from after that is a fresh one.
+    void resteRenduALaFin()
+    {
+        constexpr size_t Taille = 1000;
+        constexpr int Objets = 100; // past the first slab, which is not from a large block
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        auto source = std::make_shared<SourceDecoupe>();
+        ReserveDecoupe reserve;
+        reserve.partager(source);
+        std::vector<unsigned char *> objets;
+        for (int k = 0; k < Objets; ++k) {
+            objets.push_back(static_cast<unsigned char *>(reserve.prendre(Taille)));
+            std::memset(objets.back(), 1 + k, Taille);
+        }
+        const auto fin = reinterpret_cast<std::uintptr_t>(objets.back()) + Taille;
+        const std::uintptr_t bloc = fin & ~std::uintptr_t(PageEnorme - 1);
+        const std::uintptr_t reste = (fin + page - 1) & ~std::uintptr_t(page - 1);
+        const size_t octetsReste = bloc + PageEnorme - reste;
+        const int presentesAvant = test::PagesPresentes(reinterpret_cast<void *>(reste), octetsReste);
+
+        reserve.finir();
+        source->finir();
+        for (int k = 0; k < Objets; ++k)
+            for (size_t i = 0; i < Taille; i += 97)
+                QCOMPARE(int(objets[size_t(k)][i]), 1 + k);
+        QCOMPARE(test::PagesPresentes(reinterpret_cast<void *>(reste), octetsReste), 0);
+        if (presentesAvant == 0)
+            qInfo("pas de grande page ici : le reste n'était pas en mémoire avant");
+
+        auto *apres = static_cast<unsigned char *>(reserve.prendre(Taille));
+        QVERIFY(BlocDecoupe::de(apres) != BlocDecoupe::de(objets.back()));
+        std::memset(apres, 0xee, Taille);
+        BlocDecoupe::de(apres)->lacher();
+        for (unsigned char *o : objets)
+            BlocDecoupe::de(o)->lacher();
     }
 };
 
