@@ -7,7 +7,7 @@
 #include "dossieredition.h"
 #include "dossierprogramme.h"
 #include "dossiertemporaire.h"
-#include "fichiersspeciaux.h"
+#include "fichiersnonordinaires.h"
 #include "frmlogin.h"
 #include "frmmain.h"
 #include "motdepasse.h"

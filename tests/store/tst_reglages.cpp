@@ -1,5 +1,5 @@
 #include "fixture.h"
-#include "fichiersspeciaux.h"
+#include "fichiersnonordinaires.h"
 
 #include "reglages.h"
 #include "traces.h"
